@@ -1,0 +1,3 @@
+#include "document/ExportDoc.h"
+
+ExportDoc::~ExportDoc() = default;

@@ -1,0 +1,216 @@
+#include "roadnet/MeshBuilder.h"
+
+#include "roadnet/Normalise.h"
+
+#include <OgreHardwareBufferManager.h>
+#include <OgreLogManager.h>
+#include <OgreMaterial.h>
+#include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgreSubMesh.h>
+
+#include <algorithm>
+#include <limits>
+
+static_assert(sizeof(float) == 4, "vertex lists hold 32-bit floats");
+
+namespace
+{
+size_t vertexCountOf(const MeshBuilder::VertexList& vertices)
+{
+    return vertices.size() / MeshBuilder::FLOATS_PER_VERTEX;
+}
+
+size_t triangleCountOf(const MeshBuilder::IndexList& indices)
+{
+    return indices.size() / 3;
+}
+
+Ogre::Vector3 positionAt(const float* vertex)
+{
+    return Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
+}
+
+/// The tangent of a triangle from its positions and texture coordinates,
+/// normalised; zero when the positions or coordinates give none.
+Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
+{
+    const float dub = b[6] - a[6];
+    const float dvb = b[7] - a[7];
+    const float duc = c[6] - a[6];
+    const float dvc = c[7] - a[7];
+    const float det = dub * dvc - duc * dvb;
+    const float r = det == 0.0f ? 1.0f : 1.0f / det;
+    const Ogre::Vector3 pa = positionAt(a);
+    return normalised(((positionAt(b) - pa) * dvc - (positionAt(c) - pa) * dvb) * r);
+}
+
+/// Copies every part's vertices into the built layout, with zero tangents,
+/// and merges their positions into bounds.
+void writeVertices(const std::vector<const MeshBuilder::VertexList*>& lists, float* out,
+                   Ogre::AxisAlignedBox& bounds)
+{
+    for (const MeshBuilder::VertexList* vertices : lists)
+    {
+        const float* in = vertices->data();
+        for (size_t i = 0; i < vertexCountOf(*vertices); ++i)
+        {
+            std::copy(in, in + MeshBuilder::FLOATS_PER_VERTEX, out);
+            std::fill(out + MeshBuilder::FLOATS_PER_VERTEX, out + MeshBuilder::FLOATS_PER_BUILT_VERTEX,
+                      0.0f);
+            bounds.merge(positionAt(in));
+            in += MeshBuilder::FLOATS_PER_VERTEX;
+            out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
+        }
+    }
+}
+
+/// Writes every part's triangles, raised by the vertices of the parts before
+/// it, and gives each triangle's three vertices the triangle's tangent (so a
+/// shared vertex keeps the tangent of its last triangle).
+template <typename Index>
+void writeTriangles(const std::vector<const MeshBuilder::VertexList*>& vertexLists,
+                    const std::vector<const MeshBuilder::IndexList*>& indexLists, Index* indexOut,
+                    float* vertexOut)
+{
+    size_t base = 0;
+    for (size_t part = 0; part < vertexLists.size(); ++part)
+    {
+        const float* vertices = vertexLists[part]->data();
+        const MeshBuilder::IndexList& indices = *indexLists[part];
+        for (size_t t = 0; t < triangleCountOf(indices); ++t)
+        {
+            const size_t corner[3] = {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]};
+            const Ogre::Vector3 tangent = triangleTangent(
+                vertices + corner[0] * MeshBuilder::FLOATS_PER_VERTEX,
+                vertices + corner[1] * MeshBuilder::FLOATS_PER_VERTEX,
+                vertices + corner[2] * MeshBuilder::FLOATS_PER_VERTEX);
+            for (size_t k : corner)
+            {
+                *indexOut++ = static_cast<Index>(base + k);
+                float* tangentOut = vertexOut + (base + k) * MeshBuilder::FLOATS_PER_BUILT_VERTEX
+                                    + MeshBuilder::FLOATS_PER_VERTEX;
+                std::copy(tangent.ptr(), tangent.ptr() + 3, tangentOut);
+            }
+        }
+        base += vertexCountOf(*vertexLists[part]);
+    }
+}
+} // namespace
+
+MeshBuilder::MeshBuilder(const std::string& meshName, const std::string& group,
+                         Ogre::ManualResourceLoader* loader)
+    : meshName(meshName), group(group), loader(loader)
+{
+}
+
+void MeshBuilder::addGeometry(const Ogre::Material* material, const VertexList* vertices,
+                              const IndexList* indices)
+{
+    parts[material].push_back(Part{vertices, indices});
+}
+
+void MeshBuilder::build()
+{
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(meshName, group, loader);
+    Ogre::AxisAlignedBox bounds;
+    for (const auto& materialParts : parts)
+        buildSubMesh(*mesh, materialParts.first, usableParts(materialParts.second), bounds);
+
+    mesh->_setBounds(bounds, false);
+    mesh->_setBoundingSphereRadius(
+        bounds.isFinite() ? (bounds.getMaximum() - bounds.getMinimum()).length() / 2 : 0);
+    mesh->load();
+}
+
+MeshBuilder::PartList MeshBuilder::usableParts(const PartList& parts) const
+{
+    PartList usable;
+    for (const Part& part : parts)
+    {
+        const size_t vertexCount = vertexCountOf(*part.vertices);
+        const bool inside = std::all_of(part.indices->begin(), part.indices->end(),
+                                        [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
+        if (inside)
+            usable.push_back(part);
+        else
+            Ogre::LogManager::getSingleton().logMessage(
+                "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);
+    }
+    return usable;
+}
+
+void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
+                               const PartList& parts, Ogre::AxisAlignedBox& bounds) const
+{
+    std::vector<const VertexList*> vertexLists;
+    std::vector<const IndexList*> indexLists;
+    size_t vertexCount = 0;
+    size_t triangleCount = 0;
+    for (const Part& part : parts)
+    {
+        vertexLists.push_back(part.vertices);
+        indexLists.push_back(part.indices);
+        vertexCount += vertexCountOf(*part.vertices);
+        triangleCount += triangleCountOf(*part.indices);
+    }
+    // Without triangles there is nothing to draw, and engines refuse empty buffers.
+    if (vertexCount == 0 || triangleCount == 0)
+        return;
+
+    Ogre::SubMesh* subMesh = mesh.createSubMesh();
+    subMesh->useSharedVertices = false;
+    subMesh->vertexData = new Ogre::VertexData();
+    subMesh->vertexData->vertexStart = 0;
+    subMesh->vertexData->vertexCount = vertexCount;
+
+    Ogre::VertexDeclaration* declaration = subMesh->vertexData->vertexDeclaration;
+    size_t offset = 0;
+    offset += declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_POSITION).getSize();
+    offset += declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_NORMAL).getSize();
+    offset += declaration->addElement(0, offset, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0)
+                  .getSize();
+    declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_TANGENT);
+
+    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
+    Ogre::HardwareVertexBufferSharedPtr vertexBuffer = buffers.createVertexBuffer(
+        declaration->getVertexSize(0), vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    float* vertexOut = static_cast<float*>(vertexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    writeVertices(vertexLists, vertexOut, bounds);
+
+    // 16-bit indices address 65,536 vertices; a larger sub-mesh takes 32-bit ones.
+    const bool wide = vertexCount > size_t(std::numeric_limits<Ogre::uint16>::max()) + 1;
+    subMesh->indexData->indexStart = 0;
+    subMesh->indexData->indexCount = 3 * triangleCount;
+    subMesh->indexData->indexBuffer = buffers.createIndexBuffer(
+        wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
+        3 * triangleCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    void* indexOut = subMesh->indexData->indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
+    if (wide)
+        writeTriangles(vertexLists, indexLists, static_cast<Ogre::uint32*>(indexOut), vertexOut);
+    else
+        writeTriangles(vertexLists, indexLists, static_cast<Ogre::uint16*>(indexOut), vertexOut);
+
+    subMesh->indexData->indexBuffer->unlock();
+    vertexBuffer->unlock();
+    subMesh->vertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
+
+    // A material the media lack, or one the engine refuses, leaves the
+    // geometry drawn with the engine's default material.
+    const std::string materialName = material ? material->getName() : std::string();
+    bool assigned = false;
+    if (material)
+    {
+        try
+        {
+            subMesh->setMaterialName(materialName);
+            assigned = true;
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
+    if (!assigned)
+        Ogre::LogManager::getSingleton().logMessage("set material exception" + materialName,
+                                                    Ogre::LML_CRITICAL);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <OgrePrerequisites.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+/// Collects the geometry of many small scene pieces (junction surfaces, road
+/// quads, pavements, walls and roofs) per material and turns it into one
+/// manual mesh with one sub-mesh per material, adding the tangents that
+/// normal mapping needs.
+///
+/// The builder keeps pointers to the lists it is given, not copies: they
+/// must stay alive and unchanged until build() returns.
+class MeshBuilder
+{
+public:
+    /// 8 floats per vertex: position x, y, z, normal x, y, z, texture u, v.
+    typedef std::vector<float> VertexList;
+    /// 3 indices per triangle, counted from the first vertex of the
+    /// vertex list it comes with.
+    typedef std::vector<Ogre::uint16> IndexList;
+
+    static const size_t FLOATS_PER_VERTEX = 8;
+    /// A built vertex adds a tangent (three floats) to the 8 given.
+    static const size_t FLOATS_PER_BUILT_VERTEX = 11;
+
+    /// An empty builder for the mesh meshName in the resource group group;
+    /// loader is handed to the mesh manager (the scene object that owns the
+    /// mesh).
+    MeshBuilder(const std::string& meshName, const std::string& group,
+                Ogre::ManualResourceLoader* loader);
+
+    /// Adds one piece of geometry drawn with material.
+    void addGeometry(const Ogre::Material* material, const VertexList* vertices,
+                     const IndexList* indices);
+
+    /// Creates the mesh, fills one sub-mesh per material in the order of the
+    /// material pointers, and loads it. A material whose pieces hold no
+    /// triangle gets no sub-mesh. The sub-mesh's indices are 16-bit, or
+    /// 32-bit when its material's pieces hold more than 65,536 vertices. A
+    /// piece with an index beyond its own vertices is logged and left out.
+    void build();
+
+private:
+    struct Part
+    {
+        const VertexList* vertices;
+        const IndexList* indices;
+    };
+    typedef std::vector<Part> PartList;
+
+    PartList usableParts(const PartList& parts) const;
+    void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& parts,
+                      Ogre::AxisAlignedBox& bounds) const;
+
+    std::string meshName;
+    std::string group;
+    Ogre::ManualResourceLoader* loader;
+    std::map<const Ogre::Material*, PartList> parts;
+};
