@@ -1,6 +1,5 @@
 #pragma once
 
-#include <OgreMesh.h>
 #include <OgrePrerequisites.h>
 
 /// What an exporter accepts of the scene, whatever its output format. The

@@ -22,9 +22,9 @@ public:
     /// vertex list it comes with.
     typedef std::vector<Ogre::uint16> IndexList;
 
-    static const size_t FLOATS_PER_VERTEX = 8;
+    static constexpr size_t FLOATS_PER_VERTEX = 8;
     /// A built vertex adds a tangent (three floats) to the 8 given.
-    static const size_t FLOATS_PER_BUILT_VERTEX = 11;
+    static constexpr size_t FLOATS_PER_BUILT_VERTEX = 11;
 
     /// An empty builder for the mesh meshName in the resource group group;
     /// loader is handed to the mesh manager (the scene object that owns the
