@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/Application.h"
+
+wxIMPLEMENT_APP(Application);

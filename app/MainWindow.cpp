@@ -1,0 +1,409 @@
+#include "app/MainWindow.h"
+
+#include "app/LogFrame.h"
+#include "world/WorldFrame.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "addedge.xpm"
+#include "addnode.xpm"
+#include "all.xpm"
+#include "cell.xpm"
+#include "deledge.xpm"
+#include "delnode.xpm"
+#include "edge.xpm"
+#include "graph.xpm"
+#include "help.xpm"
+#include "newdoc.xpm"
+#include "node.xpm"
+#include "open.xpm"
+#include "roads.xpm"
+#include "save.xpm"
+#include "selnode.xpm"
+#include "terr.xpm"
+#include "vellumar.xpm"
+#include "view.xpm"
+
+namespace
+{
+enum CommandId
+{
+    ID_EDIT_MODE_VIEW = 215,
+    ID_EDIT_MODE_TERRAIN = 216,
+    ID_EDIT_MODE_NODE = 217,
+    ID_EDIT_MODE_ROAD = 218,
+    ID_EDIT_MODE_CELL = 219,
+    ID_TOOL_SELECT_NODE = 220,
+    ID_TOOL_ADD_NODE = 221,
+    ID_TOOL_DELETE_NODE = 222,
+    ID_TOOL_SELECT_ROAD = 223,
+    ID_TOOL_ADD_ROAD = 224,
+    ID_TOOL_DELETE_ROAD = 225,
+    ID_VIEW_PRIMARY = 228,
+    ID_VIEW_ROADS = 229,
+    ID_VIEW_ALL = 230,
+};
+
+/// Selecting a cell in the Tool menu shares its id with the View Roads tool.
+const int ID_TOOL_SELECT_CELL = ID_VIEW_ROADS;
+
+wxMenu* createFileMenu()
+{
+    wxMenu* menu = new wxMenu;
+    menu->Append(wxID_NEW, _("&New..."));
+    menu->Append(wxID_OPEN, _("&Open..."));
+    menu->Append(wxID_CLOSE, _("&Close"));
+    menu->AppendSeparator();
+    menu->AppendSeparator();
+    menu->Append(wxID_SAVE, _("&Save"));
+    menu->Append(wxID_SAVEAS, _("Save &As..."));
+    menu->AppendSeparator();
+    menu->Append(wxID_EXIT, _("E&xit:\tAlt-X"), _("Exit this program."));
+    return menu;
+}
+
+wxMenu* createToolMenu()
+{
+    wxMenu* menu = new wxMenu;
+    menu->Append(ID_TOOL_SELECT_NODE, _("Select Node"), _("Select a node from the graph"));
+    menu->Append(ID_TOOL_ADD_NODE, _("Add Node"), _("Add a node to the graph"));
+    menu->Append(ID_TOOL_DELETE_NODE, _("Delete Node"), _("Delete a node from the graph"));
+    menu->AppendSeparator();
+    menu->Append(ID_TOOL_SELECT_ROAD, _("Select Road"), _("Select an road from the graph"));
+    menu->Append(ID_TOOL_ADD_ROAD, _("Add Road"), _("Add an road to the graph"));
+    menu->Append(ID_TOOL_DELETE_ROAD, _("Delete Road"), _("Delete an road from the graph"));
+    menu->AppendSeparator();
+    menu->Append(ID_TOOL_SELECT_CELL, _("Select Cell"), _("Select a cell from the graph"));
+    return menu;
+}
+
+wxMenu* createHelpMenu()
+{
+    wxMenu* menu = new wxMenu;
+    menu->Append(wxID_HELP, _("&About...\tF1"), _("About this program."));
+    return menu;
+}
+
+wxString worldDocumentFilter()
+{
+    return _("Vellumar XML files (*.vrx)|*.vrx|GIF files (*.gif)|*.gif");
+}
+
+void addTool(wxToolBar* toolBar, int id, const wxString& label, const char* const* bitmap, wxItemKind kind,
+             const wxString& shortHelp)
+{
+    toolBar->AddTool(id, label, wxBitmap(bitmap), wxNullBitmap, kind, shortHelp, wxEmptyString, nullptr);
+}
+}
+
+wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
+    EVT_MENU(wxID_NEW, MainWindow::OnFileNew)
+    EVT_MENU(ID_VIEW_PRIMARY, MainWindow::OnViewPrimary)
+    EVT_MENU(ID_VIEW_ROADS, MainWindow::OnViewRoads)
+    EVT_MENU(ID_VIEW_ALL, MainWindow::OnViewAll)
+    EVT_MENU(ID_EDIT_MODE_VIEW, MainWindow::OnEditModeView)
+    EVT_MENU(ID_EDIT_MODE_TERRAIN, MainWindow::OnEditModeTerrain)
+    EVT_MENU(ID_EDIT_MODE_NODE, MainWindow::OnEditModeNode)
+    EVT_MENU(ID_EDIT_MODE_ROAD, MainWindow::OnEditModeRoad)
+    EVT_MENU(ID_EDIT_MODE_CELL, MainWindow::OnEditModeCell)
+    EVT_MENU(ID_TOOL_SELECT_NODE, MainWindow::OnToolSelectNode)
+    EVT_MENU(ID_TOOL_ADD_NODE, MainWindow::OnToolAddNode)
+    EVT_MENU(ID_TOOL_DELETE_NODE, MainWindow::OnToolDeleteNode)
+    EVT_MENU(ID_TOOL_SELECT_ROAD, MainWindow::OnToolSelectRoad)
+    EVT_MENU(ID_TOOL_ADD_ROAD, MainWindow::OnToolAddRoad)
+    EVT_MENU(ID_TOOL_DELETE_ROAD, MainWindow::OnToolDeleteRoad)
+wxEND_EVENT_TABLE()
+
+MainWindow::MainWindow(wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, _("vellumar"), wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE,
+              "frame"),
+      auiManager(nullptr, wxAUI_MGR_DEFAULT),
+      worldFrame(nullptr),
+      logFrame(nullptr),
+      editMode(0),
+      fileToolBar(nullptr),
+      viewModeToolBar(nullptr),
+      editModeToolBar(nullptr),
+      nodeEditToolBar(nullptr),
+      roadEditToolBar(nullptr),
+      propertyGridManager(nullptr),
+      hasDocumentFile(false),
+      modified(false)
+{
+    auiManager.SetManagedWindow(this);
+
+    wxMenuBar* menuBar = new wxMenuBar;
+    menuBar->Append(createFileMenu(), _("&File"));
+    menuBar->Append(new wxMenu, _("&View"));
+    menuBar->Append(new wxMenu, _("&Template"));
+    menuBar->Append(createToolMenu(), _("&Tool"));
+    menuBar->Append(createHelpMenu(), _("&Help"));
+    SetMenuBar(menuBar);
+
+    fileToolBar = createToolBar();
+    addTool(fileToolBar, wxID_NEW, _("New"), newdoc_xpm, wxITEM_NORMAL, _("New file"));
+    addTool(fileToolBar, wxID_OPEN, _("Open"), open_xpm, wxITEM_NORMAL, _("Open file"));
+    addTool(fileToolBar, wxID_SAVE, _("Save"), save_xpm, wxITEM_CHECK, _("Save file"));
+    fileToolBar->AddSeparator();
+    addTool(fileToolBar, wxID_HELP, _("Help"), help_xpm, wxITEM_CHECK, _("Help button"));
+    fileToolBar->Realize();
+    addToolBarPane(fileToolBar, _("FileTb"), _("File ToolBar"), 0);
+
+    viewModeToolBar = createToolBar();
+    addTool(viewModeToolBar, ID_VIEW_ALL, _("View All"), all_xpm, wxITEM_RADIO, _("View buildings and all roads"));
+    addTool(viewModeToolBar, ID_VIEW_ROADS, _("View Roads"), roads_xpm, wxITEM_RADIO, _("View all roads"));
+    addTool(viewModeToolBar, ID_VIEW_PRIMARY, _("View Primary"), graph_xpm, wxITEM_RADIO,
+            _("View primary roads only"));
+    viewModeToolBar->Realize();
+    viewModeToolBar->Enable(false);
+    addToolBarPane(viewModeToolBar, _("ViewTb"), _("View Mode ToolBar"), 1);
+
+    editModeToolBar = createToolBar();
+    addTool(editModeToolBar, ID_EDIT_MODE_VIEW, _("View"), view_xpm, wxITEM_RADIO, _("Select view edit mode"));
+    addTool(editModeToolBar, ID_EDIT_MODE_TERRAIN, _("Terrain"), terr_xpm, wxITEM_RADIO,
+            _("Select terrain edit mode"));
+    addTool(editModeToolBar, ID_EDIT_MODE_NODE, _("Node Edit"), node_xpm, wxITEM_RADIO, _("Select node edit mode"));
+    addTool(editModeToolBar, ID_EDIT_MODE_ROAD, _("Road Edit"), edge_xpm, wxITEM_RADIO, _("Select road edit mode"));
+    addTool(editModeToolBar, ID_EDIT_MODE_CELL, _("Cell Edit"), cell_xpm, wxITEM_RADIO, _("Select cell edit mode"));
+    editModeToolBar->Realize();
+    editModeToolBar->Enable(false);
+    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), 1);
+
+    worldFrame = new WorldFrame(this);
+    auiManager.AddPane(worldFrame, wxAuiPaneInfo().CenterPane().Caption(_("Ogre Pane")));
+
+    propertyGridManager = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(260, 200), 0);
+    wxPropertyGrid::RegisterAdditionalEditors();
+    auiManager.AddPane(propertyGridManager, wxAuiPaneInfo().Right().Caption("Property Inspector"));
+
+    logFrame = new LogFrame(this, wxSize(1000, 100));
+    auiManager.AddPane(logFrame, wxAuiPaneInfo().Bottom().Caption(_("Log")));
+
+    auiManager.Update();
+    SetIcon(wxIcon(vellumar_xpm));
+    setModified(false);
+}
+
+MainWindow::~MainWindow()
+{
+    auiManager.UnInit();
+    delete worldFrame;
+}
+
+wxToolBar* MainWindow::createToolBar()
+{
+    return new wxToolBar(this, wxWindow::NewControlId(), wxDefaultPosition, wxDefaultSize,
+                         wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NODIVIDER | wxTB_NO_TOOLTIPS | wxNO_BORDER,
+                         "toolbar");
+}
+
+void MainWindow::addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int position)
+{
+    auiManager.AddPane(toolBar, wxAuiPaneInfo()
+                                    .ToolbarPane()
+                                    .Name(name)
+                                    .Caption(caption)
+                                    .Top()
+                                    .Row(0)
+                                    .Position(position)
+                                    .TopDockable(true)
+                                    .BottomDockable(true)
+                                    .LeftDockable(false)
+                                    .RightDockable(false)
+                                    .Floatable(true)
+                                    .Movable(true));
+}
+
+void MainWindow::createNodeEditToolBar()
+{
+    nodeEditToolBar = createToolBar();
+    addTool(nodeEditToolBar, ID_TOOL_SELECT_NODE, _("Select Node"), selnode_xpm, wxITEM_RADIO, _("Select node"));
+    addTool(nodeEditToolBar, ID_TOOL_ADD_NODE, _("Add Node"), addnode_xpm, wxITEM_RADIO, _("Add node"));
+    addTool(nodeEditToolBar, ID_TOOL_DELETE_NODE, _("Delete Node"), delnode_xpm, wxITEM_RADIO, _("Delete node"));
+    nodeEditToolBar->Realize();
+    addToolBarPane(nodeEditToolBar, _("NodeEditTb"), _("Node Edit ToolBar"), 3);
+}
+
+void MainWindow::createRoadEditToolBar()
+{
+    roadEditToolBar = createToolBar();
+    addTool(roadEditToolBar, ID_TOOL_SELECT_ROAD, _("Select Road"), selnode_xpm, wxITEM_RADIO, _("Select road"));
+    addTool(roadEditToolBar, ID_TOOL_ADD_ROAD, _("Add Road"), addedge_xpm, wxITEM_RADIO, _("Add road"));
+    addTool(roadEditToolBar, ID_TOOL_DELETE_ROAD, _("Delete Road"), deledge_xpm, wxITEM_RADIO, _("Delete road"));
+    roadEditToolBar->Realize();
+    addToolBarPane(roadEditToolBar, _("RoadEditTb"), _("Road Edit ToolBar"), 4);
+}
+
+void MainWindow::destroyToolBar(wxToolBar*& toolBar)
+{
+    if (!toolBar)
+        return;
+    auiManager.DetachPane(toolBar);
+    toolBar->Destroy();
+    toolBar = nullptr;
+}
+
+void MainWindow::enableModeToolBars(bool enable)
+{
+    viewModeToolBar->Enable(enable);
+    editModeToolBar->Enable(enable);
+}
+
+void MainWindow::setModified(bool isModified)
+{
+    modified = isModified;
+    fileToolBar->EnableTool(wxID_SAVE, modified);
+}
+
+void MainWindow::refreshPropertyPage()
+{
+    // The inspector holds no pages yet: nothing to refresh.
+}
+
+void MainWindow::setEditMode()
+{
+    worldFrame->setEditMode(editMode);
+
+    auiManager.DetachPane(fileToolBar);
+    auiManager.DetachPane(viewModeToolBar);
+    auiManager.DetachPane(editModeToolBar);
+    addToolBarPane(fileToolBar, _("FileToolBar"), _("File ToolBar"), 0);
+    addToolBarPane(viewModeToolBar, _("ViewModeTb"), _("View Mode ToolBar"), 1);
+    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), 2);
+
+    destroyToolBar(nodeEditToolBar);
+    destroyToolBar(roadEditToolBar);
+
+    switch (editMode)
+    {
+    case 0:
+        worldFrame->setTool(0);
+        break;
+    case 1:
+        worldFrame->setTool(1);
+        break;
+    case 2:
+        createNodeEditToolBar();
+        worldFrame->setTool(2);
+        break;
+    case 3:
+        createRoadEditToolBar();
+        worldFrame->setTool(5);
+        break;
+    case 4:
+        worldFrame->setTool(8);
+        break;
+    default:
+        break;
+    }
+
+    if (editMode >= 0 && size_t(editMode) < propertyGridManager->GetPageCount())
+        propertyGridManager->SelectPage(editMode);
+    refreshPropertyPage();
+    auiManager.Update();
+}
+
+void MainWindow::initialiseView()
+{
+    worldFrame->initialise();
+}
+
+void MainWindow::refreshView()
+{
+    worldFrame->Refresh(true);
+}
+
+void MainWindow::setDocumentPath(const wxString& path)
+{
+    documentPath = path;
+    if (path.empty())
+        SetTitle(wxTheApp->GetAppName());
+    else
+        SetTitle(wxFileName(path).GetFullName() + _(" - ") + wxTheApp->GetAppName());
+}
+
+void MainWindow::openDocument(const wxString& path)
+{
+    if (path.empty())
+        return;
+    // Worlds cannot be read from files yet.
+    wxMessageBox(_("Sorry, could not open the file:\"") + path + _("\"."), _("File error"),
+                 wxOK | wxICON_EXCLAMATION, this);
+}
+
+bool MainWindow::saveDocument(const wxString&)
+{
+    // Worlds cannot be written to files yet.
+    wxMessageBox(_("Sorry, could not save this file."), _("File error"), wxOK | wxICON_EXCLAMATION, this);
+    return false;
+}
+
+bool MainWindow::saveDocumentAs()
+{
+    const wxString path = wxFileSelector(_("Choose a file to save"), wxEmptyString, wxEmptyString, wxEmptyString,
+                                         worldDocumentFilter(), wxFD_SAVE, nullptr);
+    if (path.empty())
+        return false;
+    return saveDocument(path);
+}
+
+bool MainWindow::save()
+{
+    if (!modified && hasDocumentFile)
+        return true;
+    if (!documentPath.empty() && hasDocumentFile)
+        return saveDocument(documentPath);
+    return saveDocumentAs();
+}
+
+bool MainWindow::querySaveChanges()
+{
+    if (!modified)
+        return true;
+    const wxString question =
+        wxString::Format(_("Do you want to save changes to document %s?"), wxFileName(documentPath).GetFullName());
+    wxString caption = wxTheApp->GetAppName();
+    if (caption.empty())
+        caption = _("Warning");
+    switch (wxMessageBox(question, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION, this))
+    {
+    case wxNO:
+        setModified(false);
+        return true;
+    case wxYES:
+        return save();
+    default:
+        return false;
+    }
+}
+
+void MainWindow::OnFileNew(wxCommandEvent&)
+{
+    if (!querySaveChanges())
+        return;
+    setDocumentPath(wxEmptyString);
+    worldFrame->newDocument();
+    enableModeToolBars(true);
+    setModified(false);
+}
+
+void MainWindow::OnViewPrimary(wxCommandEvent&) { worldFrame->setViewMode(0); }
+void MainWindow::OnViewRoads(wxCommandEvent&) { worldFrame->setViewMode(1); }
+void MainWindow::OnViewAll(wxCommandEvent&) { worldFrame->setViewMode(2); }
+
+void MainWindow::OnEditModeView(wxCommandEvent&) { editMode = 0; setEditMode(); }
+void MainWindow::OnEditModeTerrain(wxCommandEvent&) { editMode = 1; setEditMode(); }
+void MainWindow::OnEditModeNode(wxCommandEvent&) { editMode = 2; setEditMode(); }
+void MainWindow::OnEditModeRoad(wxCommandEvent&) { editMode = 3; setEditMode(); }
+void MainWindow::OnEditModeCell(wxCommandEvent&) { editMode = 4; setEditMode(); }
+
+void MainWindow::OnToolSelectNode(wxCommandEvent&) { worldFrame->setTool(2); }
+void MainWindow::OnToolAddNode(wxCommandEvent&) { worldFrame->setTool(3); }
+void MainWindow::OnToolDeleteNode(wxCommandEvent&) { worldFrame->setTool(4); }
+void MainWindow::OnToolSelectRoad(wxCommandEvent&) { worldFrame->setTool(5); }
+void MainWindow::OnToolAddRoad(wxCommandEvent&) { worldFrame->setTool(6); }
+void MainWindow::OnToolDeleteRoad(wxCommandEvent&) { worldFrame->setTool(7); }

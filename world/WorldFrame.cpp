@@ -1,0 +1,379 @@
+#include "world/WorldFrame.h"
+
+#include "app/MainWindow.h"
+#include "roadnet/MaterialSet.h"
+#include "roadnet/RoadGraph.h"
+
+#include <OgreOverlaySystem.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/dcclient.h>
+#include <wx/msgdlg.h>
+
+template<> WorldFrame* Ogre::Singleton<WorldFrame>::msSingleton = nullptr;
+
+namespace
+{
+const int timerId = wxWindow::NewControlId();
+
+const Ogre::Real cameraHeightAboveTerrain = 24.0f;
+const Ogre::Real terrainQueryHeight = 5000.0f;
+const Ogre::ColourValue emptyBackground(0.5f, 0.5f, 0.5f, 1.0f);
+const Ogre::ColourValue skyBackground(0.76f, 0.86f, 0.93f, 1.0f);
+
+/// The X window of a realised widget, as the engine wants it: decimal text.
+Ogre::String nativeWindowHandle(wxWindow* window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    return Ogre::StringConverter::toString(static_cast<unsigned long>(GDK_WINDOW_XID(gdkWindow)));
+}
+
+void logMessage(const Ogre::String& message)
+{
+    Ogre::LogManager::getSingleton().logMessage(message, Ogre::LML_NORMAL);
+}
+}
+
+wxIMPLEMENT_CLASS(WorldFrame, wxControl);
+
+wxBEGIN_EVENT_TABLE(WorldFrame, wxControl)
+    EVT_ERASE_BACKGROUND(WorldFrame::OnEraseBackground)
+    EVT_PAINT(WorldFrame::OnPaint)
+    EVT_SIZE(WorldFrame::OnSize)
+    EVT_TIMER(timerId, WorldFrame::OnTimer)
+wxEND_EVENT_TABLE()
+
+WorldFrame::WorldFrame(wxWindow* parent)
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "control"),
+      cells2Stopwatch("Cells 2"),
+      timer(this, timerId),
+      camera(nullptr),
+      sunLight(nullptr),
+      renderWindow(nullptr),
+      sceneManager(nullptr),
+      viewport(nullptr),
+      cameraNode(nullptr),
+      documentOpen(false),
+      rayQuery(nullptr),
+      viewMode(0),
+      editMode(0),
+      currentTool(0),
+      materialSet(nullptr),
+      reportingUpdateError(false)
+{
+    TerrainQuery::install(this);
+}
+
+WorldFrame::~WorldFrame()
+{
+    if (documentOpen)
+        destroyScene();
+    destroyViewport();
+    destroyCamera();
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (sceneManager)
+        root->destroySceneManager(sceneManager);
+    sceneManager = nullptr;
+    if (renderWindow)
+    {
+        root->detachRenderTarget(renderWindow);
+        delete renderWindow;
+        renderWindow = nullptr;
+    }
+    if (TerrainQuery::get() == this)
+        TerrainQuery::install(nullptr);
+}
+
+void WorldFrame::initialise()
+{
+    Ogre::Root& root = Ogre::Root::getSingleton();
+    Ogre::NameValuePairList parameters;
+    parameters["parentWindowHandle"] = nativeWindowHandle(this);
+    const wxSize size = GetSize();
+    renderWindow = root.createRenderWindow("OgreRenderWindow", size.GetWidth(), size.GetHeight(), false, &parameters);
+    renderWindow->setActive(true);
+
+    sceneManager = root.createSceneManager("TerrainSceneManager", Ogre::BLANKSTRING);
+    // Labels draw their fonts through the overlay system.
+    if (Ogre::OverlaySystem* overlaySystem = Ogre::OverlaySystem::getSingletonPtr())
+        sceneManager->addRenderQueueListener(overlaySystem);
+    createCamera();
+    createViewport();
+
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
+    Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(4);
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+
+    materialSet = new MaterialSet();
+    documentOpen = false;
+    viewMode = 2;
+    editMode = 0;
+    currentTool = 0;
+}
+
+void WorldFrame::createCamera()
+{
+    camera = sceneManager->createCamera("PlayerCam");
+    camera->setNearClipDistance(3.0f);
+    camera->setFarClipDistance(1000.0f);
+}
+
+void WorldFrame::destroyCamera()
+{
+    if (!camera)
+        return;
+    sceneManager->destroyCamera(camera);
+    camera = nullptr;
+}
+
+void WorldFrame::createViewport()
+{
+    if (viewport)
+        destroyViewport();
+    viewport = renderWindow->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    viewport->setBackgroundColour(emptyBackground);
+    camera->setAspectRatio(float(viewport->getActualWidth()) / float(viewport->getActualHeight()));
+}
+
+void WorldFrame::destroyViewport()
+{
+    if (!viewport)
+        return;
+    renderWindow->removeViewport(viewport->getZOrder());
+    viewport = nullptr;
+}
+
+// The sun and the camera keep a position and direction of their own (the
+// camera's relative to its node), which the engine marks as its old interface.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void WorldFrame::createScene()
+{
+    const Ogre::RenderSystemCapabilities* capabilities =
+        Ogre::Root::getSingleton().getRenderSystem()->getCapabilities();
+    if (!capabilities->hasCapability(Ogre::RSC_VERTEX_PROGRAM))
+        OGRE_EXCEPT(Ogre::Exception::ERR_NOT_IMPLEMENTED,
+                    "Your card does not support vertex programs, so cannot run this application. Sorry!",
+                    "WorldFrame::createScene");
+    if (!capabilities->hasCapability(Ogre::RSC_FRAGMENT_PROGRAM) && !capabilities->hasCapability(Ogre::RSC_DOT3))
+        OGRE_EXCEPT(Ogre::Exception::ERR_NOT_IMPLEMENTED,
+                    "Your card does not support dot3 blending or fragment programs, so cannot run this application. Sorry!",
+                    "WorldFrame::createScene");
+
+    sunLight = sceneManager->createLight("SunLight");
+    sunLight->setType(Ogre::Light::LT_SPOTLIGHT);
+    const Ogre::Vector3 sunPosition(0.0f, 24000.0f, 20000.0f);
+    sunLight->setPosition(sunPosition);
+    sunLight->setSpotlightRange(Ogre::Degree(50.0f), Ogre::Degree(50.0f), 1.0f);
+    sunLight->setDirection(-sunPosition.normalisedCopy());
+
+    sceneManager->setAmbientLight(Ogre::ColourValue(0.34f, 0.34f, 0.38f, 1.0f));
+    sunLight->setDiffuseColour(Ogre::ColourValue(0.91f, 0.91f, 0.85f));
+    sunLight->setSpecularColour(Ogre::ColourValue(0.5f, 0.5f, 0.5f));
+    viewport->setBackgroundColour(skyBackground);
+
+    if (capabilities->hasCapability(Ogre::RSC_INFINITE_FAR_PLANE))
+        camera->setFarClipDistance(0.0f);
+    camera->setNearClipDistance(0.1f);
+
+    rayQuery = sceneManager->createRayQuery(Ogre::Ray(Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Z), 0xFFFFFFFF);
+    cameraNode = sceneManager->createSceneNode("cameraNode");
+    translateCameraNode(terrain.getPageWorldX() * 0.5f, terrain.getPageWorldZ() * 0.5f);
+    cameraNode->attachObject(camera);
+    camera->setPosition(Ogre::Vector3(0.0f, 0.0f, 1000.0f));
+    camera->lookAt(cameraNode->getPosition());
+    cameraNode->setOrientation(Ogre::Quaternion(0.631968f, -0.163438f, -0.733434f, -0.189679f));
+}
+#pragma GCC diagnostic pop
+
+void WorldFrame::newDocument()
+{
+    closeDocument();
+    createScene();
+    terrain.create(sceneManager);
+    translateCameraNode(terrain.getPageWorldX() * 0.5f, terrain.getPageWorldZ() * 0.5f);
+    documentOpen = true;
+    setModified(false);
+    Refresh(true);
+}
+
+void WorldFrame::closeDocument()
+{
+    if (!documentOpen)
+        return;
+    documentOpen = false;
+    destroyScene();
+    Refresh(true);
+}
+
+void WorldFrame::destroyScene()
+{
+    viewport->setBackgroundColour(emptyBackground);
+    sceneManager->clearScene();
+    sceneManager->destroyQuery(rayQuery);
+    rayQuery = nullptr;
+}
+
+void WorldFrame::update()
+{
+    if (reportingUpdateError)
+        return;
+    wxString text;
+    try
+    {
+        runUpdate();
+        return;
+    }
+    catch (const Ogre::Exception& e)
+    {
+        text = "Ogre::Exception: " + wxString(e.getFullDescription().c_str(), *wxConvCurrent);
+    }
+    catch (const std::exception& e)
+    {
+        text = "std::exception: " + wxString(e.what(), *wxConvCurrent);
+    }
+    catch (...)
+    {
+        text = "Undescribed";
+    }
+    reportingUpdateError = true;
+    wxMessageBox(text, _("Update Exception"), wxOK | wxICON_EXCLAMATION);
+    reportingUpdateError = false;
+}
+
+void WorldFrame::runUpdate()
+{
+    // Stale junctions, roads and cells are rebuilt in these steps, in this
+    // order; a cell generated here sets cellWork.
+    bool cellWork = false;
+    Stopwatch nodesStopwatch("Nodes");
+    nodesStopwatch.stop();
+    Stopwatch roadsStopwatch("Roads");
+    roadsStopwatch.stop();
+    Stopwatch cells1Stopwatch("Cells 1");
+    cells1Stopwatch.stop();
+    cells2Stopwatch.start();
+    cells2Stopwatch.stop();
+    Stopwatch buildMeshStopwatch("Cell BuildMesh");
+    buildMeshStopwatch.stop();
+
+    Stopwatch renderStopwatch("Render");
+    if (camera)
+        Ogre::Root::getSingleton().renderOneFrame();
+    renderStopwatch.stop();
+
+    if (cellWork)
+        logMessage(nodesStopwatch.toString() + " - " + roadsStopwatch.toString() + " - " +
+                   cells1Stopwatch.toString() + " - " + cells2Stopwatch.toString() + " - " +
+                   buildMeshStopwatch.toString() + " - " + renderStopwatch.toString());
+    logMessage("Roads: " + Ogre::StringConverter::toString(RoadGraph::addCount) +
+               " - Buildings: " + Ogre::StringConverter::toString(0u));
+}
+
+bool WorldFrame::getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z)
+{
+    if (!sceneManager)
+        return false;
+    Ogre::RaySceneQuery* query = sceneManager->createRayQuery(
+        Ogre::Ray(Ogre::Vector3(x, terrainQueryHeight, z), Ogre::Vector3::NEGATIVE_UNIT_Y), 0xFFFFFFFF);
+    bool found = false;
+    for (const Ogre::RaySceneQueryResultEntry& entry : query->execute())
+    {
+        if (entry.worldFragment)
+        {
+            y = entry.worldFragment->singleIntersection.y;
+            found = true;
+            break;
+        }
+    }
+    sceneManager->destroyQuery(query);
+    return found;
+}
+
+void WorldFrame::setModified(bool modified)
+{
+    if (MainWindow* mainWindow = dynamic_cast<MainWindow*>(GetParent()))
+        mainWindow->setModified(modified);
+}
+
+void WorldFrame::refreshProperties()
+{
+    if (MainWindow* mainWindow = dynamic_cast<MainWindow*>(GetParent()))
+        mainWindow->refreshPropertyPage();
+}
+
+void WorldFrame::translateCameraNode(Ogre::Real dx, Ogre::Real dz)
+{
+    const Ogre::Vector3& position = cameraNode->getPosition();
+    const Ogre::Real x = position.x + dx;
+    const Ogre::Real z = position.z + dz;
+    Ogre::Real height;
+    if (!getTerrainHeight(x, height, z))
+        return;
+    cameraNode->setPosition(x, height + cameraHeightAboveTerrain, z);
+    cameraMoved();
+}
+
+void WorldFrame::cameraMoved()
+{
+    setModified(true);
+    if (editMode == 0)
+        refreshProperties();
+    update();
+}
+
+void WorldFrame::setEditMode(int mode)
+{
+    editMode = mode;
+    Refresh(true);
+}
+
+void WorldFrame::setViewMode(int mode)
+{
+    viewMode = mode;
+    Refresh(true);
+}
+
+void WorldFrame::setTool(int index)
+{
+    currentTool = index;
+}
+
+void WorldFrame::resizeRenderWindow()
+{
+    if (!renderWindow)
+        return;
+    const wxSize size = GetSize();
+    renderWindow->resize(size.GetWidth(), size.GetHeight());
+    renderWindow->windowMovedOrResized();
+    // A control squeezed to no height keeps the last aspect ratio.
+    if (camera && size.GetHeight() > 0)
+        camera->setAspectRatio(float(size.GetWidth()) / float(size.GetHeight()));
+    update();
+}
+
+void WorldFrame::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    update();
+}
+
+void WorldFrame::OnEraseBackground(wxEraseEvent&)
+{
+    update();
+}
+
+void WorldFrame::OnSize(wxSizeEvent&)
+{
+    if (!renderWindow)
+        return;
+    // The native window takes its new size after this event; the render
+    // window follows once it has.
+    CallAfter(&WorldFrame::resizeRenderWindow);
+}
+
+void WorldFrame::OnTimer(wxTimerEvent&)
+{
+    update();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "roadnet/TerrainQuery.h"
+#include "world/Stopwatch.h"
+#include "world/Terrain.h"
+
+#include <Ogre.h>
+#include <OgreSingleton.h>
+#include <wx/control.h>
+#include <wx/timer.h>
+
+class MaterialSet;
+
+/// The 3D view and the owner of the world: it hosts the engine's render
+/// window inside its own native window, owns the terrain scene manager, the
+/// camera on its node, the sun light, the viewport and the picking query, and
+/// keeps the world rendered through its update cycle. There is one instance,
+/// reached through getSingleton.
+class WorldFrame : public wxControl, public Ogre::Singleton<WorldFrame>, public TerrainQuery
+{
+public:
+    explicit WorldFrame(wxWindow* parent);
+    ~WorldFrame() override;
+
+    /// Engine set-up, once the frame is shown and this control has its size:
+    /// render window, scene manager, camera, viewport, resources.
+    void initialise();
+
+    /// Closes the open document and starts a new one on a fresh terrain.
+    void newDocument();
+    /// Closes the open document, if any, and empties the world.
+    void closeDocument();
+    /// Lights, colours, camera and picking query of a new scene. Raises an
+    /// engine exception when the graphics lack what the terrain needs.
+    void createScene();
+    /// Deletes every world object and clears the scene.
+    void destroyScene();
+
+    /// Builds what is stale, renders one frame and logs the statistics.
+    void update();
+
+    bool getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z) override;
+
+    /// Marks the document modified (or not) in the main window.
+    void setModified(bool modified);
+    /// Refreshes the inspector page of the current edit mode.
+    void refreshProperties();
+
+    /// Moves the camera node over the terrain by (dx, dz), 24 above it; no move
+    /// when no terrain lies below the target.
+    void translateCameraNode(Ogre::Real dx, Ogre::Real dz);
+    /// The common tail of every camera move.
+    void cameraMoved();
+
+    void setEditMode(int mode);
+    void setViewMode(int mode);
+    void setTool(int index);
+
+    bool isDocumentOpen() const { return documentOpen; }
+    int getEditMode() const { return editMode; }
+    int getViewMode() const { return viewMode; }
+    int getCurrentTool() const { return currentTool; }
+    Ogre::SceneManager* getSceneManager() const { return sceneManager; }
+    Ogre::Camera* getCamera() const { return camera; }
+    Ogre::SceneNode* getCameraNode() const { return cameraNode; }
+    Ogre::RenderWindow* getRenderWindow() const { return renderWindow; }
+    Terrain& getTerrain() { return terrain; }
+
+private:
+    void createCamera();
+    void destroyCamera();
+    void createViewport();
+    void destroyViewport();
+    /// Brings the render window and the camera to this control's size.
+    void resizeRenderWindow();
+    /// The update steps; raises what a failing step raises.
+    void runUpdate();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    Stopwatch cells2Stopwatch;
+    wxTimer timer;
+    Ogre::Camera* camera;
+    Ogre::Light* sunLight;
+    Ogre::RenderWindow* renderWindow;
+    Ogre::SceneManager* sceneManager;
+    Ogre::Viewport* viewport;
+    Ogre::SceneNode* cameraNode;
+    bool documentOpen;
+    Ogre::RaySceneQuery* rayQuery;
+    int viewMode;
+    int editMode;
+    int currentTool;
+    Terrain terrain;
+    MaterialSet* materialSet;
+    /// An update's error box is open: paint events arriving meanwhile do not
+    /// start another update (which would meet the same failure again).
+    bool reportingUpdateError;
+
+    wxDECLARE_CLASS(WorldFrame);
+    wxDECLARE_EVENT_TABLE();
+};
