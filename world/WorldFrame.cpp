@@ -44,7 +44,7 @@ wxBEGIN_EVENT_TABLE(WorldFrame, wxControl)
 wxEND_EVENT_TABLE()
 
 WorldFrame::WorldFrame(wxWindow* parent)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "control"),
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "control"),
       cells2Stopwatch("Cells 2"),
       timer(this, timerId),
       camera(nullptr),

@@ -1,0 +1,150 @@
+# Shared steps of the program tests: start the program in a scratch folder,
+# wait for its windows and log lines, look at the screen, close it as a
+# window manager would. Every wait is bounded.
+set -uo pipefail
+
+program=$(readlink -f "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+media=$(readlink -f "$(dirname "$program")/Media")
+work=$(mktemp -d)
+pid=""
+
+cleanup()
+{
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail()
+{
+  echo "FAIL: $*" >&2
+  if [ -f "$logfile" ]; then
+    echo "--- end of vellumar.log:" >&2
+    tail -n 30 "$logfile" >&2
+  fi
+  if [ -f "$work/output" ]; then
+    echo "--- end of the program's output:" >&2
+    tail -n 10 "$work/output" >&2
+  fi
+  exit 1
+}
+
+cc -o "$work/x11window" "$here/x11window.c" -lX11 || fail "cannot build the window helper"
+x11window() { "$work/x11window" "$@"; }
+
+# The working folder, holding a link to the media as the program expects, and
+# the engine log the program writes there. Tests may point both elsewhere.
+rundir="$work/run"
+mkdir -p "$rundir"
+ln -s "$media" "$rundir/Media"
+logfile="$rundir/vellumar.log"
+
+# Starts the program in $rundir with the given arguments; its output goes to
+# $work/output.
+start_program()
+{
+  (cd "$rundir" && exec "$program" "$@") >"$work/output" 2>&1 &
+  pid=$!
+}
+
+# Waits up to $2 seconds until the viewable top-level window named $1 exists;
+# prints its id.
+wait_for_window()
+{
+  local name=$1 deadline=$((SECONDS + $2)) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(x11window find "$name" | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to $2 seconds until the engine log holds a line matching $1.
+wait_for_log()
+{
+  local pattern=$1 deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
+    grep -q -- "$pattern" "$logfile" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to $1 seconds for the program to end; its exit status goes to
+# exit_status.
+exit_status=""
+wait_for_exit()
+{
+  local deadline=$((SECONDS + $1))
+  while [ $SECONDS -lt $deadline ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      exit_status=$?
+      pid=""
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Closes the window $1 and expects the program to end cleanly: exit status 0
+# and the engine's shut-down written to the end of its log.
+close_and_expect_clean_exit()
+{
+  x11window close "$1" || fail "cannot ask the main window to close"
+  wait_for_exit 30 || fail "the program did not end after its window was closed"
+  [ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status"
+  grep -q -- "\*-\*-\* OGRE Shutdown" "$logfile" || fail "the engine was not shut down"
+  grep -q -- "Unloading library .*RenderSystem_GL" "$logfile" || fail "the render system was not unloaded"
+}
+
+# Prints "width height x y" of the render window inside the main window $1:
+# the one window nested two levels deep.
+render_window_geometry()
+{
+  local child grandchild
+  for child in $(xwininfo -children -id "$1" | awk '/^ +0x/ {print $1}'); do
+    grandchild=$(xwininfo -children -id "$child" | awk '/^ +0x/ {print $1; exit}')
+    if [ -n "$grandchild" ]; then
+      xwininfo -id "$grandchild" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h, x, y}'
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Prints the share, in percent, of the pixels of the screen region
+# "width height x y" that are neither the empty view's grey nor the sky, and
+# the number of distinct colours among them.
+ground_share()
+{
+  local w=$1 h=$2 x=$3 y=$4 shot="$work/shot-$RANDOM.png"
+  import -window root -crop "${w}x${h}+${x}+${y}" "$shot" 2>/dev/null || return 1
+  convert "$shot" -format %c histogram:info:- | awk '
+    { count = $1 + 0; split(substr($2, 2, length($2) - 2), c, ",")
+      total += count
+      sky = (c[1] - 194)^2 + (c[2] - 219)^2 + (c[3] - 237)^2 < 48
+      grey = (c[1] - 128)^2 + (c[2] - 128)^2 + (c[3] - 128)^2 < 48
+      if (!sky && !grey) { ground += count; colours++ } }
+    END { printf "%d %d\n", total ? 100 * ground / total : 0, colours }'
+}
+
+# Prints the share, in percent, of the empty view's grey in the screen region
+# "width height x y".
+empty_share()
+{
+  local w=$1 h=$2 x=$3 y=$4
+  import -window root -crop "${w}x${h}+${x}+${y}" "$work/empty.png" 2>/dev/null || return 1
+  convert "$work/empty.png" -format %c histogram:info:- | awk '
+    { count = $1 + 0; split(substr($2, 2, length($2) - 2), c, ",")
+      total += count
+      if ((c[1] - 128)^2 + (c[2] - 128)^2 + (c[3] - 128)^2 < 48) grey += count }
+    END { printf "%d\n", total ? 100 * grey / total : 0 }'
+}
