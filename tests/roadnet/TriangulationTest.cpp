@@ -200,6 +200,16 @@ TEST(Triangulation, RemovePolygonLoopsDropsALoopThatWrapsAroundTheStart)
     EXPECT_TRUE(polygon[3].positionEquals(Vector3(5, 1, 5), 1e-5f)) << polygon[3];
 }
 
+TEST(Triangulation, RemovePolygonLoopsEmptiesAPolygonWhoseLoopsSwallowTheNewList)
+{
+    // With lag 5 two crossings leave two points in the new list, and the
+    // second, found past the end, claims its first four entries for its loop.
+    std::vector<Vector3> polygon = {Vector3(7, 0, 9), Vector3(3, 0, 5), Vector3(7, 0, 0), Vector3(1, 0, 6),
+                                    Vector3(5, 0, 3), Vector3(0, 0, 5), Vector3(7, 0, 8), Vector3(4, 0, 3)};
+    removePolygonLoops(polygon, 5);
+    EXPECT_TRUE(polygon.empty());
+}
+
 TEST(Triangulation, RemovePolygonLoopsLeavesShortPolygonsAndLargeLagsAlone)
 {
     const std::vector<Vector3> triangle = {Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(0, 0, 4)};
