@@ -20,7 +20,8 @@ public:
     Property& operator=(const Property&) = delete;
 
     const std::string& getName() const { return name; }
-    Validator& getValidator() const { return *validator; }
+    /// Never null; not owned.
+    Validator* getValidator() const { return validator; }
 
     virtual std::string toString() const = 0;
     /// Stores the value read from the text, unchecked: validate first.

@@ -124,7 +124,7 @@ TEST(Property, ValidateUsesItsValidatorAndKeepsTheValue)
     EXPECT_FALSE(number.validate("70000"));
     EXPECT_TRUE(number.validate("129"));
     EXPECT_EQ(number.getValue(), 65);
-    EXPECT_EQ(&number.getValidator(), &ushortRangeValidator);
+    EXPECT_EQ(number.getValidator(), &ushortRangeValidator);
 }
 
 TEST(PropertyXML, ValuePropertyWritesOneValueAttribute)
@@ -264,7 +264,7 @@ TEST_F(PropertyListTest, KeepsChildrenInInsertionOrderAndByName)
     EXPECT_EQ(root.getPropertyMap().size(), 4u);
     EXPECT_EQ(root.getPropertyMap().begin()->first, "a");
     EXPECT_EQ(root.toString(), "");
-    EXPECT_EQ(&root.getValidator(), &nullValidator);
+    EXPECT_EQ(root.getValidator(), &nullValidator);
 }
 
 TEST_F(PropertyListTest, FindsOwnChildrenFirstThenDepthFirst)

@@ -130,7 +130,7 @@ TEST_F(TerrainTest, PropertiesCheckWithTheirOwnValidators)
     EXPECT_FALSE(property<PropertyImage>(terrain, "Heightmap.image").validate("rgb256x512.png"));
     EXPECT_TRUE(property<PropertyImage>(terrain, "WorldTexture").validate("rgb256x512.png"));
     EXPECT_FALSE(property<PropertyImage>(terrain, "DetailTexture").validate("grey257x257.png"));
-    EXPECT_EQ(property<PropertyImage>(terrain, "WorldTexture").getValidator().getMessage(),
+    EXPECT_EQ(property<PropertyImage>(terrain, "WorldTexture").getValidator()->getMessage(),
         "The texture image is an invalid size: 257 x 257. It should be 2^m, 2^n.")
         << "both texture properties share one validator";
 }
