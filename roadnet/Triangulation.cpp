@@ -1,0 +1,170 @@
+#include "roadnet/Triangulation.h"
+
+#include "roadnet/Geometry.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+/// Twice the signed area of the ground triangle a, b, c (positive when
+/// counter-clockwise).
+Ogre::Real cornerTurn(const Ogre::Vector3& a, const Ogre::Vector3& b, const Ogre::Vector3& c)
+{
+    return (c.z - a.z) * (b.x - a.x) - (c.x - a.x) * (b.z - a.z);
+}
+
+/// True when p lies inside the counter-clockwise triangle a, b, c or on its
+/// border.
+bool insideTriangle(const Ogre::Vector3& p, const Ogre::Vector3& a, const Ogre::Vector3& b,
+                    const Ogre::Vector3& c)
+{
+    return (p.z - b.z) * (c.x - b.x) - (p.x - b.x) * (c.z - b.z) >= 0 &&
+           (p.z - c.z) * (a.x - c.x) - (p.x - c.x) * (a.z - c.z) >= 0 &&
+           (p.z - a.z) * (b.x - a.x) - (p.x - a.x) * (b.z - a.z) >= 0;
+}
+
+/// True when the corner (u, v, w) of the ring can be clipped: it turns left
+/// and no other point of the ring lies in its triangle.
+bool isEar(const std::vector<Ogre::Vector3>& polygon, const std::vector<size_t>& ring,
+           size_t u, size_t v, size_t w)
+{
+    const Ogre::Vector3& a = polygon[ring[u]];
+    const Ogre::Vector3& b = polygon[ring[v]];
+    const Ogre::Vector3& c = polygon[ring[w]];
+    if (!(cornerTurn(a, b, c) >= Ogre::Real(1e-10)))
+        return false;
+    for (size_t k = 0; k < ring.size(); ++k)
+    {
+        if (k != u && k != v && k != w && insideTriangle(polygon[ring[k]], a, b, c))
+            return false;
+    }
+    return true;
+}
+
+template <class Index>
+bool clipEars(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices)
+{
+    const size_t n = polygon.size();
+    if (n < 3 || n - 1 > size_t(std::numeric_limits<Index>::max()))
+        return false;
+
+    std::vector<size_t> ring(n);
+    for (size_t k = 0; k < n; ++k)
+        ring[k] = k;
+    if (!(polygonArea(polygon) > 0))
+        std::reverse(ring.begin(), ring.end());
+
+    size_t budget = 2 * ring.size();
+    size_t v = ring.size() - 1;
+    while (ring.size() >= 3)
+    {
+        if (budget == 0)
+            return false;
+        const size_t nv = ring.size();
+        size_t u = v < nv ? v : 0;
+        v = u + 1 < nv ? u + 1 : 0;
+        const size_t w = v + 1 < nv ? v + 1 : 0;
+        if (isEar(polygon, ring, u, v, w))
+        {
+            indices.push_back(Index(ring[w]));
+            indices.push_back(Index(ring[v]));
+            indices.push_back(Index(ring[u]));
+            ring.erase(ring.begin() + v);
+            budget = 2 * ring.size();
+        }
+        else
+        {
+            --budget;
+        }
+    }
+    return true;
+}
+
+/// Where the edges q0-q1 and p0-p1 cross (both ends included), with the
+/// height interpolated along q0-q1. False when they are parallel, do not
+/// cross, or meet only at the start of both.
+bool edgesCross(const Ogre::Vector3& q0, const Ogre::Vector3& q1, const Ogre::Vector3& p0,
+                const Ogre::Vector3& p1, Ogre::Vector3& crossing)
+{
+    const Ogre::Vector2 dq = toGround(q1) - toGround(q0);
+    const Ogre::Vector2 dp = toGround(p1) - toGround(p0);
+    const Ogre::Vector2 w = toGround(p0) - toGround(q0);
+    const Ogre::Real d = perpDot(dq, dp);
+    if (d == 0)
+        return false;
+    const Ogre::Real t = perpDot(w, dp) / d;
+    const Ogre::Real u = perpDot(w, dq) / d;
+    if ((t == 0 && u == 0) || !(t >= 0 && t <= 1 && u >= 0 && u <= 1))
+        return false;
+    crossing = Ogre::Vector3(q0.x + t * dq.x, q0.y + t * (q1.y - q0.y), q0.z + t * dq.y);
+    return true;
+}
+} // namespace
+
+bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices)
+{
+    return clipEars(polygon, indices);
+}
+
+bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<Ogre::uint16>& indices)
+{
+    return clipEars(polygon, indices);
+}
+
+void removePolygonLoops(std::vector<Ogre::Vector3>& polygon, unsigned lag)
+{
+    const size_t n = polygon.size();
+    if (n <= 2 || n <= size_t(lag) + 2)
+        return;
+
+    std::vector<Ogre::Vector3> result;
+    result.reserve(n);
+    size_t dropped = 0;
+    size_t i = 0;
+    while (i < n)
+    {
+        const size_t j = (i + lag) % n;
+        const Ogre::Vector3& q0 = polygon[(i + n - 1) % n];
+        const Ogre::Vector3& q1 = polygon[i];
+        Ogre::Vector3 crossing;
+        if (edgesCross(q0, q1, polygon[j], polygon[(j + 1) % n], crossing))
+        {
+            result.push_back(crossing);
+            if (i + lag >= n)
+                dropped = i + lag - n + 1;
+            i += size_t(lag) + 1;
+        }
+        else
+        {
+            result.push_back(q1);
+            ++i;
+        }
+    }
+    result.erase(result.begin(), result.begin() + std::min(dropped, result.size()));
+    polygon.swap(result);
+}
+
+bool repairPolygon(std::vector<Ogre::Vector3>& polygon, unsigned maxLag)
+{
+    if (polygon.size() < 3)
+        return false;
+    size_t lagLimit = std::min(size_t(maxLag), polygon.size() - 3);
+    if (lagLimit == 0)
+        return false;
+
+    for (size_t lag = 1;; ++lag)
+    {
+        const size_t before = polygon.size();
+        removePolygonLoops(polygon, unsigned(lag));
+        bool ok = false;
+        if (polygon.size() != before)
+        {
+            lagLimit = std::min(lagLimit, polygon.size() < 3 ? 0 : polygon.size() - 3);
+            std::vector<int> scratch;
+            ok = triangulatePolygon(polygon, scratch);
+        }
+        if (ok || lag + 1 > lagLimit)
+            return ok;
+    }
+}

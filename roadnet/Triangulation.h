@@ -1,0 +1,29 @@
+#pragma once
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <vector>
+
+// Ear-clipping triangulation of ground polygons (x, z) and the removal of
+// loops from self-intersecting ones.
+
+/// Triangulates the polygon by ear clipping and appends three indices per
+/// triangle (into the polygon) to indices; whatever the polygon's own
+/// orientation, the triangles run clockwise with x to the right and z up,
+/// so that they face up (+y). False when the polygon has fewer than 3 points, more points than
+/// the index type can number, or no ear is left to clip; the indices
+/// appended before a failure stay in the list.
+bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices);
+bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<Ogre::uint16>& indices);
+
+/// Cuts the loops formed where an edge crosses the edge lag edges further
+/// on: each crossing replaces the points between the two edges by the
+/// crossing point (its height interpolated along the first edge). Does
+/// nothing on fewer than 3 points or when lag is n - 2 or more.
+void removePolygonLoops(std::vector<Ogre::Vector3>& polygon, unsigned lag);
+
+/// Cuts loops with growing lag (1 up to maxLag, limited to n - 3) until the
+/// polygon triangulates. True when a triangulation succeeded; the polygon
+/// keeps the loops cut so far either way.
+bool repairPolygon(std::vector<Ogre::Vector3>& polygon, unsigned maxLag);

@@ -1,0 +1,62 @@
+#include "TestImages.h"
+
+#include "support/HeadlessEngine.h"
+
+#include <OgreImage.h>
+#include <OgreResourceGroupManager.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+void saveImage(const std::string& folder, const std::string& name, Ogre::PixelFormat format,
+    Ogre::uint32 width, Ogre::uint32 height)
+{
+    Ogre::Image image(format, width, height);
+    std::memset(image.getData(), 128, image.getSize());
+    image.save(folder + name);
+}
+
+}
+
+const TestImages& TestImages::instance()
+{
+    static TestImages images;
+    return images;
+}
+
+TestImages::TestImages()
+{
+    HeadlessEngine::instance();
+    const auto folderPath = std::filesystem::temp_directory_path()
+        / ("vellumar-world-images-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folderPath);
+    path = folderPath.string() + "/";
+
+    saveImage(path, "grey1x1.png", Ogre::PF_L8, 1, 1);
+    saveImage(path, "grey2x2.png", Ogre::PF_L8, 2, 2);
+    saveImage(path, "grey256x256.png", Ogre::PF_L8, 256, 256);
+    saveImage(path, "grey257x257.png", Ogre::PF_L8, 257, 257);
+    saveImage(path, "grey513x257.png", Ogre::PF_L8, 513, 257);
+    saveImage(path, "grey257x513.png", Ogre::PF_L8, 257, 513);
+    saveImage(path, "terrain1.png", Ogre::PF_L8, 1025, 1025);
+    saveImage(path, "rgb256x512.png", Ogre::PF_BYTE_RGB, 256, 512);
+    saveImage(path, "rgb100x100.png", Ogre::PF_BYTE_RGB, 100, 100);
+    saveImage(path, "rgb257x257.png", Ogre::PF_BYTE_RGB, 257, 257);
+    std::ofstream(path + "broken.png") << "not an image";
+
+    // The folder is indexed when it is added, so the images come first.
+    auto& resources = Ogre::ResourceGroupManager::getSingleton();
+    resources.addResourceLocation(path, "FileSystem", resources.getWorldResourceGroupName());
+}
+
+TestImages::~TestImages()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+/// A temporary folder of small images, made once per test process and added
+/// to the engine's world resource group, so the image validators and the
+/// terrain find them by name. Every image is named after what it is:
+/// "grey257x257.png", "rgb100x100.png" and so on; "terrain1.png" is a grey
+/// 1025 x 1025 heightmap and "broken.png" holds no image at all.
+class TestImages
+{
+public:
+    /// Starts the headless engine if needed and makes the images.
+    static const TestImages& instance();
+
+    const std::string& folder() const { return path; }
+
+private:
+    TestImages();
+    ~TestImages();
+
+    std::string path;
+};

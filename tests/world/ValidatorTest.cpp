@@ -1,0 +1,131 @@
+#include "TestImages.h"
+
+#include "world/PropertyImage.h"
+#include "world/ValidatorHeightmap.h"
+#include "world/ValidatorRE.h"
+#include "world/ValidatorTexture.h"
+#include "world/Validators.h"
+
+#include <gtest/gtest.h>
+
+TEST(IsPowerOfTwo, HoldsForTwoToTheZeroToThirty)
+{
+    const struct
+    {
+        std::uint32_t v;
+        bool expected;
+    } cases[] = {
+        {0, false}, {1, true}, {2, true}, {3, false}, {6, false}, {256, true}, {257, false},
+        {1073741824u, true}, {1073741825u, false}, {2147483648u, false}, {4294967295u, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isPowerOfTwo(c.v), c.expected) << c.v;
+}
+
+TEST(GlobalValidators, RangesAndMessages)
+{
+    EXPECT_TRUE(nullValidator.validate("anything"));
+    EXPECT_EQ(nullValidator.getMessage(), "");
+
+    EXPECT_TRUE(ushortRangeValidator.validate("0"));
+    EXPECT_TRUE(ushortRangeValidator.validate("65535"));
+    EXPECT_TRUE(ushortRangeValidator.validate("abc")) << "a text without a number reads 0";
+    EXPECT_FALSE(ushortRangeValidator.validate("65536"));
+    EXPECT_EQ(ushortRangeValidator.getMessage(), "Please enter a value between 0 and 65535!");
+
+    EXPECT_TRUE(uintRangeValidator.validate("4294967295"));
+    EXPECT_EQ(uintRangeValidator.getMessage(), "Please enter a value between 0 and 4294967295!");
+}
+
+TEST(ValidatorURange, BoundsAreInclusive)
+{
+    ValidatorURange range(10, 20, "Between 10 and 20");
+    EXPECT_FALSE(range.validate("9"));
+    EXPECT_TRUE(range.validate("10"));
+    EXPECT_TRUE(range.validate("20"));
+    EXPECT_FALSE(range.validate("21"));
+    EXPECT_FALSE(range.validate("abc"));
+    EXPECT_EQ(range.getMessage(), "Between 10 and 20");
+}
+
+TEST(ValidatorRE, MatchesTheWholeText)
+{
+    ValidatorRE digits("[0-9]+", "Digits only");
+    EXPECT_TRUE(digits.validate("123"));
+    EXPECT_FALSE(digits.validate("123a"));
+    EXPECT_FALSE(digits.validate("a123"));
+    EXPECT_FALSE(digits.validate(""));
+    EXPECT_EQ(digits.getMessage(), "Digits only");
+}
+
+struct ImageCase
+{
+    const char* image;
+    bool accepted;
+    const char* message;
+};
+
+TEST(ValidatorTexture, AcceptsPowerOfTwoSides)
+{
+    TestImages::instance();
+    const std::string initial = "The texture image width and height must be a power of 2!";
+    const ImageCase cases[] = {
+        {"rgb256x512.png", true, nullptr},
+        {"grey1x1.png", true, nullptr},
+        {"rgb100x100.png", false, "The texture image is an invalid size: 100 x 100. It should be 2^m, 2^n."},
+        {"grey257x257.png", false, "The texture image is an invalid size: 257 x 257. It should be 2^m, 2^n."},
+    };
+    for (const auto& c : cases)
+    {
+        ValidatorTexture validator(initial);
+        EXPECT_EQ(validator.validate(c.image), c.accepted) << c.image;
+        EXPECT_EQ(validator.getMessage(), c.message ? c.message : initial) << c.image;
+    }
+}
+
+TEST(ValidatorHeightmap, AcceptsGreyImagesWithSidesOfTwoToTheNPlusOne)
+{
+    TestImages::instance();
+    const char* sizeMessage = "The heightmap image is an invalid size: 256 x 256. It should be 2^n+1, 2^n+1.";
+    const ImageCase cases[] = {
+        {"grey257x257.png", true, ""},
+        {"grey2x2.png", true, ""},
+        {"grey513x257.png", true, ""},
+        {"grey256x256.png", false, sizeMessage},
+        {"rgb257x257.png", false, "The heightmap image is not a grayscale image."},
+    };
+    for (const auto& c : cases)
+    {
+        ValidatorHeightmap validator("");
+        EXPECT_EQ(validator.validate(c.image), c.accepted) << c.image;
+        EXPECT_EQ(validator.getMessage(), c.message) << c.image;
+    }
+}
+
+TEST(ValidatorHeightmap, AcceptanceKeepsTheMessageOfTheLastRejection)
+{
+    TestImages::instance();
+    ValidatorHeightmap validator("");
+    EXPECT_FALSE(validator.validate("rgb257x257.png"));
+    EXPECT_TRUE(validator.validate("grey257x257.png"));
+    EXPECT_EQ(validator.getMessage(), "The heightmap image is not a grayscale image.");
+}
+
+TEST(ImageValidators, RejectAnImageThatCannotBeLoadedWithoutTouchingTheValue)
+{
+    TestImages::instance();
+    ValidatorTexture texture("initial");
+    ValidatorHeightmap heightmap("");
+    Validator* validators[] = {&texture, &heightmap};
+    for (Validator* validator : validators)
+    {
+        for (const std::string name : {"missing.png", "broken.png"})
+        {
+            PropertyImage property("image", "grey257x257.png", *validator);
+            EXPECT_FALSE(property.validate(name)) << name;
+            EXPECT_EQ(validator->getMessage().rfind("Could not load the image: '" + name + "'.", 0), 0u)
+                << validator->getMessage();
+            EXPECT_EQ(property.getValue(), "grey257x257.png");
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "world/PropertyList.h"
+#include "world/ValidatorHeightmap.h"
+#include "world/ValidatorTexture.h"
+
+#include <string>
+
+class PropertyImage;
+class PropertyReal;
+class TiXmlElement;
+class TiXmlHandle;
+
+namespace Ogre
+{
+class SceneManager;
+}
+
+/// The terrain's parameters as a tree of typed properties, and the terrain
+/// scene manager's world geometry built from them.
+class Terrain
+{
+public:
+    /// The tree with its default values: the groups "Heightmap", "Texture",
+    /// "Scale" and "Rendering".
+    Terrain();
+
+    Terrain(const Terrain&) = delete;
+    Terrain& operator=(const Terrain&) = delete;
+
+    /// The root list of the tree, named "Default".
+    PropertyList& getRoot() { return root; }
+    const PropertyList& getRoot() const { return root; }
+
+    /// Builds the scene manager's world geometry from the current values.
+    /// Failures are shown to the user in message boxes.
+    void create(Ogre::SceneManager* sceneManager);
+
+    /// The configuration text for the terrain scene manager: a line
+    /// "PageSource=Heightmap", one name=value line per property in tree
+    /// order and "PageSize=" with the heightmap's smaller side. False, with
+    /// `text` untouched, when the heightmap image cannot be loaded.
+    bool buildConfiguration(std::string& text) const;
+    /// What the user is told when the heightmap image cannot be loaded.
+    std::string heightmapLoadMessage() const;
+
+    /// The page's extent along world x and z.
+    float getPageWorldX() const;
+    float getPageWorldZ() const;
+
+    /// A new element "terrain" holding one element per group; the caller
+    /// owns it. Image paths inside the document's folder are written
+    /// relative to it.
+    TiXmlElement* toXML(const std::string& documentPath);
+    /// Reads the groups of a "terrain" element; properties the element
+    /// lacks keep their values. Nothing is validated. Always true.
+    bool fromXML(const TiXmlHandle& terrain, const std::string& documentPath);
+
+private:
+    PropertyList root;
+    ValidatorTexture textureValidator;
+    ValidatorHeightmap heightmapValidator;
+    // Properties of the tree the terrain reads itself; owned by the tree.
+    PropertyImage* heightmapImage;
+    PropertyReal* pageWorldX;
+    PropertyReal* pageWorldZ;
+};
