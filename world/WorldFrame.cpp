@@ -25,6 +25,9 @@ const Ogre::ColourValue skyBackground(0.76f, 0.86f, 0.93f, 1.0f);
 Ogre::String nativeWindowHandle(wxWindow* window)
 {
     GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    if (!gdkWindow)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "The 3D view has no native window yet",
+                    "WorldFrame::initialise");
     return Ogre::StringConverter::toString(static_cast<unsigned long>(GDK_WINDOW_XID(gdkWindow)));
 }
 
