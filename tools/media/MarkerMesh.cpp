@@ -1,6 +1,7 @@
 #include "MarkerMesh.h"
 
 #include <OgreHardwareBufferManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreMeshSerializer.h>
@@ -71,7 +72,11 @@ void MarkerMesh::write(const std::string& path)
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual("node.mesh", "General");
     Ogre::SubMesh* sub = mesh->createSubMesh();
     sub->useSharedVertices = false;
-    sub->setMaterialName("tz/Default");
+    // The sub-mesh keeps a material only when one of that name exists: a stand-in
+    // for the one the scripts define, so that the file names it.
+    if (!Ogre::MaterialManager::getSingleton().resourceExists("tz/Default", "General"))
+        Ogre::MaterialManager::getSingleton().create("tz/Default", "General");
+    sub->setMaterialName("tz/Default", "General");
     sub->vertexData = new Ogre::VertexData();
     sub->vertexData->vertexStart = 0;
     sub->vertexData->vertexCount = vertices.size();
