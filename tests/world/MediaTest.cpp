@@ -26,15 +26,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The engine's image codec hands out pixel memory from malloc that the image
-// later frees with delete[]: a mismatch inside the engine, not in our code.
-extern "C" const char* __asan_default_options()
-{
-    return "alloc_dealloc_mismatch=0";
-}
-#endif
-
 namespace
 {
 const std::string group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
