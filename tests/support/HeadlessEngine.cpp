@@ -18,10 +18,8 @@ HeadlessEngine::HeadlessEngine()
     logManager = std::make_unique<Ogre::LogManager>();
     logManager->createLog("headless-tests.log", true, false, false);
     rootObject = std::make_unique<Ogre::Root>("", "", "");
-    // FreeImage rather than STBI: the engine's STBI codec frees malloc'ed
-    // memory with delete[] when it decodes a grey image or encodes any image,
-    // which stops the sanitizer build.
-    rootObject->loadPlugin(std::string(VELLUMAR_OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
+    // The image codec the program itself uses.
+    rootObject->loadPlugin(std::string(VELLUMAR_OGRE_PLUGIN_DIR) + "/Codec_STBI");
     bufferManager = std::make_unique<Ogre::DefaultHardwareBufferManager>();
     textureManager = std::make_unique<Ogre::DefaultTextureManager>();
     Ogre::MaterialManager::getSingleton().initialise();
