@@ -258,7 +258,7 @@ TEST(CyclePrimitives, FlagsExactlyTheRoadsOfCyclesAndLeavesTheGraph)
     EXPECT_FALSE(n.roads[3]->isCycleEdge());
     EXPECT_EQ(boost::num_vertices(n.graph), 4u);
     EXPECT_EQ(boost::num_edges(n.graph), 4u);
-    EXPECT_TRUE(n.log.size() == 8u); // only the four additions: nobody was told of removals
+    EXPECT_EQ(n.log.size(), 8u); // only the four additions: nobody was told of removals
 }
 
 TEST(CyclePrimitives, GridGivesEveryUnitSquareOnce)
