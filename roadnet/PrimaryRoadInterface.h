@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roadnet/RoadGraph.h"
+#include "roadnet/RoadInterface.h"
 
 #include <vector>
 

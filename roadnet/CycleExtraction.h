@@ -1,0 +1,57 @@
+#pragma once
+
+#include "roadnet/RoadGraph.h"
+
+#include <vector>
+
+namespace Ogre
+{
+class ManualObject;
+}
+
+/// Nodes in walking order: a cycle, a face or a filament.
+using NodeList = std::vector<NodeInterface*>;
+using NodeLists = std::vector<NodeList>;
+using VertexList = std::vector<RoadGraph::Vertex>;
+
+// Turn rules. For the walk from prev to cur they pick, among the neighbours
+// of cur other than prev (in out-edge order, the first of equal directions
+// kept), the one of the sharpest turn; false when cur has no other neighbour.
+
+/// The neighbour of the leftmost turn.
+bool getCounterClockwiseMost(const RoadGraph& graph, RoadGraph::Vertex prev, RoadGraph::Vertex cur,
+    RoadGraph::Vertex& out);
+/// The neighbour of the rightmost turn.
+bool getClockwiseMost(const RoadGraph& graph, RoadGraph::Vertex prev, RoadGraph::Vertex cur,
+    RoadGraph::Vertex& out);
+/// The clockwise-most neighbour of v for a walk arriving along -z.
+bool getStartClockwiseMost(const RoadGraph& graph, RoadGraph::Vertex v, RoadGraph::Vertex& out);
+
+// Face walks. A walk leaves p0 towards p1 and turns counter-clockwise-most
+// (clockwise-most) at every vertex, turning back at dead ends, until it is
+// about to leave p0 towards p1 again. out runs from p1 to p0; a dead end b
+// reached from a shows as a, b, a. False, with out holding the vertices
+// walked, when the walk cannot go on or does not come back (degenerate
+// geometry: roads overlapping in one direction).
+
+bool walkCycle(const RoadGraph& graph, RoadGraph::Vertex p0, RoadGraph::Vertex p1, VertexList& out);
+bool walkCycleClockwise(const RoadGraph& graph, RoadGraph::Vertex p0, RoadGraph::Vertex p1,
+    VertexList& out);
+/// The clockwise walk around the outside of the network from p0, which must
+/// be a leftmost vertex; empty when p0 has no road.
+VertexList walkOuterBoundary(const RoadGraph& graph, RoadGraph::Vertex p0);
+
+/// The vertices of graph ordered by ground x; vertices of equal x keep their
+/// order in the graph.
+VertexList sortVerticesByX(const RoadGraph& graph);
+
+/// Splits the network into minimal cycles and filaments (dead-end chains),
+/// appending them to the outputs. Sets the cycle-edge flag of exactly the
+/// roads of the cycles found. The graph itself is left untouched.
+void extractPrimitives(const RoadGraph& graph, NodeLists& filaments, NodeLists& cycles);
+
+/// Appends every face of the network but the outer one to cycles, in walking
+/// order. With debug, draws the outer walk into it as lines. Stops after
+/// maxCycles walks or 10000 passes. The graph itself is left untouched.
+void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
+    unsigned maxCycles);

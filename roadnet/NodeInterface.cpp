@@ -1,0 +1,6 @@
+#include "roadnet/NodeInterface.h"
+
+unsigned NodeInterface::getDegree() const
+{
+    return static_cast<unsigned>(boost::out_degree(vertex, *graph));
+}

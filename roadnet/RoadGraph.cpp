@@ -1,0 +1,542 @@
+#include "roadnet/RoadGraph.h"
+
+#include "roadnet/NodeInterface.h"
+#include "roadnet/PrimaryRoadInterface.h"
+#include "roadnet/RoadInterface.h"
+
+#include <OgreException.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <unordered_map>
+
+unsigned RoadGraph::addCount = 0;
+
+namespace
+{
+using Vertex = RoadGraph::Vertex;
+using Edge = RoadGraph::Edge;
+using Ogre::Real;
+using Ogre::Vector2;
+using Ogre::Vector3;
+
+const Real largest = std::numeric_limits<Real>::max();
+/// Snap radius around the ends of a primary road met by a new road.
+const Real primaryEndRadius = 5.0f;
+
+Vector2 position(const RoadGraph& graph, Vertex v)
+{
+    return graph[v]->getPosition2D();
+}
+
+Real squared(Real x)
+{
+    return x * x;
+}
+
+/// Where a segment from p along d meets the line of a road from a along e:
+/// p + s d = a + u e. parallel when d x e is zero, s and u unset then.
+struct SegmentRoadParameters
+{
+    SegmentRoadParameters(const Vector2& p, const Vector2& d, const Vector2& a, const Vector2& e)
+    {
+        const Real denominator = d.crossProduct(e);
+        parallel = denominator == 0;
+        if (parallel)
+            return;
+        const Vector2 ap = a - p;
+        s = ap.crossProduct(e) / denominator;
+        u = ap.crossProduct(d) / denominator;
+    }
+
+    /// Both parameters exactly 0: the segment starts at the road's start.
+    bool atBothStarts() const { return s == 0 && u == 0; }
+
+    bool parallel;
+    Real s = 0;
+    Real u = 0;
+};
+
+bool isPrimary(const RoadGraph& graph, const Edge& edge)
+{
+    return dynamic_cast<PrimaryRoadInterface*>(graph[edge]) != nullptr;
+}
+
+bool touches(const RoadGraph& graph, const Edge& edge, Vertex v)
+{
+    return boost::source(edge, graph) == v || boost::target(edge, graph) == v;
+}
+
+/// Neighbour number index of v in its out-edge order, or null_vertex().
+Vertex adjacent(const RoadGraph& graph, Vertex v, std::size_t index)
+{
+    if (boost::out_degree(v, graph) <= index)
+        return RoadGraph::null_vertex();
+    return *std::next(boost::adjacent_vertices(v, graph).first, index);
+}
+
+/// Where point q lies relative to the segment from p along d: t is the
+/// fraction along the segment of its foot point, and |s| times the segment's
+/// length its distance from the segment's line.
+struct PointSegmentParameters
+{
+    PointSegmentParameters(const Vector2& p, const Vector2& d, Real lengthSquared, const Vector2& q)
+        : t(d.dotProduct(q - p) / lengthSquared)
+        , s((d.y * (q.x - p.x) - d.x * (q.y - p.y)) / lengthSquared)
+    {
+    }
+
+    Real t;
+    Real s;
+};
+}
+
+RoadGraph::RoadGraph(const RoadGraph& other) : RoadGraphBase()
+{
+    *this = other;
+}
+
+RoadGraph& RoadGraph::operator=(const RoadGraph& other)
+{
+    if (this == &other)
+        return *this;
+    clear();
+    std::unordered_map<Vertex, Vertex> copies;
+    copies.reserve(boost::num_vertices(other));
+    for (Vertex v : boost::make_iterator_range(boost::vertices(other)))
+        copies.emplace(v, boost::add_vertex(other[v], *this));
+    for (const Edge& e : boost::make_iterator_range(boost::edges(other)))
+        boost::add_edge(copies.at(boost::source(e, other)), copies.at(boost::target(e, other)),
+            other[e], *this);
+    return *this;
+}
+
+bool RoadGraph::addRoad(RoadGraph& graph, Vertex u, Vertex v, RoadInterface* road, Edge& out)
+{
+    ++addCount;
+    const auto added = boost::add_edge(u, v, road, graph);
+    out = added.first;
+    if (!added.second)
+        return false;
+    graph[u]->onAddRoad();
+    graph[v]->onAddRoad();
+    return true;
+}
+
+bool RoadGraph::addEdge(RoadGraph& graph, Vertex u, Vertex v, Edge& out)
+{
+    ++addCount;
+    const auto added = boost::add_edge(u, v, nullptr, graph);
+    out = added.first;
+    return added.second;
+}
+
+void RoadGraph::removeRoad(RoadGraph& graph, Vertex u, Vertex v)
+{
+    if (!boost::edge(u, v, graph).second)
+        return;
+    boost::remove_edge(u, v, graph);
+    graph[u]->onRemoveRoad();
+    graph[v]->onRemoveRoad();
+}
+
+void RoadGraph::removeEdge(RoadGraph& graph, const Edge& edge)
+{
+    removeRoad(graph, boost::source(edge, graph), boost::target(edge, graph));
+}
+
+bool RoadGraph::hasRoad(const RoadGraph& graph, Vertex u, Vertex v)
+{
+    return boost::edge(u, v, graph).second;
+}
+
+bool RoadGraph::findRoad(const RoadGraph& graph, Vertex u, Vertex v, Edge& out)
+{
+    const auto found = boost::edge(u, v, graph);
+    if (found.second)
+        out = found.first;
+    return found.second;
+}
+
+RoadGraph::Edge RoadGraph::getRoad(const RoadGraph& graph, Vertex u, Vertex v)
+{
+    Edge edge;
+    if (!findRoad(graph, u, v, edge))
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "Edge not found", "RoadGraph::getRoad");
+    return edge;
+}
+
+RoadGraph::Vertex RoadGraph::getFirstAdjacent(const RoadGraph& graph, Vertex v)
+{
+    return adjacent(graph, v, 0);
+}
+
+RoadGraph::Vertex RoadGraph::getSecondAdjacent(const RoadGraph& graph, Vertex v)
+{
+    return adjacent(graph, v, 1);
+}
+
+bool RoadGraph::findNearestNode(const RoadGraph& graph, const Vector2& p,
+    const Real& maxDistanceSquared, Vertex& out)
+{
+    Real best = maxDistanceSquared;
+    bool found = false;
+    for (Vertex v : boost::make_iterator_range(boost::vertices(graph)))
+    {
+        const Real distanceSquared = position(graph, v).squaredDistance(p);
+        if (distanceSquared < best)
+        {
+            best = distanceSquared;
+            out = v;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool RoadGraph::snapToRoad(const RoadGraph& graph, Vertex v, Real radius, Vector2& point, Edge& out)
+{
+    const Vector2 p = position(graph, v);
+    Real best = largest;
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+    {
+        const Vector2 a = position(graph, boost::source(edge, graph));
+        const Vector2 b = position(graph, boost::target(edge, graph));
+        const Vector2 e = b - a;
+        const Real lengthSquared = e.squaredLength();
+        const Real t = e.dotProduct(p - a) / lengthSquared;
+        if (0 <= t && t <= 1)
+        {
+            const Real distance = std::abs((p - a).crossProduct(e)) / std::sqrt(lengthSquared);
+            if (distance < radius && squared(distance) < best)
+            {
+                best = squared(distance);
+                point = a + t * e;
+                out = edge;
+            }
+        }
+        else if (t > 1 || t < 0)
+        {
+            const Vector2 end = t > 1 ? b : a;
+            const Real distanceSquared = p.squaredDistance(end);
+            if (distanceSquared < squared(radius) && distanceSquared < best)
+            {
+                best = distanceSquared;
+                point = end;
+                out = edge;
+            }
+        }
+    }
+    return best < largest;
+}
+
+bool RoadGraph::findSegmentSnap(const RoadGraph& graph, const std::vector<Vertex>& excluded,
+    const Vector2& end, Real radius, Vector2& point, Edge& out)
+{
+    if (excluded.empty())
+        return false;
+    const Vector2 start = position(graph, excluded.front());
+    const Vector2 d = end - start;
+    const Real lengthSquared = d.squaredLength();
+    const Real length = std::sqrt(lengthSquared);
+    Real best = largest;
+    const auto isExcluded = [&excluded](Vertex v) {
+        return std::find(excluded.begin(), excluded.end(), v) != excluded.end();
+    };
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+    {
+        if (isExcluded(boost::source(edge, graph)) || isExcluded(boost::target(edge, graph)))
+            continue;
+        const Vector2 a = position(graph, boost::source(edge, graph));
+        const Vector2 b = position(graph, boost::target(edge, graph));
+        const Vector2 e = b - a;
+
+        // The segment ends next to the road.
+        if (best > 1)
+        {
+            const Real t = (end - a).dotProduct(e) / e.squaredLength();
+            if (0 <= t && t <= 1
+                && std::abs((end - a).crossProduct(e)) / e.length() < radius)
+            {
+                const Vector2 foot = a + t * e;
+                const Real k = start.distance(foot) / length;
+                if (k < best)
+                {
+                    best = k;
+                    point = foot;
+                    out = edge;
+                }
+            }
+        }
+
+        // An end of the road lies next to the segment.
+        const PointSegmentParameters atA(start, d, lengthSquared, a);
+        const PointSegmentParameters atB(start, d, lengthSquared, b);
+        for (const auto& [roadEnd, at] : {std::pair(a, atA), std::pair(b, atB)})
+        {
+            if (0 <= at.t && at.t < best && at.t <= 1 && std::abs(at.s) * length < radius)
+            {
+                best = at.t;
+                point = roadEnd;
+                out = edge;
+            }
+        }
+
+        // The segment crosses the road.
+        if (atA.s == atB.s || (atA.t > best && atB.t > best))
+            continue;
+        const SegmentRoadParameters crossing(start, d, a, e);
+        if (crossing.parallel || crossing.atBothStarts())
+            continue;
+        if (0 <= crossing.u && crossing.u <= 1 && 0 <= crossing.s && crossing.s < best
+            && crossing.s <= 1)
+        {
+            best = crossing.s;
+            point = start + crossing.s * d;
+            out = edge;
+        }
+    }
+    return best < largest;
+}
+
+bool RoadGraph::snapSegment(const RoadGraph& graph, Vertex u, Vertex v, Real radius,
+    Vector2& point, Edge& out)
+{
+    return findSegmentSnap(graph, {u, v}, position(graph, v), radius, point, out);
+}
+
+bool RoadGraph::hasCrossing(const RoadGraph& graph, Vertex u, Vertex v)
+{
+    const Vector2 p = position(graph, u);
+    const Vector2 d = position(graph, v) - p;
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+    {
+        if (touches(graph, edge, u) || touches(graph, edge, v))
+            continue;
+        const Vector2 a = position(graph, boost::source(edge, graph));
+        const Vector2 b = position(graph, boost::target(edge, graph));
+        const SegmentRoadParameters crossing(p, d, a, b - a);
+        if (crossing.parallel || crossing.atBothStarts())
+            continue;
+        if (0 <= crossing.s && crossing.s <= 1 && 0 <= crossing.u && crossing.u <= 1)
+            return true;
+    }
+    return false;
+}
+
+int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& target,
+    Real snapRadius, Vector3& point, Vertex& node, Edge& road)
+{
+    const Vector2 start = position(graph, from);
+    std::vector<Edge> secondaryRoads, primaryRoads;
+    std::vector<Vertex> secondaryVertices, primaryVertices;
+    collectNearby(graph, start, target, snapRadius, secondaryRoads, primaryRoads,
+        secondaryVertices, primaryVertices);
+
+    Real limit = 1.0f;
+    const Real length = start.distance(target);
+
+    Vertex found;
+    if (findNodeInCorridor(graph, from, target, snapRadius, secondaryVertices, limit, found))
+    {
+        node = found;
+        return 2;
+    }
+
+    Vertex primaryVertex;
+    const bool primaryVertexFound =
+        findNodeInCorridor(graph, from, target, snapRadius, primaryVertices, limit, primaryVertex);
+    if (primaryVertexFound)
+        limit = limit + 0.5f * snapRadius / length;
+
+    // Ends a road met at p on edge: at one of its ends when p is near it,
+    // otherwise at p on the road.
+    const auto snapOnto = [&](const Vector3& p, const Edge& edge) {
+        const Real endRadius = isPrimary(graph, edge) ? primaryEndRadius : snapRadius;
+        if (snapToRoadEnd(graph, p, endRadius, edge, found))
+        {
+            node = found;
+            return 2;
+        }
+        point = p;
+        road = edge;
+        return 1;
+    };
+
+    Edge crossed;
+    Vector3 crossing;
+    const bool crossesSecondary =
+        findRayCrossing(graph, from, target, secondaryRoads, limit, crossed, crossing);
+    const bool crossesPrimary =
+        findRayCrossing(graph, from, target, primaryRoads, limit, crossed, crossing);
+    if (crossesSecondary || crossesPrimary)
+        return snapOnto(crossing, crossed);
+
+    if (primaryVertexFound)
+    {
+        node = primaryVertex;
+        return 2;
+    }
+
+    Real distance = snapRadius;
+    Edge nearest;
+    Vector3 foot;
+    findNearestRoad(graph, target, secondaryRoads, distance, nearest, foot);
+    findNearestRoad(graph, target, primaryRoads, distance, nearest, foot);
+    if (distance < snapRadius)
+        return snapOnto(foot, nearest);
+    return 0;
+}
+
+void RoadGraph::collectNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b,
+    Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
+    std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices)
+{
+    const std::size_t expectedRoads = 256;
+    secondaryRoads.reserve(expectedRoads);
+    primaryRoads.reserve(expectedRoads);
+
+    const Vector2 centre = (a + b) / 2;
+    const Vector2 halfExtents((std::abs(b.x - a.x) / 2) + radius, (std::abs(b.y - a.y) / 2) + radius);
+    std::set<Vertex> secondaryEnds, primaryEnds;
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+    {
+        const Vertex source = boost::source(edge, graph);
+        const Vertex target = boost::target(edge, graph);
+        const Vector2 roadA = position(graph, source);
+        const Vector2 roadB = position(graph, target);
+        const Vector2 roadCentre = (roadA + roadB) / 2;
+        const Vector2 roadHalfExtents(std::abs(roadB.x - roadA.x) / 2, std::abs(roadB.y - roadA.y) / 2);
+        if (std::abs(roadCentre.x - centre.x) > roadHalfExtents.x + halfExtents.x
+            || std::abs(roadCentre.y - centre.y) > roadHalfExtents.y + halfExtents.y)
+            continue;
+        const bool primary = isPrimary(graph, edge);
+        (primary ? primaryRoads : secondaryRoads).push_back(edge);
+        std::set<Vertex>& ends = primary ? primaryEnds : secondaryEnds;
+        ends.insert(source);
+        ends.insert(target);
+    }
+    secondaryVertices.insert(secondaryVertices.end(), secondaryEnds.begin(), secondaryEnds.end());
+    primaryVertices.insert(primaryVertices.end(), primaryEnds.begin(), primaryEnds.end());
+}
+
+bool RoadGraph::findNodeInCorridor(const RoadGraph& graph, Vertex from, const Vector2& target,
+    Real radius, const std::vector<Vertex>& vertices, Real& limit, Vertex& out)
+{
+    const Vector2 start = position(graph, from);
+    const Vector2 d = target - start;
+    const Real lengthSquared = d.squaredLength();
+    const Real length = std::sqrt(lengthSquared);
+    const Real cap = limit + radius / length;
+    Real bestEnd = squared(radius);
+    bool found = false;
+    for (Vertex v : vertices)
+    {
+        const Vector2 p = position(graph, v);
+        const PointSegmentParameters at(start, d, lengthSquared, p);
+        const Real t = at.t;
+        if (t < 0)
+            continue;
+        if (t <= limit)
+        {
+            if (std::abs(at.s) * length < radius && v != from)
+            {
+                limit = t;
+                out = v;
+                found = true;
+            }
+        }
+        else if (t < cap && limit == 1.0f)
+        {
+            const Real endDistanceSquared = p.squaredDistance(target);
+            if (endDistanceSquared < bestEnd)
+            {
+                bestEnd = endDistanceSquared;
+                out = v;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+bool RoadGraph::findRayCrossing(const RoadGraph& graph, Vertex from, const Vector2& target,
+    const std::vector<Edge>& roads, Real& limit, Edge& edge, Vector3& point)
+{
+    const Vector2 start = position(graph, from);
+    const Vector2 d = target - start;
+    bool found = false;
+    for (const Edge& candidate : roads)
+    {
+        const Vertex source = boost::source(candidate, graph);
+        const Vertex target = boost::target(candidate, graph);
+        const Vector2 a = position(graph, source);
+        const SegmentRoadParameters crossing(start, d, a, position(graph, target) - a);
+        if (crossing.parallel || crossing.atBothStarts())
+            continue;
+        if (crossing.u < 0 || crossing.u > 1 || crossing.s < 0 || crossing.s >= limit)
+            continue;
+        if (source == from || target == from)
+            continue;
+        const Real sourceHeight = graph[source]->getPosition3D().y;
+        const Real targetHeight = graph[target]->getPosition3D().y;
+        limit = crossing.s;
+        edge = candidate;
+        point = Vector3(start.x + crossing.s * d.x, sourceHeight + crossing.u * (targetHeight - sourceHeight),
+            start.y + crossing.s * d.y);
+        found = true;
+    }
+    return found;
+}
+
+bool RoadGraph::findNearestRoad(const RoadGraph& graph, const Vector2& p,
+    const std::vector<Edge>& roads, Real& best, Edge& edge, Vector3& point)
+{
+    bool found = false;
+    for (const Edge& candidate : roads)
+    {
+        const Vertex source = boost::source(candidate, graph);
+        const Vertex target = boost::target(candidate, graph);
+        const Vector2 a = position(graph, source);
+        const Vector2 e = position(graph, target) - a;
+        const Real lengthSquared = e.squaredLength();
+        const Real t = e.dotProduct(p - a) / lengthSquared;
+        if (t < 0 || t > 1)
+            continue;
+        const Real distance = std::abs((p - a).crossProduct(e)) / std::sqrt(lengthSquared);
+        if (distance < best)
+        {
+            const Real sourceHeight = graph[source]->getPosition3D().y;
+            const Real targetHeight = graph[target]->getPosition3D().y;
+            best = distance;
+            edge = candidate;
+            point = Vector3(a.x + t * e.x, sourceHeight + t * (targetHeight - sourceHeight), a.y + t * e.y);
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool RoadGraph::snapToRoadEnd(const RoadGraph& graph, const Vector3& p, Real radius,
+    const Edge& edge, Vertex& out)
+{
+    const Vector2 ground(p.x, p.z);
+    const Vertex source = boost::source(edge, graph);
+    const Vertex target = boost::target(edge, graph);
+    const Real toSource = ground.squaredDistance(position(graph, source));
+    const Real toTarget = ground.squaredDistance(position(graph, target));
+    const Real radiusSquared = squared(radius);
+    if (toTarget <= toSource && toTarget < radiusSquared)
+    {
+        out = target;
+        return true;
+    }
+    if (toSource < radiusSquared)
+    {
+        out = source;
+        return true;
+    }
+    return false;
+}

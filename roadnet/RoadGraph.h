@@ -1,0 +1,111 @@
+#pragma once
+
+#include <boost/graph/adjacency_list.hpp>
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <vector>
+
+class NodeInterface;
+class RoadInterface;
+
+/// The graph type every road network is held in.
+///
+/// Out-edges sit in ordered sets (at most one edge between two vertices, a
+/// vertex's neighbours ordered by vertex handle), vertices in a list (a handle
+/// stays valid while others come and go), the graph is undirected, and all
+/// edges are also kept in one list in the order in which they were added. A
+/// vertex carries the node it stands for, an edge the road it stands for (null
+/// while its owner is still creating it). The graph owns neither.
+using RoadGraphBase = boost::adjacency_list<boost::setS, boost::listS, boost::undirectedS,
+    NodeInterface*, RoadInterface*, boost::no_property, boost::listS>;
+
+/// A road network, and the operations on it. The operations take the graph as
+/// their first argument; copying a RoadGraph copies the pointers, not the
+/// nodes and roads.
+///
+/// All scans go in list order (edges oldest first, vertices in insertion
+/// order, candidate lists in the order given) and keep the earliest of equal
+/// candidates, so the results depend only on the sequence of edits.
+class RoadGraph : public RoadGraphBase
+{
+public:
+    /// Vertex handle.
+    using Vertex = boost::graph_traits<RoadGraphBase>::vertex_descriptor;
+    /// Edge handle: source vertex, target vertex and a pointer to the edge's
+    /// road slot; two handles of one edge compare equal whatever their
+    /// direction.
+    using Edge = boost::graph_traits<RoadGraphBase>::edge_descriptor;
+
+    /// Number of addRoad and addEdge calls on any graph, whether or not a new
+    /// edge resulted. Never decremented; the world document reader resets it.
+    static unsigned addCount;
+
+    RoadGraph() = default;
+    /// The same vertices and edges, in the same order, carrying the same
+    /// nodes and roads.
+    RoadGraph(const RoadGraph& other);
+    RoadGraph& operator=(const RoadGraph& other);
+
+    // Edge operations.
+
+    /// Adds the edge u-v carrying road and tells u's node, then v's node.
+    /// When u and v are already joined, out is the existing edge, nobody is
+    /// told and the result is false. Counts in addCount.
+    static bool addRoad(RoadGraph& graph, Vertex u, Vertex v, RoadInterface* road, Edge& out);
+    /// As addRoad with a null road, telling nobody. Counts in addCount.
+    static bool addEdge(RoadGraph& graph, Vertex u, Vertex v, Edge& out);
+    /// Removes the edge u-v, if there is one, then tells u's node and v's node.
+    static void removeRoad(RoadGraph& graph, Vertex u, Vertex v);
+    /// Removes the given edge, then tells its source's node and its target's.
+    static void removeEdge(RoadGraph& graph, const Edge& edge);
+    static bool hasRoad(const RoadGraph& graph, Vertex u, Vertex v);
+    /// out = (u, v, road slot) when u and v are joined.
+    static bool findRoad(const RoadGraph& graph, Vertex u, Vertex v, Edge& out);
+    /// The edge (u, v, road slot); throws Ogre::ItemIdentityException
+    /// ("Edge not found") when u and v are not joined.
+    static Edge getRoad(const RoadGraph& graph, Vertex u, Vertex v);
+    /// First neighbour of v in its out-edge order; null_vertex() when v has none.
+    static Vertex getFirstAdjacent(const RoadGraph& graph, Vertex v);
+    /// Second neighbour of v; null_vertex() when v has fewer than two.
+    static Vertex getSecondAdjacent(const RoadGraph& graph, Vertex v);
+
+    // Geometric queries on ground positions (world x, world z).
+
+    /// The vertex nearest to p whose squared distance is strictly below
+    /// maxDistanceSquared.
+    static bool findNearestNode(const RoadGraph& graph, const Ogre::Vector2& p,
+        const Ogre::Real& maxDistanceSquared, Vertex& out);
+    /// The road nearest to v (v's own roads included) within radius, and the
+    /// nearest point of it.
+    static bool snapToRoad(const RoadGraph& graph, Vertex v, Ogre::Real radius,
+        Ogre::Vector2& point, Edge& out);
+    /// The first road met along the segment from the first excluded vertex to
+    /// end, or passing within radius of it; roads touching an excluded vertex
+    /// are ignored.
+    static bool findSegmentSnap(const RoadGraph& graph, const std::vector<Vertex>& excluded,
+        const Ogre::Vector2& end, Ogre::Real radius, Ogre::Vector2& point, Edge& out);
+    /// findSegmentSnap along u-v, ignoring the roads of u and v.
+    static bool snapSegment(const RoadGraph& graph, Vertex u, Vertex v, Ogre::Real radius,
+        Ogre::Vector2& point, Edge& out);
+    /// Whether the segment u-v crosses a road attached to neither u nor v.
+    static bool hasCrossing(const RoadGraph& graph, Vertex u, Vertex v);
+    /// Where a road grown from `from` towards target should end: 0 nowhere
+    /// special (outputs untouched), 1 on road at point, 2 at node.
+    static int snapNewRoad(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
+        Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road);
+
+private:
+    static void collectNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
+        Ogre::Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
+        std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices);
+    static bool findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
+        Ogre::Real radius, const std::vector<Vertex>& vertices, Ogre::Real& limit, Vertex& out);
+    static bool findRayCrossing(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
+        const std::vector<Edge>& roads, Ogre::Real& limit, Edge& edge, Ogre::Vector3& point);
+    static bool findNearestRoad(const RoadGraph& graph, const Ogre::Vector2& p,
+        const std::vector<Edge>& roads, Ogre::Real& best, Edge& edge, Ogre::Vector3& point);
+    static bool snapToRoadEnd(const RoadGraph& graph, const Ogre::Vector3& p, Ogre::Real radius,
+        const Edge& edge, Vertex& out);
+};

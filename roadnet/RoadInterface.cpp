@@ -1,0 +1,7 @@
+#include "roadnet/RoadInterface.h"
+
+RoadInterface::~RoadInterface() = default;
+
+void RoadInterface::onMoveNode()
+{
+}

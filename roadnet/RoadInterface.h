@@ -1,0 +1,28 @@
+#pragma once
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+class NodeInterface;
+
+/// A road of a road graph: a road or a segment of a plotted road.
+class RoadInterface
+{
+public:
+    virtual ~RoadInterface();
+
+    virtual NodeInterface* getSrcNode() const = 0;
+    virtual NodeInterface* getDstNode() const = 0;
+    /// Whether the road bounds a minimal cycle found by the last primitive
+    /// extraction.
+    virtual bool isCycleEdge() const = 0;
+    virtual void setCycleEdge(bool cycleEdge) = 0;
+    /// Whether the ray from p towards +x crosses the road an odd number of times.
+    virtual bool rayCrossingParity(const Ogre::Vector2& p) = 0;
+    /// Squared ground distance between the two end nodes.
+    virtual Ogre::Real getLengthSquared() const = 0;
+    virtual Ogre::Real getWidth() const = 0;
+    virtual void setWidth(const Ogre::Real& width) = 0;
+    /// One of the road's nodes moved.
+    virtual void onMoveNode();
+};

@@ -1,0 +1,516 @@
+#include "roadnet/CycleExtraction.h"
+#include "support/HeadlessEngine.h"
+#include "tests/roadnet/TestNetwork.h"
+
+#include <OgreLogManager.h>
+#include <OgreManualObject.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+using Vertex = RoadGraph::Vertex;
+using Strings = std::vector<std::string>;
+
+namespace
+{
+std::string names(const TestNetwork& n, const VertexList& vertices)
+{
+    NodeList nodes;
+    for (Vertex v : vertices)
+        nodes.push_back(n.graph[v]);
+    return TestNetwork::names(nodes);
+}
+
+/// A grid of columns x rows unit squares' corners, named "x,z", joined along
+/// both axes, added row by row.
+void buildGrid(TestNetwork& n, int columns, int rows)
+{
+    std::map<std::pair<int, int>, Vertex> at;
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < columns; ++x)
+            at[{x, z}] = n.node(x, z, 0, std::to_string(x) + "," + std::to_string(z));
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < columns; ++x)
+        {
+            if (x + 1 < columns)
+                n.road(at[{x, z}], at[{x + 1, z}]);
+            if (z + 1 < rows)
+                n.road(at[{x, z}], at[{x, z + 1}]);
+        }
+}
+
+/// Whether the nodes are the four corners of one unit square, in order around it.
+bool isUnitSquare(const NodeList& face)
+{
+    if (face.size() != 4)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const Ogre::Vector2 a = face[i]->getPosition2D(), b = face[(i + 1) % 4]->getPosition2D();
+        if (a.squaredDistance(b) != 1)
+            return false;
+    }
+    return face[0]->getPosition2D().squaredDistance(face[2]->getPosition2D()) == 2;
+}
+
+struct Primitives
+{
+    Strings filaments;
+    Strings cycles;
+};
+
+Primitives primitivesOf(const TestNetwork& n)
+{
+    NodeLists filaments, cycles;
+    extractPrimitives(n.graph, filaments, cycles);
+    return {TestNetwork::names(filaments), TestNetwork::names(cycles)};
+}
+
+Strings facesOf(const TestNetwork& n, unsigned maxCycles = 10000)
+{
+    NodeLists faces;
+    extractCycles(n.graph, faces, nullptr, maxCycles);
+    return TestNetwork::names(faces);
+}
+
+/// Collects what is logged while it lives.
+class LogCapture : public Ogre::LogListener
+{
+public:
+    LogCapture() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
+    ~LogCapture() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+        bool&) override
+    {
+        lines.push_back(message);
+    }
+    Strings lines;
+};
+}
+
+// ---------------------------------------------------------------------------
+// Turn rules and walks
+
+TEST(CycleTurns, TurnRulesPickTheSharpestLeftAndRightTurns)
+{
+    TestNetwork n;
+    const Vertex west = n.node(-1, 0), centre = n.node(0, 0), north = n.node(0, 1),
+                 east = n.node(1, 0), south = n.node(0, -1), northEast = n.node(1, 1);
+    for (Vertex v : {north, east, south, northEast, west})
+        n.road(centre, v);
+
+    Vertex out;
+    ASSERT_TRUE(getCounterClockwiseMost(n.graph, west, centre, out));
+    EXPECT_EQ(out, north);
+    ASSERT_TRUE(getClockwiseMost(n.graph, west, centre, out));
+    EXPECT_EQ(out, south);
+    ASSERT_TRUE(getCounterClockwiseMost(n.graph, south, centre, out));
+    EXPECT_EQ(out, west);
+    ASSERT_TRUE(getClockwiseMost(n.graph, south, centre, out));
+    EXPECT_EQ(out, east);
+    ASSERT_TRUE(getCounterClockwiseMost(n.graph, east, centre, out));
+    EXPECT_EQ(out, south);
+    ASSERT_TRUE(getClockwiseMost(n.graph, east, centre, out));
+    EXPECT_EQ(out, northEast);
+
+    // Leaving the network's leftmost vertex: the lowest of its roads.
+    ASSERT_TRUE(getStartClockwiseMost(n.graph, west, out));
+    EXPECT_EQ(out, centre);
+    TestNetwork fan;
+    const Vertex corner = fan.node(0, 0), high = fan.node(1, 1), low = fan.node(1, -1), level = fan.node(2, 0);
+    for (Vertex v : {high, level, low})
+        fan.road(corner, v);
+    ASSERT_TRUE(getStartClockwiseMost(fan.graph, corner, out));
+    EXPECT_EQ(out, low);
+}
+
+TEST(CycleTurns, ADeadEndHasNoFurtherTurn)
+{
+    TestNetwork n;
+    const Vertex a = n.node(0, 0), b = n.node(1, 0), lonely = n.node(5, 5);
+    n.road(a, b);
+    const Vertex untouched = lonely;
+    Vertex out = untouched;
+    EXPECT_FALSE(getCounterClockwiseMost(n.graph, a, b, out));
+    EXPECT_FALSE(getClockwiseMost(n.graph, a, b, out));
+    EXPECT_FALSE(getStartClockwiseMost(n.graph, lonely, out));
+    EXPECT_EQ(out, untouched);
+    EXPECT_TRUE(walkOuterBoundary(n.graph, lonely).empty());
+}
+
+TEST(CycleTurns, WalksRunFromP1ToP0AndTurnBackAtDeadEnds)
+{
+    TestNetwork n;
+    const Vertex a = n.node(0, 0, 0, "a"), b = n.node(2, 0, 0, "b"), c = n.node(2, 2, 0, "c"),
+                 d = n.node(0, 2, 0, "d"), m = n.node(1, 1, 0, "m");
+    n.road(a, b);
+    n.road(b, c);
+    n.road(c, d);
+    n.road(d, a);
+    n.road(c, m);
+
+    VertexList walk;
+    ASSERT_TRUE(walkCycle(n.graph, a, b, walk));
+    EXPECT_EQ(names(n, walk), "b c m c d a");
+    ASSERT_TRUE(walkCycleClockwise(n.graph, a, b, walk));
+    EXPECT_EQ(names(n, walk), "b c d a");
+    EXPECT_EQ(names(n, walkOuterBoundary(n.graph, a)), "b c d a");
+    ASSERT_TRUE(walkCycle(n.graph, a, d, walk));
+    EXPECT_EQ(names(n, walk), "d c b a");
+}
+
+// ---------------------------------------------------------------------------
+// Minimal cycles and filaments
+
+TEST(CyclePrimitives, Shapes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestNetwork&)> build;
+        Strings filaments;
+        Strings cycles;
+    };
+    const Case cases[] = {
+        {"empty", [](TestNetwork&) {}, {}, {}},
+        {"single road",
+            [](TestNetwork& n) { n.road(n.node(0, 0, 0, "a"), n.node(1, 0, 0, "b")); },
+            {"a b"}, {}},
+        {"path of three nodes",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(1, 0, 0, "b"), c = n.node(2, 1, 0, "c");
+                n.road(b, c);
+                n.road(a, b);
+            },
+            {"a b c"}, {}},
+        {"triangle",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(2, 0, 0, "b"), c = n.node(1, 2, 0, "c");
+                n.road(a, b);
+                n.road(b, c);
+                n.road(c, a);
+            },
+            {}, {"b c a"}},
+        {"triangle with a road hanging from a corner",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(2, 0, 0, "b"), c = n.node(1, 2, 0, "c"),
+                             t = n.node(1, 4, 0, "t");
+                n.road(a, b);
+                n.road(b, c);
+                n.road(c, a);
+                n.road(c, t);
+            },
+            {"c t"}, {"b c a"}},
+        {"tail leading to a triangle",
+            [](TestNetwork& n) {
+                const Vertex s = n.node(-3, 0, 0, "s"), a = n.node(0, 0, 0, "a"), b = n.node(2, 0, 0, "b"),
+                             c = n.node(1, 2, 0, "c");
+                n.road(s, a);
+                n.road(a, b);
+                n.road(b, c);
+                n.road(c, a);
+            },
+            {"s a"}, {"b c a"}},
+        {"two squares sharing a side",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(1, 0, 0, "b"), c = n.node(2, 0, 0, "c"),
+                             d = n.node(0, 1, 0, "d"), e = n.node(1, 1, 0, "e"), f = n.node(2, 1, 0, "f");
+                n.road(a, b); n.road(b, c); n.road(d, e); n.road(e, f);
+                n.road(a, d); n.road(b, e); n.road(c, f);
+            },
+            {}, {"b e d a", "c f e b"}},
+        {"two triangles at equal x, the later one lower",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 10, 0, "a"), b = n.node(2, 10, 0, "b"), c = n.node(1, 12, 0, "c");
+                const Vertex p = n.node(0, 0, 0, "p"), q = n.node(2, 0, 0, "q"), r = n.node(1, 2, 0, "r");
+                n.road(a, b); n.road(b, c); n.road(c, a);
+                n.road(p, q); n.road(q, r); n.road(r, p);
+            },
+            {}, {"b c a", "q r p"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestNetwork n;
+        c.build(n);
+        const Primitives found = primitivesOf(n);
+        EXPECT_EQ(found.filaments, c.filaments);
+        EXPECT_EQ(found.cycles, c.cycles);
+    }
+}
+
+TEST(CyclePrimitives, FlagsExactlyTheRoadsOfCyclesAndLeavesTheGraph)
+{
+    TestNetwork n;
+    const Vertex a = n.node(0, 0), b = n.node(2, 0), c = n.node(1, 2), t = n.node(1, 4);
+    n.road(a, b);
+    n.road(b, c);
+    n.road(c, a);
+    n.road(c, t);
+    n.roads.back()->setCycleEdge(true); // stale from an earlier extraction
+
+    primitivesOf(n);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(n.roads[i]->isCycleEdge()) << i;
+    EXPECT_FALSE(n.roads[3]->isCycleEdge());
+    EXPECT_EQ(boost::num_vertices(n.graph), 4u);
+    EXPECT_EQ(boost::num_edges(n.graph), 4u);
+    EXPECT_EQ(n.log.size(), 8u); // only the four additions: nobody was told of removals
+}
+
+TEST(CyclePrimitives, GridGivesEveryUnitSquareOnce)
+{
+    TestNetwork n;
+    buildGrid(n, 6, 5);
+    NodeLists filaments, cycles;
+    extractPrimitives(n.graph, filaments, cycles);
+    EXPECT_TRUE(filaments.empty());
+    ASSERT_EQ(cycles.size(), 20u);
+    std::set<std::set<NodeInterface*>> distinct;
+    for (const NodeList& cycle : cycles)
+    {
+        EXPECT_TRUE(isUnitSquare(cycle)) << TestNetwork::names(cycle);
+        distinct.insert(std::set<NodeInterface*>(cycle.begin(), cycle.end()));
+    }
+    EXPECT_EQ(distinct.size(), 20u);
+    EXPECT_EQ(TestNetwork::names(cycles.front()), "1,0 1,1 0,1 0,0");
+}
+
+// ---------------------------------------------------------------------------
+// Faces
+
+TEST(CycleFaces, Shapes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestNetwork&)> build;
+        Strings faces;
+    };
+    const Case cases[] = {
+        {"empty", [](TestNetwork&) {}, {}},
+        {"isolated vertices only", [](TestNetwork& n) { n.node(0, 0); n.node(1, 1); }, {}},
+        {"square",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(1, 0, 0, "b"), c = n.node(1, 1, 0, "c"),
+                             d = n.node(0, 1, 0, "d");
+                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
+            },
+            {"b c d a"}},
+        {"two squares sharing a side",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(1, 0, 0, "b"), c = n.node(2, 0, 0, "c"),
+                             d = n.node(0, 1, 0, "d"), e = n.node(1, 1, 0, "e"), f = n.node(2, 1, 0, "f");
+                n.road(a, b); n.road(b, c); n.road(d, e); n.road(e, f);
+                n.road(a, d); n.road(b, e); n.road(c, f);
+            },
+            {"b e d a", "c f e b"}},
+        {"face with a dead end inside",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(2, 0, 0, "b"), c = n.node(2, 2, 0, "c"),
+                             d = n.node(0, 2, 0, "d"), m = n.node(1, 1, 0, "m");
+                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a); n.road(c, m);
+            },
+            {"b c m c d a"}},
+        {"lone path",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(1, 0, 0, "b"), c = n.node(2, 1, 0, "c");
+                n.road(a, b); n.road(b, c);
+            },
+            {"b c b a"}},
+        {"isolated vertex left of a square",
+            [](TestNetwork& n) {
+                n.node(-5, 0, 0, "x");
+                const Vertex a = n.node(0, 0, 0, "a"), b = n.node(1, 0, 0, "b"), c = n.node(1, 1, 0, "c"),
+                             d = n.node(0, 1, 0, "d");
+                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
+            },
+            {"b c d a"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestNetwork n;
+        c.build(n);
+        EXPECT_EQ(facesOf(n), c.faces);
+    }
+}
+
+TEST(CycleFaces, GridGivesEveryInnerFaceOnceAndLeavesTheGraph)
+{
+    TestNetwork n;
+    buildGrid(n, 7, 4);
+    NodeLists faces;
+    extractCycles(n.graph, faces, nullptr, 10000);
+    ASSERT_EQ(faces.size(), 18u);
+    std::set<std::set<NodeInterface*>> distinct;
+    for (const NodeList& face : faces)
+    {
+        EXPECT_TRUE(isUnitSquare(face)) << TestNetwork::names(face);
+        distinct.insert(std::set<NodeInterface*>(face.begin(), face.end()));
+    }
+    EXPECT_EQ(distinct.size(), 18u);
+    EXPECT_EQ(boost::num_edges(n.graph), 7u * 3 + 6 * 4);
+}
+
+TEST(CycleFaces, ALoneRoadEndsAtTheLimits)
+{
+    HeadlessEngine::instance();
+    TestNetwork n;
+    n.road(n.node(0, 0), n.node(1, 0));
+    {
+        LogCapture log;
+        EXPECT_TRUE(facesOf(n, 5).empty());
+        EXPECT_TRUE(log.lines.empty());
+    }
+    LogCapture log;
+    EXPECT_TRUE(facesOf(n).empty());
+    EXPECT_EQ(log.lines, Strings{"Primitive Infinitum"});
+}
+
+TEST(CycleFaces, DrawsTheOuterWalkRaisedAsLines)
+{
+    HeadlessEngine::instance();
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (!materials.resourceExists("tz/Hilite/Rainbow4"))
+        materials.create("tz/Hilite/Rainbow4", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    TestNetwork n;
+    const Vertex a = n.node(0, 0, 1), b = n.node(2, 0, 1), c = n.node(2, 2, 1), d = n.node(0, 2, 1);
+    n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
+    n.road(c, n.node(1, 1, 1));
+    n.road(a, n.node(-1, -1, 1)); // a dead end outside the square: the outer walk turns back on it
+
+    Ogre::ManualObject debug("debug");
+    NodeLists faces;
+    extractCycles(n.graph, faces, &debug, 10000);
+    ASSERT_EQ(debug.getSections().size(), 1u);
+    Ogre::ManualObject::ManualObjectSection* section = debug.getSections().front();
+    EXPECT_EQ(section->getMaterialName(), "tz/Hilite/Rainbow4");
+    EXPECT_EQ(section->getRenderOperation()->operationType, Ogre::RenderOperation::OT_LINE_LIST);
+    EXPECT_EQ(section->getRenderOperation()->vertexData->vertexCount, 2u * 6);
+    EXPECT_FLOAT_EQ(debug.getBoundingBox().getMinimum().y, 4);
+    EXPECT_FLOAT_EQ(debug.getBoundingBox().getMaximum().y, 4);
+    EXPECT_EQ(faces.size(), 1u);
+
+    Ogre::ManualObject untouched("untouched");
+    TestNetwork empty;
+    extractCycles(empty.graph, faces, &untouched, 10000);
+    EXPECT_TRUE(untouched.getSections().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Order of the vertices
+
+TEST(CycleOrder, VerticesSortByXKeepingTheGraphOrderOfEqualX)
+{
+    // The order a one-at-a-time insertion gives: each vertex goes before the
+    // first one of strictly greater x.
+    const auto insertionOrder = [](const RoadGraph& graph) {
+        VertexList sorted;
+        for (Vertex v : boost::make_iterator_range(boost::vertices(graph)))
+        {
+            const Ogre::Real x = graph[v]->getPosition2D().x;
+            auto place = std::find_if(sorted.begin(), sorted.end(),
+                [&](Vertex w) { return graph[w]->getPosition2D().x > x; });
+            sorted.insert(place, v);
+        }
+        return sorted;
+    };
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round)
+    {
+        TestNetwork n;
+        std::uniform_int_distribution<int> column(0, round % 5 + 1);
+        for (int i = 0; i < 60; ++i)
+            n.node(static_cast<Ogre::Real>(column(random)), static_cast<Ogre::Real>(i));
+        EXPECT_EQ(sortVerticesByX(n.graph), insertionOrder(n.graph)) << "round " << round;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Degenerate networks: both extractions end, and report only the network's
+// own nodes.
+
+TEST(CycleDegenerate, ExtractionsEndWithoutFault)
+{
+    const std::pair<const char*, std::function<void(TestNetwork&)>> networks[] = {
+        {"zero-length road", [](TestNetwork& n) { n.road(n.node(1, 1), n.node(1, 1)); }},
+        {"road from a node to itself",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0), b = n.node(1, 0), c = n.node(0, 1);
+                n.road(a, a); n.road(a, b); n.road(b, c); n.road(c, a); n.road(b, b);
+            }},
+        {"coincident vertices in a triangle",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0), b = n.node(4, 0), c = n.node(0, 0), d = n.node(2, 3);
+                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
+            }},
+        {"coincident vertices stacked on a square's corner",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0), b = n.node(2, 0), c = n.node(2, 2), d = n.node(0, 2),
+                             e = n.node(0, 0), f = n.node(0, 0);
+                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
+                n.road(e, a); n.road(f, a); n.road(e, f); n.road(f, c);
+            }},
+        {"overlapping collinear roads",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0), b = n.node(2, 0), c = n.node(4, 0), d = n.node(1, 0);
+                n.road(a, c); n.road(a, b); n.road(b, c); n.road(d, c); n.road(a, d);
+            }},
+        {"overlapping collinear roads around a square",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0), b = n.node(4, 0), c = n.node(4, 4), d = n.node(0, 4),
+                             e = n.node(2, 0), f = n.node(3, 0);
+                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
+                n.road(a, e); n.road(e, b); n.road(a, f); n.road(e, f);
+            }},
+        {"crossing roads without a junction",
+            [](TestNetwork& n) {
+                const Vertex a = n.node(0, 0), b = n.node(2, 2), c = n.node(0, 2), d = n.node(2, 0);
+                n.road(a, b); n.road(c, d); n.road(a, c); n.road(b, d);
+            }},
+        {"star of coincident ends",
+            [](TestNetwork& n) {
+                const Vertex centre = n.node(1, 1);
+                for (int i = 0; i < 4; ++i)
+                    n.road(centre, n.node(1, 1));
+                n.road(centre, n.node(2, 1));
+            }},
+    };
+    for (const auto& [name, build] : networks)
+    {
+        SCOPED_TRACE(name);
+        TestNetwork n;
+        build(n);
+        std::set<NodeInterface*> own;
+        for (const auto& node : n.nodes)
+            own.insert(node.get());
+        const auto allOwn = [&own](const NodeLists& lists) {
+            for (const NodeList& list : lists)
+                for (NodeInterface* node : list)
+                    if (own.count(node) == 0)
+                        return false;
+            return true;
+        };
+
+        NodeLists filaments, cycles, faces;
+        extractPrimitives(n.graph, filaments, cycles);
+        extractCycles(n.graph, faces, nullptr, 10000);
+        EXPECT_TRUE(allOwn(filaments));
+        EXPECT_TRUE(allOwn(cycles));
+        EXPECT_TRUE(allOwn(faces));
+        for (Vertex v : boost::make_iterator_range(boost::vertices(n.graph)))
+        {
+            VertexList walk;
+            walkOuterBoundary(n.graph, v);
+            for (Vertex w : boost::make_iterator_range(boost::adjacent_vertices(v, n.graph)))
+            {
+                walkCycle(n.graph, v, w, walk);
+                EXPECT_LE(walk.size(), 2 * boost::num_edges(n.graph) + 1);
+            }
+        }
+    }
+}
