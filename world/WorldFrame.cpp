@@ -2,7 +2,6 @@
 
 #include "app/MainWindow.h"
 #include "roadnet/MaterialSet.h"
-#include "roadnet/RoadGraph.h"
 
 #include <OgreOverlaySystem.h>
 #include <gdk/gdkx.h>
@@ -207,6 +206,8 @@ void WorldFrame::closeDocument()
         return;
     documentOpen = false;
     destroyScene();
+    roadGraph.clear();
+    plotGraph.clear();
     Refresh(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "roadnet/RoadGraph.h"
 #include "roadnet/TerrainQuery.h"
 #include "world/Stopwatch.h"
 #include "world/Terrain.h"
@@ -65,6 +66,8 @@ public:
     Ogre::SceneNode* getCameraNode() const { return cameraNode; }
     Ogre::RenderWindow* getRenderWindow() const { return renderWindow; }
     Terrain& getTerrain() { return terrain; }
+    RoadGraph& getRoadGraph() { return roadGraph; }
+    RoadGraph& getPlotGraph() { return plotGraph; }
 
 private:
     void createCamera();
@@ -94,6 +97,8 @@ private:
     int viewMode;
     int editMode;
     int currentTool;
+    RoadGraph plotGraph;
+    RoadGraph roadGraph;
     Terrain terrain;
     MaterialSet* materialSet;
     /// An update's error box is open: paint events arriving meanwhile do not
