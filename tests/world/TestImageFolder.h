@@ -1,0 +1,83 @@
+#pragma once
+
+#include <OgreImage.h>
+#include <OgreResourceGroupManager.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+/// A temporary folder of images a test makes itself. Write the images first,
+/// then publish the folder: it becomes a location of the world resource group
+/// until the folder object goes.
+class TestImageFolder
+{
+public:
+    TestImageFolder()
+    {
+        static int made = 0;
+        path = std::filesystem::temp_directory_path()
+               / ("vellumar-terrain-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::create_directories(path);
+    }
+
+    ~TestImageFolder()
+    {
+        if (published)
+            Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(path.string(), group());
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    TestImageFolder(const TestImageFolder&) = delete;
+    TestImageFolder& operator=(const TestImageFolder&) = delete;
+
+    /// An 8-bit grey image whose pixel (x, y) is grey(x, y).
+    void writeGrey(const std::string& name, unsigned width, unsigned height,
+                   const std::function<Ogre::uchar(unsigned, unsigned)>& grey)
+    {
+        Ogre::Image image(Ogre::PF_L8, width, height);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                *image.getData(x, y) = grey(x, y);
+        image.save((path / name).string());
+    }
+
+    /// A colour image whose pixel (x, y) is colour(x, y).
+    void writeColour(const std::string& name, unsigned width, unsigned height,
+                     const std::function<Ogre::ColourValue(unsigned, unsigned)>& colour)
+    {
+        Ogre::Image image(Ogre::PF_BYTE_RGB, width, height);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                image.setColourAt(colour(x, y), x, y, 0);
+        image.save((path / name).string());
+    }
+
+    /// A file holding the given bytes.
+    void writeBytes(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream((path / name).string(), std::ios::binary) << bytes;
+    }
+
+    /// Makes the images written so far findable in the world resource group.
+    void publish()
+    {
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(path.string(), "FileSystem", group());
+        published = true;
+    }
+
+private:
+    static const Ogre::String& group()
+    {
+        return Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
+    }
+
+    std::filesystem::path path;
+    bool published = false;
+};
