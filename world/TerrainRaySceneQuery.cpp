@@ -3,9 +3,12 @@
 #include "world/HeightGrid.h"
 #include "world/TerrainSceneManager.h"
 
+#include <OgreMovableObject.h>
+
 TerrainRaySceneQuery::TerrainRaySceneQuery(TerrainSceneManager& scene)
-    : Ogre::DefaultRaySceneQuery(&scene), scene(scene)
+    : Ogre::RaySceneQuery(&scene), scene(scene)
 {
+    mSupportedWorldFragments.insert(WFT_NONE);
     mSupportedWorldFragments.insert(WFT_SINGLE_INTERSECTION);
     mWorldFragmentType = WFT_SINGLE_INTERSECTION;
     fragment.fragmentType = WFT_SINGLE_INTERSECTION;
@@ -24,5 +27,10 @@ void TerrainRaySceneQuery::execute(Ogre::RaySceneQueryListener* listener)
     if (wantsTerrain && grid->intersect(mRay, distance, fragment.singleIntersection)
         && !listener->queryResult(&fragment, distance))
         return;
-    Ogre::DefaultRaySceneQuery::execute(listener);
+    scene.visitMovables(mQueryTypeMask, [&](Ogre::MovableObject* object) {
+        if ((object->getQueryFlags() & mQueryMask) == 0 || !object->isInScene())
+            return true;
+        const std::pair<bool, Ogre::Real> hit = mRay.intersects(object->getWorldBoundingBox());
+        return !hit.first || listener->queryResult(object, hit.second);
+    });
 }

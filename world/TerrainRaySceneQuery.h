@@ -4,12 +4,12 @@
 
 class TerrainSceneManager;
 
-/// The terrain scene manager's ray query: the movable objects the engine's
-/// default query finds, and, with the world geometry type in the type mask and
+/// The terrain scene manager's ray query: the movable objects whose bounding
+/// boxes the ray meets (as the engine's default query finds them), and, with the world geometry type in the type mask and
 /// the fragment type WFT_SINGLE_INTERSECTION (the default here), one world
 /// fragment where the ray first meets the terrain. Every entry's distance is
 /// the ray parameter in units of the ray's direction, so they sort together.
-class TerrainRaySceneQuery : public Ogre::DefaultRaySceneQuery
+class TerrainRaySceneQuery : public Ogre::RaySceneQuery
 {
 public:
     explicit TerrainRaySceneQuery(TerrainSceneManager& scene);

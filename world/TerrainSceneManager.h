@@ -41,6 +41,25 @@ public:
     /// The terrain page, or null while there is no terrain.
     const TerrainPage* getTerrainPage() const { return page.get(); }
 
+    /// Hands each movable object of the scene whose type flags meet typeMask
+    /// to visit, until visit returns false. Reads the scene's own collections,
+    /// without looking their types up by name.
+    template <typename Visit>
+    void visitMovables(Ogre::uint32 typeMask, Visit&& visit) const
+    {
+        for (const auto& entry : mMovableObjectCollectionMap) {
+            MovableObjectCollection* collection = entry.second;
+            OGRE_LOCK_MUTEX(collection->mutex);
+            for (const auto& named : collection->map) {
+                // All objects of a collection share their type flags.
+                if ((named.second->getTypeFlags() & typeMask) == 0)
+                    break;
+                if (!visit(named.second))
+                    return;
+            }
+        }
+    }
+
 private:
     std::unique_ptr<TerrainPage> page;
     /// Counts the pages built, so that each page's resources get names of their own.

@@ -3,7 +3,6 @@
 #include <OgreImage.h>
 #include <OgreResourceGroupManager.h>
 
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
