@@ -35,10 +35,10 @@ TerrainSceneManager& scene()
     static TerrainSceneManager* built = [] {
         HeadlessEngine::instance();
         static TestImageFolder images;
-        images.writeGrey("bench-hills.png", side, side, hills);
+        images.writeGrey("bench-hills.pgm", side, side, hills);
         images.publish();
         auto* manager = new TerrainSceneManager("TerrainBench");
-        std::string text = "PageSource=Heightmap\nHeightmap.image=bench-hills.png\nTileSize=65\nMaxPixelError=3\n"
+        std::string text = "PageSource=Heightmap\nHeightmap.image=bench-hills.pgm\nTileSize=65\nMaxPixelError=3\n"
                            "WorldTexture=\nDetailTexture=\nDetailTile=3\nPageWorldX=8000\nPageWorldZ=8000\n"
                            "MaxHeight=1200\nVertexProgramMorph=yes\nLODMorphStart=0.2\nMaxMipMapLevel=5\n"
                            "PageSize=1025\n";

@@ -14,19 +14,19 @@ TEST(TerrainRenderTest, TerrainBuiltByOurSceneManagerIsDrawn)
 {
     WindowedEngine& engine = WindowedEngine::instance();
     TestImageFolder images;
-    images.writeGrey("render-hills.png", 33, 33, [](unsigned x, unsigned y) { return Ogre::uchar(4 * x + 3 * y); });
+    images.writeGrey("render-hills.pgm", 33, 33, [](unsigned x, unsigned y) { return Ogre::uchar(4 * x + 3 * y); });
     // The world texture is red on its left half (low x) and green on its right half.
-    images.writeColour("render-world.png", 64, 64, [](unsigned x, unsigned) {
+    images.writeColour("render-world.ppm", 64, 64, [](unsigned x, unsigned) {
         return x < 32 ? Ogre::ColourValue(0.9f, 0.1f, 0.1f) : Ogre::ColourValue(0.1f, 0.9f, 0.1f);
     });
-    images.writeColour("render-detail.png", 8, 8, [](unsigned, unsigned) { return Ogre::ColourValue::White; });
+    images.writeColour("render-detail.ppm", 8, 8, [](unsigned, unsigned) { return Ogre::ColourValue::White; });
     images.publish();
 
     Ogre::SceneManager* scene = engine.root().createSceneManager("TerrainSceneManager", "RenderTest");
     ASSERT_NE(dynamic_cast<TerrainSceneManager*>(scene), nullptr);
     const std::string text =
-        "PageSource=Heightmap\nHeightmap.image=render-hills.png\nTileSize=17\nMaxPixelError=3\n"
-        "WorldTexture=render-world.png\nDetailTexture=render-detail.png\nDetailTile=3\nPageWorldX=160\n"
+        "PageSource=Heightmap\nHeightmap.image=render-hills.pgm\nTileSize=17\nMaxPixelError=3\n"
+        "WorldTexture=render-world.ppm\nDetailTexture=render-detail.ppm\nDetailTile=3\nPageWorldX=160\n"
         "PageWorldZ=160\nMaxHeight=40\nVertexProgramMorph=yes\nLODMorphStart=0.2\nMaxMipMapLevel=5\nPageSize=33\n";
     Ogre::DataStreamPtr stream(
         new Ogre::MemoryDataStream(const_cast<char*>(text.c_str()), text.size() + 1, false, true));

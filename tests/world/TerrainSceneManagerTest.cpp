@@ -21,7 +21,7 @@ namespace {
 using Ogre::Real;
 using Ogre::Vector3;
 
-/// Heightmap "hills.png", 17 x 17: grey = 10 * column + row, so a height can
+/// Heightmap "hills.pgm", 17 x 17: grey = 10 * column + row, so a height can
 /// tell the column (x) from the row (z).
 Ogre::uchar hillsGrey(unsigned x, unsigned y)
 {
@@ -30,11 +30,11 @@ Ogre::uchar hillsGrey(unsigned x, unsigned y)
 
 /// The configuration text as the terrain writes it, for the page
 /// 160 (x) by 80 (z) with MaxHeight 255: heights equal the grey values.
-std::string configuration(const std::string& heightmap = "hills.png", const std::string& tileSize = "9",
+std::string configuration(const std::string& heightmap = "hills.pgm", const std::string& tileSize = "9",
                           const std::string& extra = "")
 {
     return "PageSource=Heightmap\nHeightmap.image=" + heightmap + "\nTileSize=" + tileSize
-           + "\nMaxPixelError=3\nWorldTexture=world.png\nDetailTexture=detail.png\nDetailTile=3\n"
+           + "\nMaxPixelError=3\nWorldTexture=world.ppm\nDetailTexture=detail.ppm\nDetailTile=3\n"
              "PageWorldX=160\nPageWorldZ=80\nMaxHeight=255\nVertexProgramMorph=yes\nLODMorphStart=0.2\n"
              "MaxMipMapLevel=5\nPageSize=17\n"
            + extra;
@@ -46,14 +46,14 @@ protected:
     void SetUp() override
     {
         HeadlessEngine::instance();
-        images.writeGrey("hills.png", 17, 17, hillsGrey);
-        images.writeGrey("flat.png", 9, 9, [](unsigned, unsigned) { return Ogre::uchar(51); });
-        images.writeGrey("square16.png", 16, 16, hillsGrey);
-        images.writeGrey("wide.png", 33, 17, hillsGrey);
-        images.writeColour("world.png", 8, 8, [](unsigned x, unsigned) {
+        images.writeGrey("hills.pgm", 17, 17, hillsGrey);
+        images.writeGrey("flat.pgm", 9, 9, [](unsigned, unsigned) { return Ogre::uchar(51); });
+        images.writeGrey("square16.pgm", 16, 16, hillsGrey);
+        images.writeGrey("wide.pgm", 33, 17, hillsGrey);
+        images.writeColour("world.ppm", 8, 8, [](unsigned x, unsigned) {
             return Ogre::ColourValue(x / 8.0f, 0.5f, 0.2f);
         });
-        images.writeColour("detail.png", 8, 8, [](unsigned, unsigned) { return Ogre::ColourValue::White; });
+        images.writeColour("detail.ppm", 8, 8, [](unsigned, unsigned) { return Ogre::ColourValue::White; });
         images.writeBytes("broken.png", "this is no image");
         images.publish();
         scene = std::make_unique<TerrainSceneManager>("TerrainTest");
@@ -84,12 +84,14 @@ protected:
     {
         Ogre::RaySceneQuery* query = scene->createRayQuery(Ogre::Ray({x, 5000, z}, Vector3::NEGATIVE_UNIT_Y));
         const auto fragments = fragmentsOf(*query);
+        const bool found = !fragments.empty();
+        if (found) {
+            EXPECT_EQ(fragments.front().worldFragment->fragmentType, Ogre::SceneQuery::WFT_SINGLE_INTERSECTION);
+            y = fragments.front().worldFragment->singleIntersection.y;
+        }
+        // The fragment lives with the query.
         scene->destroyQuery(query);
-        if (fragments.empty())
-            return false;
-        EXPECT_EQ(fragments.front().worldFragment->fragmentType, Ogre::SceneQuery::WFT_SINGLE_INTERSECTION);
-        y = fragments.front().worldFragment->singleIntersection.y;
-        return true;
+        return found;
     }
 
     TestImageFolder images;
@@ -141,17 +143,17 @@ TEST_F(TerrainSceneManagerTest, BuildsTilesOfTileSizeVerticesWith16BitIndices)
     // Both textures, the detail one on its own coordinates.
     const Ogre::Pass* pass = page->getMaterial()->getTechnique(0)->getPass(0);
     ASSERT_EQ(pass->getNumTextureUnitStates(), 2u);
-    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "world.png");
-    EXPECT_EQ(pass->getTextureUnitState(1)->getTextureName(), "detail.png");
+    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "world.ppm");
+    EXPECT_EQ(pass->getTextureUnitState(1)->getTextureName(), "detail.ppm");
     EXPECT_EQ(pass->getTextureUnitState(1)->getTextureCoordSet(), 1u);
 }
 
 TEST_F(TerrainSceneManagerTest, TilesNeverExceedThePage)
 {
     // A page smaller than the tile size is one tile; a page twice as wide as deep is two.
-    load(configuration("hills.png", "65"));
+    load(configuration("hills.pgm", "65"));
     EXPECT_EQ(scene->getTerrainPage()->getTiles().size(), 1u);
-    load(configuration("wide.png", "65"));
+    load(configuration("wide.pgm", "65"));
     EXPECT_EQ(scene->getTerrainPage()->getTiles().size(), 2u);
     Real y = 0;
     ASSERT_TRUE(heightAt(160, 0, y));
@@ -208,7 +210,7 @@ TEST_F(TerrainSceneManagerTest, SecondConfigurationReplacesTheTerrain)
 {
     load(configuration());
     const Ogre::String oldMaterial = scene->getTerrainPage()->getMaterial()->getName();
-    load(configuration("flat.png"));
+    load(configuration("flat.pgm"));
     Real y = 0;
     ASSERT_TRUE(heightAt(30, 20, y));
     EXPECT_NEAR(y, 51, 1e-3);
@@ -242,21 +244,21 @@ TEST_F(TerrainSceneManagerTest, BadConfigurationIsReportedAndTheOldTerrainStays)
     } cases[] = {
         {configuration("missing.png"), "Could not load the heightmap image 'missing.png'"},
         {configuration("broken.png"), "Could not load the heightmap image 'broken.png'"},
-        {configuration("square16.png"), "16 x 16 pixels; each side must be 2^n+1"},
-        {"Heightmap.image=hills.png\nTileSize=9\nPageWorldX=1\nPageWorldZ=1\nMaxHeight=1\n", "no PageSource"},
+        {configuration("square16.pgm"), "16 x 16 pixels; each side must be 2^n+1"},
+        {"Heightmap.image=hills.pgm\nTileSize=9\nPageWorldX=1\nPageWorldZ=1\nMaxHeight=1\n", "no PageSource"},
         {"PageSource=Mars\n" + configuration().substr(21), "unknown PageSource 'Mars'"},
         {"PageSource=Heightmap\nTileSize=9\nPageWorldX=1\nPageWorldZ=1\nMaxHeight=1\n", "no Heightmap.image"},
-        {configuration("hills.png", "abc"), "TileSize 'abc' is not a whole number"},
-        {configuration("hills.png", "64"), "TileSize must be 2^n+1"},
-        {configuration("hills.png", "257"), "TileSize must be 2^n+1"},
-        {configuration("hills.png", "9", "PageWorldX=wide\n"), "PageWorldX 'wide' is not a number"},
-        {configuration("hills.png", "9", "PageWorldX=0\n"), "PageWorldX must be greater than 0"},
-        {configuration("hills.png", "9", "PageWorldZ=-80\n"), "PageWorldZ must be greater than 0"},
-        {configuration("hills.png", "9", "MaxHeight=-1\n"), "MaxHeight must be 0 or more"},
-        {configuration("hills.png", "9", "MaxHeight=1e999\n"), "MaxHeight '1e999' is not a number"},
-        {configuration("hills.png", "9", "DetailTile=-3\n"), "DetailTile '-3' is not a whole number"},
-        {configuration("hills.png", "9", "PageSize=seventeen\n"), "PageSize 'seventeen' is not a whole number"},
-        {configuration("hills.png", "9", "just words\n"), "line 15 is not a name=value line"},
+        {configuration("hills.pgm", "abc"), "TileSize 'abc' is not a whole number"},
+        {configuration("hills.pgm", "64"), "TileSize must be 2^n+1"},
+        {configuration("hills.pgm", "257"), "TileSize must be 2^n+1"},
+        {configuration("hills.pgm", "9", "PageWorldX=wide\n"), "PageWorldX 'wide' is not a number"},
+        {configuration("hills.pgm", "9", "PageWorldX=0\n"), "PageWorldX must be greater than 0"},
+        {configuration("hills.pgm", "9", "PageWorldZ=-80\n"), "PageWorldZ must be greater than 0"},
+        {configuration("hills.pgm", "9", "MaxHeight=-1\n"), "MaxHeight must be 0 or more"},
+        {configuration("hills.pgm", "9", "MaxHeight=1e999\n"), "MaxHeight '1e999' is not a number"},
+        {configuration("hills.pgm", "9", "DetailTile=-3\n"), "DetailTile '-3' is not a whole number"},
+        {configuration("hills.pgm", "9", "PageSize=seventeen\n"), "PageSize 'seventeen' is not a whole number"},
+        {configuration("hills.pgm", "9", "just words\n"), "line 15 is not a name=value line"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <OgreImage.h>
+#include <OgreColourValue.h>
 #include <OgreResourceGroupManager.h>
 
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,7 +11,8 @@
 
 #include <unistd.h>
 
-/// A temporary folder of images a test makes itself. Write the images first,
+/// A temporary folder of images a test makes itself, written as binary
+/// PGM and PPM files that the engine's image codec reads. Write the images first,
 /// then publish the folder: it becomes a location of the world resource group
 /// until the folder object goes.
 class TestImageFolder
@@ -36,26 +37,30 @@ public:
     TestImageFolder(const TestImageFolder&) = delete;
     TestImageFolder& operator=(const TestImageFolder&) = delete;
 
-    /// An 8-bit grey image whose pixel (x, y) is grey(x, y).
+    /// An 8-bit grey image (binary PGM, so name it .pgm) whose pixel (x, y) is grey(x, y).
     void writeGrey(const std::string& name, unsigned width, unsigned height,
                    const std::function<Ogre::uchar(unsigned, unsigned)>& grey)
     {
-        Ogre::Image image(Ogre::PF_L8, width, height);
+        std::string pixels;
         for (unsigned y = 0; y < height; ++y)
             for (unsigned x = 0; x < width; ++x)
-                *image.getData(x, y) = grey(x, y);
-        image.save((path / name).string());
+                pixels.push_back(char(grey(x, y)));
+        writeBytes(name, "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" + pixels);
     }
 
-    /// A colour image whose pixel (x, y) is colour(x, y).
+    /// A colour image (binary PPM, so name it .ppm) whose pixel (x, y) is colour(x, y).
     void writeColour(const std::string& name, unsigned width, unsigned height,
                      const std::function<Ogre::ColourValue(unsigned, unsigned)>& colour)
     {
-        Ogre::Image image(Ogre::PF_BYTE_RGB, width, height);
-        for (unsigned y = 0; y < height; ++y)
-            for (unsigned x = 0; x < width; ++x)
-                image.setColourAt(colour(x, y), x, y, 0);
-        image.save((path / name).string());
+        std::string pixels;
+        for (unsigned y = 0; y < height; ++y) {
+            for (unsigned x = 0; x < width; ++x) {
+                const Ogre::ColourValue c = colour(x, y);
+                for (const float channel : {c.r, c.g, c.b})
+                    pixels.push_back(char(Ogre::uchar(std::clamp(channel, 0.0f, 1.0f) * 255 + 0.5f)));
+            }
+        }
+        writeBytes(name, "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" + pixels);
     }
 
     /// A file holding the given bytes.
