@@ -1,0 +1,19 @@
+#include "world/TerrainSceneManagerFactory.h"
+
+#include "world/TerrainSceneManager.h"
+
+Ogre::SceneManager* TerrainSceneManagerFactory::createInstance(const Ogre::String& instanceName)
+{
+    return OGRE_NEW TerrainSceneManager(instanceName);
+}
+
+void TerrainSceneManagerFactory::destroyInstance(Ogre::SceneManager* instance)
+{
+    OGRE_DELETE instance;
+}
+
+void TerrainSceneManagerFactory::initMetaData() const
+{
+    mMetaData.typeName = TerrainSceneManager::TYPE_NAME;
+    mMetaData.worldGeometrySupported = true;
+}
