@@ -30,6 +30,16 @@ Ogre::String nativeWindowHandle(wxWindow* window)
     return Ogre::StringConverter::toString(static_cast<unsigned long>(GDK_WINDOW_XID(gdkWindow)));
 }
 
+/// Repaints the view whose render window, a native window of the engine's
+/// own, was uncovered: the toolkit never hears of it.
+GdkFilterReturn repaintOnExposure(GdkXEvent* nativeEvent, GdkEvent*, gpointer view)
+{
+    const XEvent* event = static_cast<const XEvent*>(nativeEvent);
+    if (event->type == Expose && event->xexpose.count == 0)
+        static_cast<WorldFrame*>(view)->Refresh(false);
+    return GDK_FILTER_CONTINUE;
+}
+
 void logMessage(const Ogre::String& message)
 {
     Ogre::LogManager::getSingleton().logMessage(message, Ogre::LML_NORMAL);
@@ -61,7 +71,8 @@ WorldFrame::WorldFrame(wxWindow* parent)
       editMode(0),
       currentTool(0),
       materialSet(nullptr),
-      reportingUpdateError(false)
+      reportingUpdateError(false),
+      renderWindowEvents(nullptr)
 {
     TerrainQuery::install(this);
 }
@@ -76,6 +87,11 @@ WorldFrame::~WorldFrame()
     if (sceneManager)
         root->destroySceneManager(sceneManager);
     sceneManager = nullptr;
+    if (renderWindowEvents)
+    {
+        gdk_window_remove_filter(renderWindowEvents, repaintOnExposure, this);
+        g_object_unref(renderWindowEvents);
+    }
     if (renderWindow)
     {
         root->detachRenderTarget(renderWindow);
@@ -94,6 +110,7 @@ void WorldFrame::initialise()
     const wxSize size = GetSize();
     renderWindow = root.createRenderWindow("OgreRenderWindow", size.GetWidth(), size.GetHeight(), false, &parameters);
     renderWindow->setActive(true);
+    watchExposures();
 
     sceneManager = root.createSceneManager("TerrainSceneManager", Ogre::BLANKSTRING);
     // Labels draw their fonts through the overlay system.
@@ -112,6 +129,15 @@ void WorldFrame::initialise()
     viewMode = 2;
     editMode = 0;
     currentTool = 0;
+}
+
+void WorldFrame::watchExposures()
+{
+    Window window = 0;
+    renderWindow->getCustomAttribute("WINDOW", &window);
+    renderWindowEvents = gdk_x11_window_foreign_new_for_display(gdk_display_get_default(), window);
+    gdk_window_set_events(renderWindowEvents, GDK_EXPOSURE_MASK);
+    gdk_window_add_filter(renderWindowEvents, repaintOnExposure, this);
 }
 
 void WorldFrame::createCamera()

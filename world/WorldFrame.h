@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 
 class MaterialSet;
+typedef struct _GdkWindow GdkWindow;
 
 /// The 3D view and the owner of the world: it hosts the engine's render
 /// window inside its own native window, owns the terrain scene manager, the
@@ -76,6 +77,8 @@ private:
     void destroyViewport();
     /// Brings the render window and the camera to this control's size.
     void resizeRenderWindow();
+    /// Repaints this control whenever part of the render window is uncovered.
+    void watchExposures();
     /// The update steps; raises what a failing step raises.
     void runUpdate();
 
@@ -104,6 +107,8 @@ private:
     /// An update's error box is open: paint events arriving meanwhile do not
     /// start another update (which would meet the same failure again).
     bool reportingUpdateError;
+    /// The render window as the toolkit sees it, to hear of its exposures.
+    GdkWindow* renderWindowEvents;
 
     wxDECLARE_CLASS(WorldFrame);
     wxDECLARE_EVENT_TABLE();
