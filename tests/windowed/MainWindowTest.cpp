@@ -1,0 +1,147 @@
+#include "app/MainWindow.h"
+#include "world/WorldFrame.h"
+
+#include "support/WindowedEngine.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+namespace
+{
+/// A main window without its engine set-up: the commands that switch modes,
+/// tools and tool bars need only the toolkit and the engine's log.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        WindowedEngine::instance();
+        static int argc = 1;
+        static char name[] = "vellumar";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+    }
+
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override { window = new MainWindow(nullptr); }
+    void TearDown() override { delete window; }
+
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        window->ProcessWindowEvent(event);
+    }
+
+    bool hasPane(const char* name) { return wxAuiManager::GetManager(window)->GetPane(name).IsOk(); }
+
+    /// Where the pane sits along the top row; -1 when it is missing.
+    int position(const char* name)
+    {
+        const wxAuiPaneInfo& pane = wxAuiManager::GetManager(window)->GetPane(name);
+        return pane.IsOk() && pane.dock_direction == wxAUI_DOCK_TOP && pane.dock_row == 0 ? pane.dock_pos : -1;
+    }
+
+    wxToolBar* toolBarOfPane(const char* name)
+    {
+        return dynamic_cast<wxToolBar*>(wxAuiManager::GetManager(window)->GetPane(name).window);
+    }
+
+    WorldFrame& view() { return WorldFrame::getSingleton(); }
+
+    MainWindow* window = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsInViewModeWithModeToolBarsDisabledAndNothingToSave)
+{
+    EXPECT_EQ(window->GetTitle(), "vellumar");
+    ASSERT_NE(toolBarOfPane("ViewTb"), nullptr);
+    ASSERT_NE(toolBarOfPane("ToolsetModeTb"), nullptr);
+    EXPECT_FALSE(toolBarOfPane("ViewTb")->IsEnabled());
+    EXPECT_FALSE(toolBarOfPane("ToolsetModeTb")->IsEnabled());
+    EXPECT_FALSE(toolBarOfPane("FileTb")->GetToolEnabled(wxID_SAVE));
+    EXPECT_FALSE(hasPane("NodeEditTb"));
+    EXPECT_FALSE(hasPane("RoadEditTb"));
+}
+
+TEST_F(MainWindowTest, EditModeCommandsSetModeAndToolAndKeepOnlyTheirOwnToolBar)
+{
+    struct Case
+    {
+        int command;
+        int mode;
+        int tool;
+        bool nodeToolBar;
+        bool roadToolBar;
+    };
+    const Case cases[] = {
+        {217, 2, 2, true, false}, {218, 3, 5, false, true}, {217, 2, 2, true, false}, {219, 4, 8, false, false},
+        {216, 1, 1, false, false}, {218, 3, 5, false, true}, {215, 0, 0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        command(c.command);
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(view().getEditMode(), c.mode);
+        EXPECT_EQ(view().getCurrentTool(), c.tool);
+        EXPECT_EQ(hasPane("NodeEditTb"), c.nodeToolBar);
+        EXPECT_EQ(hasPane("RoadEditTb"), c.roadToolBar);
+        // The fixed tool bars come back in their order, an extra one at the end.
+        EXPECT_GE(position("FileToolBar"), 0);
+        EXPECT_LT(position("FileToolBar"), position("ViewModeTb"));
+        EXPECT_LT(position("ViewModeTb"), position("ToolsetModeTb"));
+        if (c.nodeToolBar)
+        {
+            EXPECT_LT(position("ToolsetModeTb"), position("NodeEditTb"));
+        }
+        if (c.roadToolBar)
+        {
+            EXPECT_LT(position("ToolsetModeTb"), position("RoadEditTb"));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ToolCommandsChangeOnlyTheTool)
+{
+    command(217);
+    command(221);
+    EXPECT_EQ(view().getCurrentTool(), 3);
+    EXPECT_EQ(view().getEditMode(), 2);
+    EXPECT_TRUE(hasPane("NodeEditTb"));
+    command(225);
+    EXPECT_EQ(view().getCurrentTool(), 7);
+    EXPECT_EQ(view().getEditMode(), 2);
+}
+
+TEST_F(MainWindowTest, SelectCellInTheToolMenuShowsRoadsAndKeepsTheTool)
+{
+    command(222);
+    command(229);
+    EXPECT_EQ(view().getViewMode(), 1);
+    EXPECT_EQ(view().getCurrentTool(), 4);
+    command(228);
+    EXPECT_EQ(view().getViewMode(), 0);
+    command(230);
+    EXPECT_EQ(view().getViewMode(), 2);
+}
+
+TEST_F(MainWindowTest, SaveToolFollowsTheModifiedFlag)
+{
+    window->setModified(true);
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(toolBarOfPane("FileTb")->GetToolEnabled(wxID_SAVE));
+    window->setModified(false);
+    EXPECT_FALSE(toolBarOfPane("FileTb")->GetToolEnabled(wxID_SAVE));
+}
+
+TEST_F(MainWindowTest, TitleShowsTheDocumentNameBeforeTheApplicationName)
+{
+    window->setDocumentPath("some/folder/world.vrx");
+    EXPECT_EQ(window->GetTitle(), "world.vrx - vellumar");
+    window->setDocumentPath("");
+    EXPECT_EQ(window->GetTitle(), "vellumar");
+}
+}
