@@ -9,7 +9,7 @@
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 
-template<> WorldFrame* Ogre::Singleton<WorldFrame>::msSingleton = nullptr;
+WorldFrame* WorldFrame::instance = nullptr;
 
 namespace
 {
@@ -74,7 +74,15 @@ WorldFrame::WorldFrame(wxWindow* parent)
       reportingUpdateError(false),
       renderWindowEvents(nullptr)
 {
+    OgreAssert(!instance, "There is one 3D view");
+    instance = this;
     TerrainQuery::install(this);
+}
+
+WorldFrame& WorldFrame::getSingleton()
+{
+    OgreAssert(instance, "The 3D view does not exist");
+    return *instance;
 }
 
 WorldFrame::~WorldFrame()
@@ -100,6 +108,7 @@ WorldFrame::~WorldFrame()
     }
     if (TerrainQuery::get() == this)
         TerrainQuery::install(nullptr);
+    instance = nullptr;
 }
 
 void WorldFrame::initialise()

@@ -6,7 +6,6 @@
 #include "world/Terrain.h"
 
 #include <Ogre.h>
-#include <OgreSingleton.h>
 #include <wx/control.h>
 #include <wx/timer.h>
 
@@ -18,11 +17,16 @@ typedef struct _GdkWindow GdkWindow;
 /// camera on its node, the sun light, the viewport and the picking query, and
 /// keeps the world rendered through its update cycle. There is one instance,
 /// reached through getSingleton.
-class WorldFrame : public wxControl, public Ogre::Singleton<WorldFrame>, public TerrainQuery
+class WorldFrame : public wxControl, public TerrainQuery
 {
 public:
     explicit WorldFrame(wxWindow* parent);
     ~WorldFrame() override;
+
+    /// The one 3D view; it must exist.
+    static WorldFrame& getSingleton();
+    /// The one 3D view, or null while there is none.
+    static WorldFrame* getSingletonPtr() { return instance; }
 
     /// Engine set-up, once the frame is shown and this control has its size:
     /// render window, scene manager, camera, viewport, resources.
@@ -109,6 +113,8 @@ private:
     bool reportingUpdateError;
     /// The render window as the toolkit sees it, to hear of its exposures.
     GdkWindow* renderWindowEvents;
+
+    static WorldFrame* instance;
 
     wxDECLARE_CLASS(WorldFrame);
     wxDECLARE_EVENT_TABLE();
