@@ -436,51 +436,7 @@ TEST(CycleOrder, VerticesSortByXKeepingTheGraphOrderOfEqualX)
 
 TEST(CycleDegenerate, ExtractionsEndWithoutFault)
 {
-    const std::pair<const char*, std::function<void(TestNetwork&)>> networks[] = {
-        {"zero-length road", [](TestNetwork& n) { n.road(n.node(1, 1), n.node(1, 1)); }},
-        {"road from a node to itself",
-            [](TestNetwork& n) {
-                const Vertex a = n.node(0, 0), b = n.node(1, 0), c = n.node(0, 1);
-                n.road(a, a); n.road(a, b); n.road(b, c); n.road(c, a); n.road(b, b);
-            }},
-        {"coincident vertices in a triangle",
-            [](TestNetwork& n) {
-                const Vertex a = n.node(0, 0), b = n.node(4, 0), c = n.node(0, 0), d = n.node(2, 3);
-                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
-            }},
-        {"coincident vertices stacked on a square's corner",
-            [](TestNetwork& n) {
-                const Vertex a = n.node(0, 0), b = n.node(2, 0), c = n.node(2, 2), d = n.node(0, 2),
-                             e = n.node(0, 0), f = n.node(0, 0);
-                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
-                n.road(e, a); n.road(f, a); n.road(e, f); n.road(f, c);
-            }},
-        {"overlapping collinear roads",
-            [](TestNetwork& n) {
-                const Vertex a = n.node(0, 0), b = n.node(2, 0), c = n.node(4, 0), d = n.node(1, 0);
-                n.road(a, c); n.road(a, b); n.road(b, c); n.road(d, c); n.road(a, d);
-            }},
-        {"overlapping collinear roads around a square",
-            [](TestNetwork& n) {
-                const Vertex a = n.node(0, 0), b = n.node(4, 0), c = n.node(4, 4), d = n.node(0, 4),
-                             e = n.node(2, 0), f = n.node(3, 0);
-                n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
-                n.road(a, e); n.road(e, b); n.road(a, f); n.road(e, f);
-            }},
-        {"crossing roads without a junction",
-            [](TestNetwork& n) {
-                const Vertex a = n.node(0, 0), b = n.node(2, 2), c = n.node(0, 2), d = n.node(2, 0);
-                n.road(a, b); n.road(c, d); n.road(a, c); n.road(b, d);
-            }},
-        {"star of coincident ends",
-            [](TestNetwork& n) {
-                const Vertex centre = n.node(1, 1);
-                for (int i = 0; i < 4; ++i)
-                    n.road(centre, n.node(1, 1));
-                n.road(centre, n.node(2, 1));
-            }},
-    };
-    for (const auto& [name, build] : networks)
+    for (const auto& [name, build] : degenerateNetworks())
     {
         SCOPED_TRACE(name);
         TestNetwork n;

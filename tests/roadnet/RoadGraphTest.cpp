@@ -477,41 +477,10 @@ TEST(RoadGraphSnapNewRoad, ATargetNextToARoadEndsOnTheRoad)
 // Degenerate networks: every query ends with an answer, reads nothing out of
 // range and never loops.
 
-namespace
-{
-struct DegenerateNetwork
-{
-    const char* name;
-    std::function<void(TestNetwork&)> build;
-};
-
-const DegenerateNetwork degenerateNetworks[] = {
-    {"empty", [](TestNetwork&) {}},
-    {"isolated vertices", [](TestNetwork& n) { n.node(0, 0); n.node(0, 0); n.node(5, 5); }},
-    {"zero-length road", [](TestNetwork& n) { n.road(n.node(1, 1), n.node(1, 1)); }},
-    {"road from a node to itself", [](TestNetwork& n) { const Vertex a = n.node(1, 1); n.road(a, a); }},
-    {"coincident vertices in a triangle",
-        [](TestNetwork& n) {
-            const Vertex a = n.node(0, 0), b = n.node(4, 0), c = n.node(0, 0), d = n.node(2, 3);
-            n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a);
-        }},
-    {"overlapping collinear roads",
-        [](TestNetwork& n) {
-            const Vertex a = n.node(0, 0), b = n.node(2, 0), c = n.node(4, 0), d = n.node(1, 0);
-            n.road(a, c); n.road(a, b); n.road(b, c); n.road(d, c); n.road(a, d);
-        }},
-    {"overlapping collinear roads around a square",
-        [](TestNetwork& n) {
-            const Vertex a = n.node(0, 0), b = n.node(4, 0), c = n.node(4, 4), d = n.node(0, 4),
-                         e = n.node(2, 0);
-            n.road(a, b); n.road(b, c); n.road(c, d); n.road(d, a); n.road(a, e); n.road(e, b);
-        }},
-};
-}
 
 TEST(RoadGraphDegenerate, QueriesAnswerWithoutFault)
 {
-    for (const DegenerateNetwork& network : degenerateNetworks)
+    for (const DegenerateNetwork& network : degenerateNetworks())
     {
         SCOPED_TRACE(network.name);
         TestNetwork n;
