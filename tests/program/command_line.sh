@@ -24,10 +24,7 @@ grep -qi "unexpected parameter" "$work/output" || fail "three parameters: the pa
 start_program x
 window=$(wait_for_window vellumar 60) || fail "one-character parameter: the main window did not appear"
 wait_for_log "Roads: 0 - Buildings: 0" 30 || fail "one-character parameter: no statistics line"
-sleep 1
+eventually 10 ground_shown 30 "$window" || fail "one-character parameter: no terrain shown"
 [ -z "$(x11window find "File error")" ] || fail "one-character parameter: a file error was shown"
-read -r width height x y <<<"$(render_window_geometry "$window")"
-read -r share _ <<<"$(ground_share "$width" "$height" "$x" "$y")"
-[ "$share" -ge 30 ] || fail "one-character parameter: no terrain shown ($share%)"
 close_and_expect_clean_exit "$window"
 echo "command line handled"

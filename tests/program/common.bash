@@ -148,3 +148,33 @@ empty_share()
       if ((c[1] - 128)^2 + (c[2] - 128)^2 + (c[3] - 128)^2 < 48) grey += count }
     END { printf "%d\n", total ? 100 * grey / total : 0 }'
 }
+
+# Runs the command until it succeeds, for up to $1 seconds.
+eventually()
+{
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.3
+  done
+}
+
+# True when at least $1 percent of the render window of the main window $2
+# shows the ground, in at least 50 colours (a texture, not a flat fill).
+ground_shown()
+{
+  local width height x y share colours
+  read -r width height x y <<<"$(render_window_geometry "$2")"
+  read -r share colours <<<"$(ground_share "$width" "$height" "$x" "$y")"
+  [ "${share:-0}" -ge "$1" ] && [ "${colours:-0}" -ge 50 ]
+}
+
+# True when at least 90 percent of the render window of the main window $1
+# shows the grey of an empty view.
+view_empty()
+{
+  local width height x y
+  read -r width height x y <<<"$(render_window_geometry "$1")"
+  [ "$(empty_share "$width" "$height" "$x" "$y")" -ge 90 ]
+}

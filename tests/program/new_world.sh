@@ -16,11 +16,9 @@ read -r width height x y <<<"$geometry"
 [ "$width" -gt 100 ] && [ "$height" -gt 100 ] || fail "render window of ${width}x${height}"
 
 # The camera looks down at the middle of the terrain: the ground fills much
-# of the view, in many colours (a texture, not a flat fill).
-sleep 1
-read -r share colours <<<"$(ground_share "$width" "$height" "$x" "$y")"
-[ "$share" -ge 30 ] || fail "only $share% of the view shows the ground"
-[ "$colours" -ge 50 ] || fail "the ground shows only $colours colours"
+# of the view.
+eventually 10 ground_shown 30 "$window" ||
+  fail "the view does not show the terrain: $(ground_share "$width" "$height" "$x" "$y") (percent, colours)"
 
 grep -q "Plugin_CgProgramManager is not available" "$logfile" ||
   fail "start-up did not log the missing shader-program plugin"

@@ -23,11 +23,15 @@ x11window resize "$window" 1250 1000 || fail "cannot resize the main window"
 grown_to_size 150 150 || fail "the render window did not grow with the main window"
 
 # The area the picture gained is rendered, not left black.
-sleep 1
-read -r new_width new_height x y <<<"$(render_window_geometry "$window")"
-corner=$(import -window root -crop "100x100+$((x + new_width - 100))+$((y + new_height - 100))" \
-  -format "%[fx:int(100*mean)]" info:- 2>/dev/null)
-[ "${corner:-0}" -ge 10 ] || fail "the bottom right corner of the grown view is black (mean $corner%)"
+corner_drawn()
+{
+  local w h x y mean
+  read -r w h x y <<<"$(render_window_geometry "$window")"
+  mean=$(import -window root -crop "100x100+$((x + w - 100))+$((y + h - 100))" \
+    -format "%[fx:int(100*mean)]" info:- 2>/dev/null)
+  [ "${mean:-0}" -ge 10 ]
+}
+eventually 10 corner_drawn || fail "the bottom right corner of the grown view stays black"
 
 x11window resize "$window" 700 500 || fail "cannot resize the main window"
 deadline=$((SECONDS + 20))

@@ -7,10 +7,7 @@ start_program "$work/no such world.vrx"
 box=$(wait_for_window "File error" 60) || fail "no file error box for a missing input document"
 x11window close "$box"
 window=$(wait_for_window vellumar 30) || fail "the main window did not stay"
-sleep 1
-read -r width height x y <<<"$(render_window_geometry "$window")"
-grey=$(empty_share "$width" "$height" "$x" "$y")
-[ "$grey" -ge 90 ] || fail "the view shows something without a document ($grey% empty)"
+eventually 10 view_empty "$window" || fail "the view does not show an empty world"
 title=$(xprop -id "$window" WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/')
 [ "$title" = "vellumar" ] || fail "title without a document is '$title'"
 close_and_expect_clean_exit "$window"
