@@ -306,6 +306,7 @@ void WorldFrame::runUpdate()
         logMessage(nodesStopwatch.toString() + " - " + roadsStopwatch.toString() + " - " +
                    cells1Stopwatch.toString() + " - " + cells2Stopwatch.toString() + " - " +
                    buildMeshStopwatch.toString() + " - " + renderStopwatch.toString());
+    // No buildings exist yet: their statistic joins the line with them.
     logMessage("Roads: " + Ogre::StringConverter::toString(RoadGraph::addCount) +
                " - Buildings: " + Ogre::StringConverter::toString(0u));
 }
