@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/ViewHost.h"
+
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/propgrid/manager.h>
@@ -11,17 +13,17 @@ class WorldFrame;
 /// The program's one top-level window: the 3D view in the centre, the
 /// property inspector on the right, the log at the bottom and the tool bars
 /// along the top. It keeps the edit mode and the document state.
-class MainWindow : public wxFrame
+class MainWindow : public wxFrame, public ViewHost
 {
 public:
     explicit MainWindow(wxWindow* parent);
     ~MainWindow() override;
 
     /// Stores the modified flag; the Save tool is enabled exactly while it is set.
-    void setModified(bool modified);
+    void setModified(bool modified) override;
     bool isModified() const { return modified; }
     /// Refreshes the inspector page of the current edit mode.
-    void refreshPropertyPage();
+    void refreshPropertyPage() override;
     /// Applies the edit mode stored in editMode.
     void setEditMode();
 

@@ -1,6 +1,6 @@
 #include "world/WorldFrame.h"
 
-#include "app/MainWindow.h"
+#include "world/ViewHost.h"
 #include "roadnet/MaterialSet.h"
 
 #include <OgreOverlaySystem.h>
@@ -333,14 +333,14 @@ bool WorldFrame::getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z)
 
 void WorldFrame::setModified(bool modified)
 {
-    if (MainWindow* mainWindow = dynamic_cast<MainWindow*>(GetParent()))
-        mainWindow->setModified(modified);
+    if (ViewHost* host = dynamic_cast<ViewHost*>(GetParent()))
+        host->setModified(modified);
 }
 
 void WorldFrame::refreshProperties()
 {
-    if (MainWindow* mainWindow = dynamic_cast<MainWindow*>(GetParent()))
-        mainWindow->refreshPropertyPage();
+    if (ViewHost* host = dynamic_cast<ViewHost*>(GetParent()))
+        host->refreshPropertyPage();
 }
 
 void WorldFrame::translateCameraNode(Ogre::Real dx, Ogre::Real dz)
