@@ -58,6 +58,18 @@ std::vector<Vector2> outline(const std::vector<Vector3>& polygon)
 }
 
 Vector3 at(Real x, Real z) { return Vector3(x, 0, z); }
+
+/// Draws a random corner prev-cur-next; false when it is nearly straight or
+/// turns back, where an inset target lies far away or nowhere.
+bool drawTurningCorner(RandomPolygons& random, Vector3& prev, Vector3& cur, Vector3& next)
+{
+    prev = at(random.uniform(-10, 10), random.uniform(-10, 10));
+    cur = at(random.uniform(-10, 10), random.uniform(-10, 10));
+    next = at(random.uniform(-10, 10), random.uniform(-10, 10));
+    const Real turn = std::fabs(perpDot((toGround(prev) - toGround(cur)).normalisedCopy(),
+                                        (toGround(next) - toGround(cur)).normalisedCopy()));
+    return turn >= 0.1f;
+}
 } // namespace
 
 TEST(PolygonInset, VertexTargetLiesOnTheBisectorAtTheDistanceFromBothEdges)
@@ -69,13 +81,9 @@ TEST(PolygonInset, VertexTargetLiesOnTheBisectorAtTheDistanceFromBothEdges)
     RandomPolygons random(17);
     for (int round = 0; round < 100; ++round)
     {
-        const Vector3 prev = at(random.uniform(-10, 10), random.uniform(-10, 10));
-        const Vector3 cur = at(random.uniform(-10, 10), random.uniform(-10, 10));
-        const Vector3 next = at(random.uniform(-10, 10), random.uniform(-10, 10));
-        const Real turn = std::fabs(perpDot((toGround(prev) - toGround(cur)).normalisedCopy(),
-                                            (toGround(next) - toGround(cur)).normalisedCopy()));
-        if (turn < 0.1f)
-            continue; // nearly straight or turning back: far away or nowhere
+        Vector3 prev, cur, next;
+        if (!drawTurningCorner(random, prev, cur, next))
+            continue;
         const Real d = random.uniform(-3, 3);
         const Vector2 target = insetVertexTarget(prev, cur, next, d);
         EXPECT_NEAR(sideDistance(target, prev, cur), d, 1e-3f) << round;
@@ -88,12 +96,8 @@ TEST(PolygonInset, TwoDistanceTargetLiesAtEachEdgesOwnDistance)
     RandomPolygons random(23);
     for (int round = 0; round < 100; ++round)
     {
-        const Vector3 prev = at(random.uniform(-10, 10), random.uniform(-10, 10));
-        const Vector3 cur = at(random.uniform(-10, 10), random.uniform(-10, 10));
-        const Vector3 next = at(random.uniform(-10, 10), random.uniform(-10, 10));
-        const Real turn = std::fabs(perpDot((toGround(prev) - toGround(cur)).normalisedCopy(),
-                                            (toGround(next) - toGround(cur)).normalisedCopy()));
-        if (turn < 0.1f)
+        Vector3 prev, cur, next;
+        if (!drawTurningCorner(random, prev, cur, next))
             continue;
         const Real dPrev = random.uniform(-3, 3), dNext = random.uniform(-3, 3);
         const Vector2 target = insetVertexTarget(prev, cur, next, dPrev, dNext);
