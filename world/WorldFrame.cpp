@@ -2,6 +2,7 @@
 
 #include "world/ViewHost.h"
 #include "roadnet/MaterialSet.h"
+#include "roadnet/Normalise.h"
 
 #include <OgreOverlaySystem.h>
 #include <gdk/gdkx.h>
@@ -203,7 +204,7 @@ void WorldFrame::createScene()
     const Ogre::Vector3 sunPosition(0.0f, 24000.0f, 20000.0f);
     sunLight->setPosition(sunPosition);
     sunLight->setSpotlightRange(Ogre::Degree(50.0f), Ogre::Degree(50.0f), 1.0f);
-    sunLight->setDirection(-sunPosition.normalisedCopy());
+    sunLight->setDirection(-normalised(sunPosition));
 
     sceneManager->setAmbientLight(Ogre::ColourValue(0.34f, 0.34f, 0.38f, 1.0f));
     sunLight->setDiffuseColour(Ogre::ColourValue(0.91f, 0.91f, 0.85f));
