@@ -1,5 +1,7 @@
 #include "world/TerrainPageSettings.h"
 
+#include "world/Validators.h"
+
 #include <OgreException.h>
 #include <OgreLogManager.h>
 #include <OgreStringConverter.h>
@@ -104,7 +106,7 @@ Ogre::String optional(const Options& options, const Ogre::String& name)
 
 bool TerrainPageSettings::isPowerOfTwoPlusOne(unsigned n)
 {
-    return n >= 2 && ((n - 1) & (n - 2)) == 0;
+    return n >= 1 && isPowerOfTwo(n - 1);
 }
 
 TerrainPageSettings TerrainPageSettings::parse(const Ogre::String& text)
