@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "app/MainWindow.h"
-#include "world/TerrainSceneManagerFactory.h"
+#include "world/terrain/TerrainSceneManagerFactory.h"
 
 #include <Ogre.h>
 #include <OgreOverlaySystem.h>

@@ -1,8 +1,8 @@
 // Height queries and picking rays on a 1025 x 1025 hilly terrain, through the
 // terrain scene manager's ray queries as the 3D view uses them and through
 // the height grid directly.
-#include "world/HeightGrid.h"
-#include "world/TerrainSceneManager.h"
+#include "world/terrain/HeightGrid.h"
+#include "world/terrain/TerrainSceneManager.h"
 
 #include "support/HeadlessEngine.h"
 #include "tests/world/TestImageFolder.h"

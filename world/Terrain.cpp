@@ -1,10 +1,10 @@
 #include "world/Terrain.h"
 
-#include "world/PropertyEnum.h"
-#include "world/PropertyImage.h"
-#include "world/PropertyReal.h"
-#include "world/PropertyUShort.h"
-#include "world/Validators.h"
+#include "world/properties/PropertyEnum.h"
+#include "world/properties/PropertyImage.h"
+#include "world/properties/PropertyReal.h"
+#include "world/properties/PropertyUShort.h"
+#include "world/properties/Validators.h"
 
 #include <OgreDataStream.h>
 #include <OgreException.h>

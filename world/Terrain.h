@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/PropertyList.h"
-#include "world/ValidatorHeightmap.h"
-#include "world/ValidatorTexture.h"
+#include "world/properties/PropertyList.h"
+#include "world/properties/ValidatorHeightmap.h"
+#include "world/properties/ValidatorTexture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/TerrainSceneManagerFactory.h"
+#include "world/terrain/TerrainSceneManagerFactory.h"
 
 #include <OgreCamera.h>
 #include <OgreImage.h>

@@ -1,4 +1,4 @@
-#include "world/TerrainSceneManager.h"
+#include "world/terrain/TerrainSceneManager.h"
 
 #include "support/WindowedEngine.h"
 #include "tests/world/TestImageFolder.h"

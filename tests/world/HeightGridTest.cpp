@@ -1,4 +1,4 @@
-#include "world/HeightGrid.h"
+#include "world/terrain/HeightGrid.h"
 
 #include <OgreException.h>
 

@@ -1,12 +1,12 @@
-#include "world/PropertyBool.h"
-#include "world/PropertyEnum.h"
-#include "world/PropertyImage.h"
-#include "world/PropertyList.h"
-#include "world/PropertyReal.h"
-#include "world/PropertyString.h"
-#include "world/PropertyUInt.h"
-#include "world/PropertyUShort.h"
-#include "world/Validators.h"
+#include "world/properties/PropertyBool.h"
+#include "world/properties/PropertyEnum.h"
+#include "world/properties/PropertyImage.h"
+#include "world/properties/PropertyList.h"
+#include "world/properties/PropertyReal.h"
+#include "world/properties/PropertyString.h"
+#include "world/properties/PropertyUInt.h"
+#include "world/properties/PropertyUShort.h"
+#include "world/properties/Validators.h"
 
 #include <OgreException.h>
 #include <gtest/gtest.h>

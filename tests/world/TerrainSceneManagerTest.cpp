@@ -1,7 +1,7 @@
-#include "world/HeightGrid.h"
-#include "world/TerrainPage.h"
-#include "world/TerrainSceneManager.h"
-#include "world/TerrainSceneManagerFactory.h"
+#include "world/terrain/HeightGrid.h"
+#include "world/terrain/TerrainPage.h"
+#include "world/terrain/TerrainSceneManager.h"
+#include "world/terrain/TerrainSceneManagerFactory.h"
 
 #include "support/HeadlessEngine.h"
 #include "tests/world/TestImageFolder.h"

@@ -1,11 +1,11 @@
 #include "TestImages.h"
 
-#include "world/PropertyEnum.h"
-#include "world/PropertyImage.h"
-#include "world/PropertyReal.h"
-#include "world/PropertyUShort.h"
+#include "world/properties/PropertyEnum.h"
+#include "world/properties/PropertyImage.h"
+#include "world/properties/PropertyReal.h"
+#include "world/properties/PropertyUShort.h"
 #include "world/Terrain.h"
-#include "world/Validators.h"
+#include "world/properties/Validators.h"
 
 #include <OgreLogManager.h>
 #include <OgreSceneManager.h>

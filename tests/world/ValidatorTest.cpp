@@ -1,10 +1,10 @@
 #include "TestImages.h"
 
-#include "world/PropertyImage.h"
-#include "world/ValidatorHeightmap.h"
-#include "world/ValidatorRE.h"
-#include "world/ValidatorTexture.h"
-#include "world/Validators.h"
+#include "world/properties/PropertyImage.h"
+#include "world/properties/ValidatorHeightmap.h"
+#include "world/properties/ValidatorRE.h"
+#include "world/properties/ValidatorTexture.h"
+#include "world/properties/Validators.h"
 
 #include <gtest/gtest.h>
 

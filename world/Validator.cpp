@@ -1,6 +1,0 @@
-#include "world/Validator.h"
-
-Validator::Validator(const std::string& message)
-    : message(message)
-{
-}

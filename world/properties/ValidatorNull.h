@@ -1,0 +1,12 @@
+#pragma once
+
+#include "world/properties/Validator.h"
+
+/// Accepts every text.
+class ValidatorNull : public Validator
+{
+public:
+    ValidatorNull();
+
+    bool validate(const std::string& text) override;
+};

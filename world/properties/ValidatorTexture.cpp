@@ -1,0 +1,20 @@
+#include "world/properties/ValidatorTexture.h"
+
+#include "world/properties/Validators.h"
+
+ValidatorTexture::ValidatorTexture(const std::string& message)
+    : Validator(message)
+{
+}
+
+bool ValidatorTexture::validate(const std::string& text)
+{
+    Ogre::Image image;
+    if (!loadWorldImage(image, text, message))
+        return false;
+    if (isPowerOfTwo(image.getWidth()) && isPowerOfTwo(image.getHeight()))
+        return true;
+    message = "The texture image is an invalid size: " + std::to_string(image.getWidth()) + " x "
+        + std::to_string(image.getHeight()) + ". It should be 2^m, 2^n.";
+    return false;
+}

@@ -1,0 +1,14 @@
+#include "world/properties/ValidatorURange.h"
+
+#include <OgreStringConverter.h>
+
+ValidatorURange::ValidatorURange(std::uint32_t min, std::uint32_t max, const std::string& message)
+    : Validator(message), min(min), max(max)
+{
+}
+
+bool ValidatorURange::validate(const std::string& text)
+{
+    const std::uint32_t n = Ogre::StringConverter::parseUnsignedInt(text);
+    return min <= n && n <= max;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "world/properties/ValidatorNull.h"
+#include "world/properties/ValidatorURange.h"
+
+#include <OgreImage.h>
+
+#include <cstdint>
+#include <string>
+
+// The validators shared by properties everywhere, and the helpers of the
+// image validators.
+
+/// Accepts every text.
+extern ValidatorNull nullValidator;
+/// Accepts 0 .. 65535.
+extern ValidatorURange ushortRangeValidator;
+/// Accepts 0 .. 4294967295.
+extern ValidatorURange uintRangeValidator;
+
+/// True when v is 2^i for i from 0 to 30.
+bool isPowerOfTwo(std::uint32_t v);
+
+/// Loads the image called `name` from the engine's world resource group.
+/// When it cannot be found or decoded the result is false and `message`
+/// says so to the user, with the engine's reason.
+bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message);

@@ -1,0 +1,129 @@
+#include "world/terrain/TerrainPage.h"
+
+#include <OgreException.h>
+#include <OgreImage.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const source = "TerrainSceneManager::setWorldGeometry";
+
+const Ogre::String& worldGroup()
+{
+    return Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
+}
+
+Ogre::Image loadImage(const Ogre::String& name)
+{
+    Ogre::Image image;
+    try {
+        image.load(name, worldGroup());
+    } catch (const Ogre::Exception& e) {
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "Could not load the heightmap image '" + name + "': " + e.getDescription(), source);
+    }
+    return image;
+}
+
+} // namespace
+
+TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings,
+                         const Ogre::String& pageName)
+    : scene(scene), grid(loadHeightGrid(settings))
+{
+    createMaterial(settings, pageName);
+    createTiles(settings, pageName);
+}
+
+TerrainPage::~TerrainPage()
+{
+    for (const auto& tile : tiles)
+        tile->detachFromParent();
+    tiles.clear();
+    if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr())
+        materials->remove(material);
+}
+
+HeightGrid TerrainPage::loadHeightGrid(const TerrainPageSettings& settings)
+{
+    const Ogre::Image image = loadImage(settings.heightmapImage);
+    const unsigned width = image.getWidth();
+    const unsigned height = image.getHeight();
+    if (!TerrainPageSettings::isPowerOfTwoPlusOne(width) || !TerrainPageSettings::isPowerOfTwoPlusOne(height))
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "The heightmap image '" + settings.heightmapImage + "' is " + std::to_string(width) + " x "
+                        + std::to_string(height) + " pixels; each side must be 2^n+1 pixels (65, 129, 257, ...)",
+                    source);
+    std::vector<float> heights;
+    heights.reserve(size_t(width) * height);
+    for (unsigned row = 0; row < height; ++row)
+        for (unsigned column = 0; column < width; ++column)
+            heights.push_back(image.getColourAt(column, row, 0).r * settings.maxHeight);
+    return HeightGrid(int(width), int(height), std::move(heights), settings.pageWorldX, settings.pageWorldZ);
+}
+
+void TerrainPage::createMaterial(const TerrainPageSettings& settings, const Ogre::String& pageName)
+{
+    material = Ogre::MaterialManager::getSingleton().create(pageName + "/Material", worldGroup());
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    if (!settings.worldTexture.empty())
+        pass->createTextureUnitState(settings.worldTexture, 0)->setTextureAddressingMode(Ogre::TAM_CLAMP);
+    if (!settings.detailTexture.empty())
+        pass->createTextureUnitState(settings.detailTexture, 1)->setColourOperation(Ogre::LBO_MODULATE);
+}
+
+void TerrainPage::createTiles(const TerrainPageSettings& settings, const Ogre::String& pageName)
+{
+    // Page sides and tile sides are all 2^n+1, so the smallest divides the others.
+    const int side = std::min({int(settings.tileSize), grid.getColumns(), grid.getRows()});
+    Ogre::SceneNode* root = scene.getRootSceneNode();
+    for (int row = 0; row + 1 < grid.getRows(); row += side - 1) {
+        for (int column = 0; column + 1 < grid.getColumns(); column += side - 1) {
+            const Ogre::String tileName = pageName + "/Tile/" + std::to_string(tiles.size());
+            tiles.push_back(createTile(column, row, side, settings.detailTile, tileName));
+            root->attachObject(tiles.back().get());
+        }
+    }
+}
+
+std::unique_ptr<Ogre::ManualObject> TerrainPage::createTile(int firstColumn, int firstRow, int side,
+                                                            unsigned detailTile, const Ogre::String& tileName) const
+{
+    auto tile = std::make_unique<Ogre::ManualObject>(tileName);
+    tile->_notifyManager(&scene);
+    tile->setRenderQueueGroup(scene.getWorldGeometryRenderQueue());
+    tile->estimateVertexCount(size_t(side) * side);
+    tile->estimateIndexCount(size_t(side - 1) * (side - 1) * 6);
+    tile->begin(material->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, material->getGroup());
+    const Ogre::Real cellX = grid.getExtentX() / Ogre::Real(grid.getColumns() - 1);
+    const Ogre::Real cellZ = grid.getExtentZ() / Ogre::Real(grid.getRows() - 1);
+    for (int row = firstRow; row < firstRow + side; ++row) {
+        for (int column = firstColumn; column < firstColumn + side; ++column) {
+            const Ogre::Real u = Ogre::Real(column) / Ogre::Real(grid.getColumns() - 1);
+            const Ogre::Real v = Ogre::Real(row) / Ogre::Real(grid.getRows() - 1);
+            tile->position(Ogre::Real(column) * cellX, grid.getGridHeight(column, row), Ogre::Real(row) * cellZ);
+            tile->textureCoord(u, v);
+            tile->textureCoord(u * Ogre::Real(detailTile), v * Ogre::Real(detailTile));
+        }
+    }
+    // Two triangles per cell, counter-clockwise seen from above.
+    for (int row = 0; row + 1 < side; ++row) {
+        for (int column = 0; column + 1 < side; ++column) {
+            const Ogre::uint32 near = Ogre::uint32(row * side + column);
+            const Ogre::uint32 far = near + Ogre::uint32(side);
+            tile->triangle(near, far, near + 1);
+            tile->triangle(near + 1, far, far + 1);
+        }
+    }
+    tile->end();
+    return tile;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "world/terrain/HeightGrid.h"
+#include "world/terrain/TerrainPageSettings.h"
+
+#include <OgreManualObject.h>
+#include <OgreMaterial.h>
+
+#include <memory>
+#include <vector>
+
+/// One page of terrain in a scene: the height grid read from the heightmap
+/// image, its material and its tiles, attached to the scene's root node while
+/// the page lives.
+///
+/// Orientation: image column c lies at x = c * PageWorldX / (width - 1) and
+/// image row r (row 0 is the image's top row) at z = r * PageWorldZ / (height - 1);
+/// the world texture is laid the same way, its top-left corner at the origin.
+/// Grey 0 is height 0 and grey 255 is MaxHeight; colour heightmaps are read by
+/// their red channel. The material is unlit: the world texture carries the
+/// shading, modulated by the detail texture.
+class TerrainPage
+{
+public:
+    /// Loads the heightmap from the world resource group and builds the page,
+    /// named after pageName. Raises an Ogre::Exception naming the fault when
+    /// the image cannot be loaded or its sides are not 2^n+1; the scene is
+    /// then untouched.
+    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, const Ogre::String& pageName);
+    ~TerrainPage();
+
+    TerrainPage(const TerrainPage&) = delete;
+    TerrainPage& operator=(const TerrainPage&) = delete;
+
+    const HeightGrid& getHeightGrid() const { return grid; }
+    const Ogre::MaterialPtr& getMaterial() const { return material; }
+    /// The tiles, row by row from z = 0, each from x = 0 to PageWorldX.
+    const std::vector<std::unique_ptr<Ogre::ManualObject>>& getTiles() const { return tiles; }
+
+private:
+    static HeightGrid loadHeightGrid(const TerrainPageSettings& settings);
+    void createMaterial(const TerrainPageSettings& settings, const Ogre::String& pageName);
+    void createTiles(const TerrainPageSettings& settings, const Ogre::String& pageName);
+    std::unique_ptr<Ogre::ManualObject> createTile(int firstColumn, int firstRow, int side, unsigned detailTile,
+                                                   const Ogre::String& tileName) const;
+
+    Ogre::SceneManager& scene;
+    HeightGrid grid;
+    Ogre::MaterialPtr material;
+    std::vector<std::unique_ptr<Ogre::ManualObject>> tiles;
+};
