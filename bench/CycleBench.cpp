@@ -8,7 +8,7 @@
 // "vsBoostPerFace" the same per face found (the face extraction stops after
 // 10000 passes, well short of the largest grid's faces).
 
-#include "roadnet/CycleExtraction.h"
+#include "roadnet/graph/CycleExtraction.h"
 #include "tests/roadnet/TestNetwork.h"
 
 #include <benchmark/benchmark.h>

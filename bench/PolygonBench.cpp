@@ -1,5 +1,5 @@
-#include "roadnet/PolygonInset.h"
-#include "roadnet/Triangulation.h"
+#include "roadnet/geometry/PolygonInset.h"
+#include "roadnet/geometry/Triangulation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "world/WorldFrame.h"
 
 #include "world/ViewHost.h"
-#include "roadnet/MaterialSet.h"
-#include "roadnet/Normalise.h"
+#include "roadnet/scene/MaterialSet.h"
+#include "roadnet/geometry/Normalise.h"
 
 #include <OgreOverlaySystem.h>
 #include <gdk/gdkx.h>

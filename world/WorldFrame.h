@@ -1,7 +1,7 @@
 #pragma once
 
-#include "roadnet/RoadGraph.h"
-#include "roadnet/TerrainQuery.h"
+#include "roadnet/graph/RoadGraph.h"
+#include "roadnet/graph/TerrainQuery.h"
 #include "world/Stopwatch.h"
 #include "world/Terrain.h"
 

@@ -1,4 +1,4 @@
-#include "roadnet/CycleExtraction.h"
+#include "roadnet/graph/CycleExtraction.h"
 #include "support/HeadlessEngine.h"
 #include "tests/roadnet/TestNetwork.h"
 

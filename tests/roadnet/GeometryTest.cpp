@@ -1,4 +1,4 @@
-#include "roadnet/Geometry.h"
+#include "roadnet/geometry/Geometry.h"
 
 #include "DegeneratePolygons.h"
 

@@ -1,4 +1,4 @@
-#include "roadnet/MaterialSet.h"
+#include "roadnet/scene/MaterialSet.h"
 
 #include "support/HeadlessEngine.h"
 

@@ -1,4 +1,4 @@
-#include "roadnet/MeshBuilder.h"
+#include "roadnet/scene/MeshBuilder.h"
 
 #include "support/HeadlessEngine.h"
 

@@ -1,7 +1,7 @@
-#include "roadnet/PolygonInset.h"
+#include "roadnet/geometry/PolygonInset.h"
 
-#include "roadnet/Geometry.h"
-#include "roadnet/SLAV.h"
+#include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/SLAV.h"
 
 #include "DegeneratePolygons.h"
 #include "RandomPolygons.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "roadnet/NodeInterface.h"
-#include "roadnet/PrimaryRoadInterface.h"
-#include "roadnet/RoadGraph.h"
-#include "roadnet/RoadInterface.h"
+#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/PrimaryRoadInterface.h"
+#include "roadnet/graph/RoadGraph.h"
+#include "roadnet/graph/RoadInterface.h"
 
 #include <functional>
 #include <memory>

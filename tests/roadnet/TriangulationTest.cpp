@@ -1,6 +1,6 @@
-#include "roadnet/Triangulation.h"
+#include "roadnet/geometry/Triangulation.h"
 
-#include "roadnet/Geometry.h"
+#include "roadnet/geometry/Geometry.h"
 
 #include "DegeneratePolygons.h"
 #include "RandomPolygons.h"

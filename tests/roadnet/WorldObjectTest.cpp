@@ -1,4 +1,4 @@
-#include "roadnet/WorldObject.h"
+#include "roadnet/scene/WorldObject.h"
 
 #include <gtest/gtest.h>
 

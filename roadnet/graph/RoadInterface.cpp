@@ -1,4 +1,4 @@
-#include "roadnet/RoadInterface.h"
+#include "roadnet/graph/RoadInterface.h"
 
 RoadInterface::~RoadInterface() = default;
 

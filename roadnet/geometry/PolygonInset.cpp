@@ -1,8 +1,8 @@
-#include "roadnet/PolygonInset.h"
+#include "roadnet/geometry/PolygonInset.h"
 
-#include "roadnet/Geometry.h"
-#include "roadnet/Normalise.h"
-#include "roadnet/SLAV.h"
+#include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/Normalise.h"
+#include "roadnet/geometry/SLAV.h"
 
 #include <OgreMath.h>
 

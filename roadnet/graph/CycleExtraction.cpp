@@ -1,7 +1,7 @@
-#include "roadnet/CycleExtraction.h"
+#include "roadnet/graph/CycleExtraction.h"
 
-#include "roadnet/NodeInterface.h"
-#include "roadnet/RoadInterface.h"
+#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/RoadInterface.h"
 
 #include <OgreLogManager.h>
 #include <OgreManualObject.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "roadnet/RoadGraph.h"
-#include "roadnet/RoadInterface.h"
+#include "roadnet/graph/RoadGraph.h"
+#include "roadnet/graph/RoadInterface.h"
 
 #include <vector>
 

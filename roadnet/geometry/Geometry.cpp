@@ -1,6 +1,6 @@
-#include "roadnet/Geometry.h"
+#include "roadnet/geometry/Geometry.h"
 
-#include "roadnet/Normalise.h"
+#include "roadnet/geometry/Normalise.h"
 
 #include <OgreMath.h>
 

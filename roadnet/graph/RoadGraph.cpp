@@ -1,8 +1,8 @@
-#include "roadnet/RoadGraph.h"
+#include "roadnet/graph/RoadGraph.h"
 
-#include "roadnet/NodeInterface.h"
-#include "roadnet/PrimaryRoadInterface.h"
-#include "roadnet/RoadInterface.h"
+#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/PrimaryRoadInterface.h"
+#include "roadnet/graph/RoadInterface.h"
 
 #include <OgreException.h>
 

@@ -1,7 +1,7 @@
-#include "roadnet/SLAV.h"
+#include "roadnet/geometry/SLAV.h"
 
-#include "roadnet/Geometry.h"
-#include "roadnet/PolygonInset.h"
+#include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/PolygonInset.h"
 
 #include <cmath>
 

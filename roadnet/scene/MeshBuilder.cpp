@@ -1,6 +1,6 @@
-#include "roadnet/MeshBuilder.h"
+#include "roadnet/scene/MeshBuilder.h"
 
-#include "roadnet/Normalise.h"
+#include "roadnet/geometry/Normalise.h"
 
 #include <OgreHardwareBufferManager.h>
 #include <OgreLogManager.h>

@@ -1,4 +1,4 @@
-#include "roadnet/TerrainQuery.h"
+#include "roadnet/graph/TerrainQuery.h"
 
 TerrainQuery* TerrainQuery::current = nullptr;
 

@@ -1,4 +1,4 @@
-#include "roadnet/NodeInterface.h"
+#include "roadnet/graph/NodeInterface.h"
 
 unsigned NodeInterface::getDegree() const
 {

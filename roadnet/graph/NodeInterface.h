@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/RoadGraph.h"
+#include "roadnet/graph/RoadGraph.h"
 
 #include <utility>
 
