@@ -166,6 +166,14 @@ size_t writeGlyphs(const Layout& layout, float* out, VertexBounds& bounds)
     return written;
 }
 
+/// Removes the material of that name when the material manager holds one.
+void removeRegisteredMaterial(const String& materialName)
+{
+    MaterialManager& materials = MaterialManager::getSingleton();
+    if (MaterialPtr registered = materials.getByName(materialName))
+        materials.remove(registered);
+}
+
 } // namespace
 
 MovableText::MovableText(const String& name, const String& text, const String& fontNameToUse,
@@ -187,13 +195,6 @@ MovableText::MovableText(const String& name, const String& text, const String& f
 MovableText::~MovableText()
 {
     OGRE_DELETE renderOperation.vertexData;
-}
-
-void MovableText::removeRegisteredMaterial(const String& materialName)
-{
-    MaterialManager& materials = MaterialManager::getSingleton();
-    if (MaterialPtr registered = materials.getByName(materialName))
-        materials.remove(registered);
 }
 
 void MovableText::setFontName(const String& newFontName)

@@ -49,7 +49,8 @@ public:
     /// Removes any material registered under the label's name + "Material",
     /// takes the named font (loading it) and gives the label its own clone of
     /// the font's material under that name, unlit, with depth bias (1, 1).
-    /// Asking again for the font the label already has keeps its material.
+    /// Asking again for the font the label already has keeps its material
+    /// (unregistered by then, as above).
     /// Raises ERR_ITEM_NOT_FOUND ("Could not find font <name>") when the
     /// font manager has no such font; the label then keeps its font and its
     /// material, which is no longer registered under its name.
@@ -111,7 +112,6 @@ private:
     void refresh();
     void _setupGeometry();
     void _updateColours();
-    void removeRegisteredMaterial(const String& materialName);
     bool hasGeometry() const;
 
     String caption;
