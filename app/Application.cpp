@@ -56,24 +56,28 @@ bool Application::OnInit()
     if (!wxApp::OnInit())
         return false;
     findMedia();
-    if (!ogreViewInit())
-    {
-        shutDownEngine();
-        return false;
-    }
+    if (ogreViewInit() && reportedOpenMainWindow())
+        return true;
+    // Shut down only here, outside every handler: the exception may come from
+    // a plugin that the shut-down unloads, so it must be gone first.
+    delete mainWindow;
+    mainWindow = nullptr;
+    shutDownEngine();
+    return false;
+}
+
+bool Application::reportedOpenMainWindow()
+{
     try
     {
         openMainWindow();
+        return true;
     }
     catch (const Ogre::Exception& e)
     {
         reportEngineException("Application::OnInit()", e);
-        delete mainWindow;
-        mainWindow = nullptr;
-        shutDownEngine();
         return false;
     }
-    return true;
 }
 
 void Application::openMainWindow()

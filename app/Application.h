@@ -40,6 +40,9 @@ private:
     void loadPlugins();
     /// Shows the window, sets up the view and opens the start-up documents.
     void openMainWindow();
+    /// openMainWindow; false after an engine exception, which it reports. The
+    /// exception is gone when it returns, so the engine may then shut down.
+    bool reportedOpenMainWindow();
     /// Deletes the engine objects, the root last but one: closes the log file.
     void shutDownEngine();
 
