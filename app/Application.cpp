@@ -189,6 +189,11 @@ void Application::loadPlugins()
 
 void Application::addResourceLocations()
 {
+    // The engine's reader spins on a folder and waits on a pipe for ever: any
+    // other thing than a readable file counts as missing.
+    if (!wxFileName::FileExists(resourceConfiguration) || !wxFileName::IsFileReadable(resourceConfiguration))
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, std::string("Cannot open file: ") + resourceConfiguration,
+                    "Application::addResourceLocations");
     Ogre::ConfigFile configuration;
     configuration.load(resourceConfiguration, "\t:=", true);
     Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();

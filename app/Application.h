@@ -29,6 +29,8 @@ public:
     /// render system. False after an engine exception, which it reports.
     bool ogreViewInit();
     /// Adds every location of "./Media/resources.cfg" to its resource group.
+    /// Throws the engine's file-not-found exception when that is no readable
+    /// file (a folder or a pipe as well), before any location is added.
     void addResourceLocations();
     /// Initialises the resource groups not initialised yet.
     void initialiseResourceGroups();
