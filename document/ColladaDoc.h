@@ -3,7 +3,6 @@
 #include "document/ExportDoc.h"
 
 #include <OgrePrerequisites.h>
-#include <OgreRenderOperation.h>
 
 #include <tinyxml.h>
 

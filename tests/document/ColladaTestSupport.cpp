@@ -9,6 +9,7 @@
 #include <OgreSubMesh.h>
 #include <OgreTechnique.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -229,7 +230,8 @@ void ColladaTest::TearDown()
     for (const std::string& mesh : meshes)
         Ogre::MeshManager::getSingleton().remove(mesh, group);
     for (const std::string& material : materials)
-        Ogre::MaterialManager::getSingleton().remove(material, group);
+        if (Ogre::MaterialManager::getSingleton().resourceExists(material, group))
+            Ogre::MaterialManager::getSingleton().remove(material, group);
     std::error_code ignored;
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(folder, ignored);
