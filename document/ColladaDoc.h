@@ -19,7 +19,8 @@
 /// "_textures", every space turned into an underscore.
 ///
 /// One instance serves one export: create it for the output path, hand it
-/// the scene through the export interface, then call save().
+/// the scene through the export interface, then call save(). No engine
+/// object handed over may be null; none is kept after the call.
 ///
 /// Ids: every id is a valid COLLADA name (bytes other than ASCII letters,
 /// digits, '-', '.' and '_' become '_'; a leading digit gets a '_' before it)
