@@ -210,7 +210,7 @@ TEST_F(ColladaGeometryTest, ASubMeshOnSharedVerticesIsLeftOutWithALogLine)
     shared.material = "tz/Road";
     LogCapture log;
     doc.addMesh(rawMesh("sharedMesh", {shared}));
-    EXPECT_TRUE(log.contains("down with shared vertices"));
+    EXPECT_EQ(log.count("down with shared vertices", Ogre::LML_NORMAL), 1);
     const TiXmlElement* root = rootOf(doc);
     EXPECT_EQ(child(root, "library_geometries/geometry"), nullptr);
     EXPECT_EQ(child(root, "library_visual_scenes/visual_scene/node"), nullptr);

@@ -3,34 +3,48 @@
 #include <OgreLog.h>
 #include <OgreLogManager.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-/// Collects the lines logged to the engine's default log, with their levels,
-/// while it lives.
+/// Collects what the engine's default log receives while it lives. Needs
+/// the engine's log manager (HeadlessEngine::instance() makes one).
 class LogCapture : public Ogre::LogListener
 {
 public:
+    struct Line
+    {
+        std::string message;
+        Ogre::LogMessageLevel level;
+    };
+
     LogCapture() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
     ~LogCapture() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
-                       bool&) override
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool,
+                       const Ogre::String&, bool&) override
     {
-        lines.push_back(message);
-        levels.push_back(level);
+        lines.push_back({message, level});
     }
 
-    /// Whether a line holding text was logged.
+    /// How often message was logged at level.
+    int count(const std::string& message, Ogre::LogMessageLevel level) const
+    {
+        int found = 0;
+        for (const Line& line : lines)
+            found += line.message == message && line.level == level;
+        return found;
+    }
+
+    /// Whether a line holding text was logged, at any level.
     bool contains(const std::string& text) const
     {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        for (const Line& line : lines)
+            if (line.message.find(text) != std::string::npos)
+                return true;
+        return false;
     }
 
-    std::vector<std::string> lines;
-    std::vector<Ogre::LogMessageLevel> levels;
+    std::vector<Line> lines;
 };
