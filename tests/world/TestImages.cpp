@@ -5,6 +5,7 @@
 #include <OgreImage.h>
 #include <OgreResourceGroupManager.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -49,6 +50,7 @@ TestImages::TestImages()
     saveImage(path, "rgb100x100.png", Ogre::PF_BYTE_RGB, 100, 100);
     saveImage(path, "rgb257x257.png", Ogre::PF_BYTE_RGB, 257, 257);
     std::ofstream(path + "broken.png") << "not an image";
+    ::mkfifo((path + "pipe.png").c_str(), 0600);
 
     // The folder is indexed when it is added, so the images come first.
     auto& resources = Ogre::ResourceGroupManager::getSingleton();

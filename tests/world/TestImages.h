@@ -6,7 +6,8 @@
 /// to the engine's world resource group, so the image validators and the
 /// terrain find them by name. Every image is named after what it is:
 /// "grey257x257.png", "rgb100x100.png" and so on; "terrain1.png" is a grey
-/// 1025 x 1025 heightmap and "broken.png" holds no image at all.
+/// 1025 x 1025 heightmap, "broken.png" holds no image at all and "pipe.png"
+/// is a FIFO, which blocks whoever opens it for reading.
 class TestImages
 {
 public:

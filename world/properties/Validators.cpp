@@ -1,8 +1,10 @@
 #include "world/properties/Validators.h"
 
+#include <OgreArchive.h>
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
 
+#include <filesystem>
 #include <limits>
 
 namespace
@@ -15,6 +17,24 @@ std::string rangeMessage(std::uint32_t max)
 
 constexpr std::uint32_t ushortMax = std::numeric_limits<std::uint16_t>::max();
 constexpr std::uint32_t uintMax = std::numeric_limits<std::uint32_t>::max();
+
+/// False when a folder of the group holds something of that name that is
+/// not a regular file (a FIFO, a device, a folder): opening it could block
+/// or read forever.
+bool namesOnlyRegularFiles(const std::string& group, const std::string& name)
+{
+    const Ogre::FileInfoListPtr found =
+        Ogre::ResourceGroupManager::getSingleton().findResourceFileInfo(group, name);
+    for (const Ogre::FileInfo& info : *found)
+    {
+        if (info.filename != name || info.archive->getType() != "FileSystem")
+            continue;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(info.archive->getName() + "/" + info.filename, error))
+            return false;
+    }
+    return true;
+}
 
 }
 
@@ -29,9 +49,15 @@ bool isPowerOfTwo(std::uint32_t v)
 
 bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message)
 {
+    const std::string& group = Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
+    if (!namesOnlyRegularFiles(group, name))
+    {
+        message = "Could not load the image: '" + name + "'.\nIt is not a regular file.";
+        return false;
+    }
     try
     {
-        image.load(name, Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName());
+        image.load(name, group);
         return true;
     }
     catch (const Ogre::Exception& e)
