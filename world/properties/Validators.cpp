@@ -1,5 +1,7 @@
 #include "world/properties/Validators.h"
 
+#include "world/properties/PngBitDepth.h"
+
 #include <OgreArchive.h>
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
@@ -18,13 +20,18 @@ std::string rangeMessage(std::uint32_t max)
 constexpr std::uint32_t ushortMax = std::numeric_limits<std::uint16_t>::max();
 constexpr std::uint32_t uintMax = std::numeric_limits<std::uint32_t>::max();
 
-/// False when a folder of the group holds something of that name that is
-/// not a regular file (a FIFO, a device, a folder): opening it could block
-/// or read forever.
-bool namesOnlyRegularFiles(const std::string& group, const std::string& name)
+const Ogre::String& worldGroup()
+{
+    return Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
+}
+
+/// False when a folder of the world group holds something called `name`
+/// that is not a regular file (a FIFO, a device, a folder): opening it could
+/// block or read forever.
+bool namesOnlyRegularFiles(const std::string& name)
 {
     const Ogre::FileInfoListPtr found =
-        Ogre::ResourceGroupManager::getSingleton().findResourceFileInfo(group, name);
+        Ogre::ResourceGroupManager::getSingleton().findResourceFileInfo(worldGroup(), name);
     for (const Ogre::FileInfo& info : *found)
     {
         if (info.filename != name || info.archive->getType() != "FileSystem")
@@ -34,6 +41,29 @@ bool namesOnlyRegularFiles(const std::string& group, const std::string& name)
             return false;
     }
     return true;
+}
+
+/// Runs `load` unless `name` finds something that is not a regular file; an
+/// engine exception becomes a false result and the message that the image
+/// called `name` could not be loaded.
+template <typename Load>
+bool reportingFailure(const std::string& name, std::string& message, const Load& load)
+{
+    if (!namesOnlyRegularFiles(name))
+    {
+        message = "Could not load the image: '" + name + "'.\nIt is not a regular file.";
+        return false;
+    }
+    try
+    {
+        load();
+        return true;
+    }
+    catch (const Ogre::Exception& e)
+    {
+        message = "Could not load the image: '" + name + "'.\n" + e.getDescription();
+        return false;
+    }
 }
 
 }
@@ -49,20 +79,15 @@ bool isPowerOfTwo(std::uint32_t v)
 
 bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message)
 {
-    const std::string& group = Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
-    if (!namesOnlyRegularFiles(group, name))
-    {
-        message = "Could not load the image: '" + name + "'.\nIt is not a regular file.";
-        return false;
-    }
-    try
-    {
-        image.load(name, group);
-        return true;
-    }
-    catch (const Ogre::Exception& e)
-    {
-        message = "Could not load the image: '" + name + "'.\n" + e.getDescription();
-        return false;
-    }
+    return reportingFailure(name, message, [&] { image.load(name, worldGroup()); });
+}
+
+bool loadWorldImage(Ogre::Image& image, unsigned& storedBitDepth, const std::string& name, std::string& message)
+{
+    return reportingFailure(name, message, [&] {
+        image.load(name, worldGroup());
+        const Ogre::DataStreamPtr file = Ogre::ResourceGroupManager::getSingleton().openResource(name, worldGroup());
+        const unsigned pngDepth = pngBitDepth(*file);
+        storedBitDepth = pngDepth ? pngDepth : 8;
+    });
 }
