@@ -3,6 +3,7 @@
 #include "app/LogFrame.h"
 #include "world/WorldFrame.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -51,16 +52,31 @@ enum CommandId
 /// Selecting a cell in the Tool menu shares its id with the View Roads tool.
 const int ID_TOOL_SELECT_CELL = ID_VIEW_ROADS;
 
+/// Appends an item of a standard id without a shortcut: GTK gives such an
+/// item the stock shortcut of its id (Control+N for New) when its label names
+/// none, so the item's accelerators are disconnected again.
+void appendWithoutShortcut(wxMenu* menu, int id, const wxString& label)
+{
+    GList* closures = gtk_widget_list_accel_closures(menu->Append(id, label)->GetMenuItem());
+    for (GList* entry = closures; entry; entry = entry->next)
+    {
+        GClosure* closure = static_cast<GClosure*>(entry->data);
+        if (GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure))
+            gtk_accel_group_disconnect(group, closure);
+    }
+    g_list_free(closures);
+}
+
 wxMenu* createFileMenu()
 {
     wxMenu* menu = new wxMenu;
-    menu->Append(wxID_NEW, _("&New..."));
-    menu->Append(wxID_OPEN, _("&Open..."));
-    menu->Append(wxID_CLOSE, _("&Close"));
+    appendWithoutShortcut(menu, wxID_NEW, _("&New..."));
+    appendWithoutShortcut(menu, wxID_OPEN, _("&Open..."));
+    appendWithoutShortcut(menu, wxID_CLOSE, _("&Close"));
     menu->AppendSeparator();
     menu->AppendSeparator();
-    menu->Append(wxID_SAVE, _("&Save"));
-    menu->Append(wxID_SAVEAS, _("Save &As..."));
+    appendWithoutShortcut(menu, wxID_SAVE, _("&Save"));
+    appendWithoutShortcut(menu, wxID_SAVEAS, _("Save &As..."));
     menu->AppendSeparator();
     menu->Append(wxID_EXIT, _("E&xit:\tAlt-X"), _("Exit this program."));
     return menu;

@@ -23,12 +23,14 @@ HeadlessEngine::HeadlessEngine()
     bufferManager = std::make_unique<Ogre::DefaultHardwareBufferManager>();
     textureManager = std::make_unique<Ogre::DefaultTextureManager>();
     Ogre::MaterialManager::getSingleton().initialise();
+    overlaySystem = std::make_unique<Ogre::OverlaySystem>();
 }
 
 HeadlessEngine::~HeadlessEngine()
 {
     // The texture manager unregisters itself from the root's resource groups,
     // and the root frees its meshes' buffers through the buffer manager.
+    overlaySystem.reset();
     textureManager.reset();
     rootObject.reset();
     bufferManager.reset();

@@ -5,12 +5,15 @@
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreTextureManager.h>
+#include <OgreOverlaySystem.h>
 
 #include <memory>
 
 /// An engine root without a render system, enough to build meshes, load
-/// images and materials in tests that need no display. One per process:
-/// the engine's singletons allow no second root.
+/// images, materials and fonts in tests that need no display (the overlay
+/// system brings the font manager and reads font scripts; a font loads here
+/// only through a manual loader, as textures cannot). One per process: the
+/// engine's singletons allow no second root.
 class HeadlessEngine
 {
 public:
@@ -27,4 +30,5 @@ private:
     std::unique_ptr<Ogre::Root> rootObject;
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> bufferManager;
     std::unique_ptr<Ogre::TextureManager> textureManager;
+    std::unique_ptr<Ogre::OverlaySystem> overlaySystem;
 };

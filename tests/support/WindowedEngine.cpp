@@ -1,6 +1,7 @@
 #include "WindowedEngine.h"
 
 #include <OgreConfigFile.h>
+#include <OgreOverlaySystem.h>
 #include <OgreRenderSystem.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreViewport.h>
@@ -34,6 +35,19 @@ WindowedEngine::~WindowedEngine()
     rootObject.reset();
     terrainFactory.reset();
     logManager.reset();
+}
+
+WindowedEngine& WindowedEngine::instanceWithMedia()
+{
+    static WindowedEngine& engine = [] () -> WindowedEngine& {
+        WindowedEngine& windowed = instance();
+        // Made after the engine, so gone before it.
+        static Ogre::OverlaySystem overlays; // reads font definitions while the groups initialise
+        windowed.addMediaResourceLocations();
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+        return windowed;
+    }();
+    return engine;
 }
 
 void WindowedEngine::addMediaResourceLocations()

@@ -27,6 +27,11 @@ public:
     Ogre::Root& root() { return *rootObject; }
     Ogre::RenderWindow& window() { return *renderWindow; }
 
+    /// The engine of this test process with the media of ./Media/resources.cfg
+    /// initialised, fonts included (an overlay system of its own reads the
+    /// font definitions).
+    static WindowedEngine& instanceWithMedia();
+
     /// Adds the resource locations listed in ./Media/resources.cfg, each to the
     /// group named by its section.
     void addMediaResourceLocations();

@@ -6,8 +6,6 @@
 #include <OgreEntity.h>
 #include <OgreFontManager.h>
 #include <OgreMaterialManager.h>
-#include <OgreOverlaySystem.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
@@ -37,19 +35,6 @@ public:
     std::vector<std::string> lines;
 };
 
-/// The engine with the media of ./Media/resources.cfg initialised, fonts included.
-WindowedEngine& engineWithMedia()
-{
-    static WindowedEngine& engine = [] () -> WindowedEngine& {
-        WindowedEngine& windowed = WindowedEngine::instance();
-        static Ogre::OverlaySystem overlays; // reads font definitions while the groups initialise
-        windowed.addMediaResourceLocations();
-        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-        return windowed;
-    }();
-    return engine;
-}
-
 std::vector<std::string> materialNames()
 {
     std::vector<std::string> names = {"tz/Default", "tz/default", "tz/Hilite/Yellow", "tz/Hilite/Red",
@@ -64,7 +49,7 @@ std::vector<std::string> materialNames()
 
 TEST(MediaRenderTest, EveryMaterialMeshAndFontLoadsUnderGL)
 {
-    WindowedEngine& engine = engineWithMedia();
+    WindowedEngine& engine = WindowedEngine::instanceWithMedia();
     LoggedErrors errors;
     for (const std::string& name : materialNames()) {
         SCOPED_TRACE(name);
@@ -84,7 +69,7 @@ TEST(MediaRenderTest, EveryMaterialMeshAndFontLoadsUnderGL)
 
 TEST(MediaRenderTest, DefaultTerrainIsDrawnInLandColours)
 {
-    WindowedEngine& engine = engineWithMedia();
+    WindowedEngine& engine = WindowedEngine::instanceWithMedia();
     LoggedErrors errors;
     Terrain terrain;
     std::string text;

@@ -93,6 +93,9 @@ TEST(ValidatorHeightmap, AcceptsGreyImagesWithSidesOfTwoToTheNPlusOne)
         {"grey513x257.png", true, ""},
         {"grey256x256.png", false, sizeMessage},
         {"rgb257x257.png", false, "The heightmap image is not a grayscale image."},
+        {"grey8bit257x257.png", true, ""},
+        // The engine's codec reads it as 8-bit grey: only its file tells.
+        {"grey16bit257x257.png", false, "The heightmap image is not a grayscale image."},
     };
     for (const auto& c : cases)
     {

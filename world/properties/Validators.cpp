@@ -1,5 +1,7 @@
 #include "world/properties/Validators.h"
 
+#include "world/properties/PngBitDepth.h"
+
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
 
@@ -16,6 +18,28 @@ std::string rangeMessage(std::uint32_t max)
 constexpr std::uint32_t ushortMax = std::numeric_limits<std::uint16_t>::max();
 constexpr std::uint32_t uintMax = std::numeric_limits<std::uint32_t>::max();
 
+const Ogre::String& worldGroup()
+{
+    return Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
+}
+
+/// Runs `load`; an engine exception becomes a false result and the message
+/// that the image called `name` could not be loaded.
+template <typename Load>
+bool reportingFailure(const std::string& name, std::string& message, const Load& load)
+{
+    try
+    {
+        load();
+        return true;
+    }
+    catch (const Ogre::Exception& e)
+    {
+        message = "Could not load the image: '" + name + "'.\n" + e.getDescription();
+        return false;
+    }
+}
+
 }
 
 ValidatorNull nullValidator;
@@ -29,14 +53,15 @@ bool isPowerOfTwo(std::uint32_t v)
 
 bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message)
 {
-    try
-    {
-        image.load(name, Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName());
-        return true;
-    }
-    catch (const Ogre::Exception& e)
-    {
-        message = "Could not load the image: '" + name + "'.\n" + e.getDescription();
-        return false;
-    }
+    return reportingFailure(name, message, [&] { image.load(name, worldGroup()); });
+}
+
+bool loadWorldImage(Ogre::Image& image, unsigned& storedBitDepth, const std::string& name, std::string& message)
+{
+    return reportingFailure(name, message, [&] {
+        image.load(name, worldGroup());
+        const Ogre::DataStreamPtr file = Ogre::ResourceGroupManager::getSingleton().openResource(name, worldGroup());
+        const unsigned pngDepth = pngBitDepth(*file);
+        storedBitDepth = pngDepth ? pngDepth : 8;
+    });
 }
