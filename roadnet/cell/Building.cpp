@@ -5,6 +5,7 @@
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
+#include "roadnet/scene/FlatVertex.h"
 #include "roadnet/scene/MaterialSet.h"
 
 #include <OgreException.h>
@@ -209,7 +210,7 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
 void Building::addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top)
 {
     for (const Ogre::Vector3& p : footprint)
-        addVertex(Ogre::Vector3(p.x, top, p.z), Ogre::Vector3::UNIT_Y, 0, 0);
+        appendFlatVertex(vertices, Ogre::Vector3(p.x, top, p.z), 0, 0);
 }
 
 void Building::addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base,
