@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/LogFrame.h"
+#include "app/pages/TerrainPropertyPage.h"
+#include "app/pages/ViewPropertyPage.h"
 #include "world/WorldFrame.h"
 
 #include <gtk/gtk.h>
@@ -147,6 +149,8 @@ MainWindow::MainWindow(wxWindow* parent)
       nodeEditToolBar(nullptr),
       roadEditToolBar(nullptr),
       propertyGridManager(nullptr),
+      viewPage(nullptr),
+      terrainPage(nullptr),
       hasDocumentFile(false),
       modified(false)
 {
@@ -195,6 +199,7 @@ MainWindow::MainWindow(wxWindow* parent)
     propertyGridManager = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(260, 200), 0);
     wxPropertyGrid::RegisterAdditionalEditors();
     auiManager.AddPane(propertyGridManager, wxAuiPaneInfo().Right().Caption("Property Inspector"));
+    addPropertyPages();
 
     logFrame = new LogFrame(this, wxSize(1000, 100));
     auiManager.AddPane(logFrame, wxAuiPaneInfo().Bottom().Caption(_("Log")));
@@ -275,9 +280,34 @@ void MainWindow::setModified(bool isModified)
     fileToolBar->EnableTool(wxID_SAVE, modified);
 }
 
+void MainWindow::addPropertyPages()
+{
+    viewPage = new ViewPropertyPage(worldFrame);
+    terrainPage = new TerrainPropertyPage;
+    terrainPage->setWorldFrame(worldFrame);
+    // The page index is the edit mode. The node, road and cell modes keep
+    // empty pages until their own pages take these places.
+    propertyGridManager->AddPage(_("View Properties"), wxNullBitmap, viewPage);
+    propertyGridManager->AddPage(_("Node Properties"), wxNullBitmap, terrainPage);
+    propertyGridManager->AddPage(_("Node Properties"));
+    propertyGridManager->AddPage(_("Road Properties"));
+    propertyGridManager->AddPage(_("Cell Properties"));
+    propertyGridManager->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
+}
+
 void MainWindow::refreshPropertyPage()
 {
-    // The inspector holds no pages yet: nothing to refresh.
+    switch (editMode)
+    {
+    case 0:
+        viewPage->refreshValues();
+        break;
+    case 1:
+        terrainPage->refreshValues();
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWindow::setEditMode()

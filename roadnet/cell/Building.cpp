@@ -5,6 +5,7 @@
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
+#include "roadnet/scene/FlatVertex.h"
 #include "roadnet/scene/MaterialSet.h"
 
 #include <OgreException.h>
@@ -63,14 +64,14 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
 
     switch (params.type)
     {
-    case 0:
+    case CellGenParams::BUILDING_DOWNTOWN:
         extrude(footprint, params, random);
         break;
-    case 1:
+    case CellGenParams::BUILDING_INDUSTRIAL:
         insetFootprint(footprint, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth);
         extrude(footprint, params, random);
         break;
-    case 2:
+    case CellGenParams::BUILDING_SUBURBIA:
     {
         std::vector<Ogre::Vector3> body;
         if (houseBody(footprint, roadFacing, params, body))
@@ -178,19 +179,20 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
     static const MaterialSet* madeFrom = nullptr;
     static MaterialSet::MaterialList madeOf;
 
+    static const MaterialSet::MaterialList none;
     const MaterialSet* set = MaterialSet::getSingletonPtr();
-    MaterialSet::MaterialList walls;
+    const MaterialSet::MaterialList* walls = &none;
     if (set)
     {
         const auto category = set->getCategories().find("wall");
         if (category != set->getCategories().end())
-            walls = category->second;
+            walls = &category->second;
     }
-    if (made && set == madeFrom && walls == madeOf)
+    if (made && set == madeFrom && *walls == madeOf)
         return table;
 
     table.clear();
-    for (const Ogre::Material* wall : walls)
+    for (const Ogre::Material* wall : *walls)
     {
         WallMaterial row{wall, 1.0f, 1.0f};
         MaterialSet::getTextureScale(wall, row.uScale, row.vScale);
@@ -201,14 +203,14 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
             "Building: no wall materials, buildings are made without a material");
     made = true;
     madeFrom = set;
-    madeOf = walls;
+    madeOf = *walls;
     return table;
 }
 
 void Building::addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top)
 {
     for (const Ogre::Vector3& p : footprint)
-        addVertex(Ogre::Vector3(p.x, top, p.z), Ogre::Vector3::UNIT_Y, 0, 0);
+        appendFlatVertex(vertices, Ogre::Vector3(p.x, top, p.z), 0, 0);
 }
 
 void Building::addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base,

@@ -32,14 +32,19 @@ public:
     /// The building of a lot. roadFacing holds one flag per footprint edge
     /// (flag i for the edge from point i to point i + 1, the last to point 0),
     /// true when that edge fronts a road. By params.type:
-    /// - 0: the body stands on the footprint;
-    /// - 1: on the footprint pulled in by 0.1 lotWidth from road-facing edges
-    ///   and 0.075 lotWidth from the others (insetFootprint);
-    /// - 2: on a house body centred in the lot; a lot too small for one,
-    ///   without a centroid or without a road-facing edge gets no body and no
+    /// - BUILDING_DOWNTOWN: the body stands on the footprint;
+    /// - BUILDING_INDUSTRIAL: on the footprint pulled in by 0.1 lotWidth from
+    ///   road-facing edges and 0.075 lotWidth from the others (insetFootprint);
+    /// - BUILDING_SUBURBIA: on a house body centred in the lot, its long sides
+    ///   along the first road-facing edge, 0.84 of the chord through the
+    ///   centroid long and 0.32 lotDepth deep; a lot too small for one (less
+    ///   than ((1 - lotDeviance) min(lotWidth, lotDepth))^2 / 2 of
+    ///   counter-clockwise area), without a centroid, without a road-facing
+    ///   edge or crossed fewer than twice by that chord gets no body and no
     ///   draws (and is not failed);
     /// - any other value: no body, no draws.
-    /// The footprint is replaced by the one the body stands on (types 1 and 2).
+    /// The footprint is replaced by the one the body stands on (Industrial and
+    /// Suburbia).
     /// Throws Ogre::InvalidParametersException when roadFacing does not have
     /// one flag per footprint point.
     Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,

@@ -13,15 +13,22 @@ namespace
 // Constant-initialised, so a process-wide record may be copied from them
 // during static initialisation.
 const CellGenParams presets[CellGenParams::PRESET_COUNT] = {
-    // type, seed, segmentSize, segmentDeviance, degree, degreeDeviance, aspect, snapSize,
-    // buildingHeight, buildingDeviance, roadWidth, roadLimit, connectivity, pavementWidth,
-    // pavementHeight, lotWidth, lotDepth, lotDeviance, debug, mcbdebug
-    {0, 1, 70.0f, 0.02f, 4, 0.0f, 2.1f, 30.0f, 18.0f, 0.6f, 4.6f, 0, 1.0f, 3.2f, 0.28f, 10.5f,
-     18.0f, 0.5f, false, false},
-    {1, 1, 40.0f, 0.2f, 4, 0.05f, 1.2f, 35.0f, 6.0f, 0.3f, 3.5f, 0, 0.15f, 2.0f, 0.28f, 24.0f,
-     28.0f, 0.6f, false, false},
-    {2, 1, 46.0f, 0.6f, 9, 0.6f, 1.0f, 40.0f, 4.0f, 0.1f, 3.0f, 0, 0.0f, 1.5f, 0.28f, 7.0f, 12.0f,
-     0.2f, false, false},
+    // type, seed,
+    // segmentSize, segmentDeviance, degree, degreeDeviance, aspect, snapSize,
+    // buildingHeight, buildingDeviance, roadWidth, roadLimit, connectivity,
+    // pavementWidth, pavementHeight, lotWidth, lotDepth, lotDeviance, debug, mcbdebug
+    {CellGenParams::BUILDING_DOWNTOWN, 1,
+     70.0f, 0.02f, 4, 0.0f, 2.1f, 30.0f,
+     18.0f, 0.6f, 4.6f, 0, 1.0f,
+     3.2f, 0.28f, 10.5f, 18.0f, 0.5f, false, false},
+    {CellGenParams::BUILDING_INDUSTRIAL, 1,
+     40.0f, 0.2f, 4, 0.05f, 1.2f, 35.0f,
+     6.0f, 0.3f, 3.5f, 0, 0.15f,
+     2.0f, 0.28f, 24.0f, 28.0f, 0.6f, false, false},
+    {CellGenParams::BUILDING_SUBURBIA, 1,
+     46.0f, 0.6f, 9, 0.6f, 1.0f, 40.0f,
+     4.0f, 0.1f, 3.0f, 0, 0.0f,
+     1.5f, 0.28f, 7.0f, 12.0f, 0.2f, false, false},
 };
 
 void checkPresetIndex(unsigned index)

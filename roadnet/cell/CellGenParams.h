@@ -12,9 +12,7 @@
 /// with operator==, never byte by byte.
 struct CellGenParams
 {
-    /// Building type: 0 Downtown (the whole lot), 1 Industrial (the lot pulled
-    /// back from its edges), 2 Suburbia (a house body centred in the lot); any
-    /// other value builds no bodies.
+    /// Building type, one of BuildingType; any other value builds no bodies.
     int type;
     /// Seed of the cell's random generators; any value, 0 included.
     int seed;
@@ -59,6 +57,17 @@ struct CellGenParams
     /// While set, roadLimit is ignored.
     bool mcbdebug;
 
+    /// The building types.
+    enum BuildingType : int
+    {
+        /// The building stands on the whole lot.
+        BUILDING_DOWNTOWN = 0,
+        /// On the lot pulled back from its edges.
+        BUILDING_INDUSTRIAL = 1,
+        /// A house body centred in the lot.
+        BUILDING_SUBURBIA = 2
+    };
+
     /// The presets, by index.
     enum Preset : unsigned
     {
@@ -77,17 +86,18 @@ struct CellGenParams
     /// "Suburbia". Throws as preset() does.
     static const std::string& presetName(unsigned index);
 
-    /// Shortest and longest lengths a segment may be given, and the largest
-    /// magnitude of any Real field and the largest degree that a record can be
-    /// generated with (see canGenerate).
+    /// The bounds of canGenerate: the shortest snap radius, lot side and
+    /// drawn segment in metres, the largest magnitude of any Real field, the
+    /// largest number of growth directions.
     static constexpr Ogre::Real MIN_LENGTH = 0.5f;
     static constexpr Ogre::Real MAX_MAGNITUDE = 1e6f;
     static constexpr unsigned MAX_DEGREE = 360;
 
     /// Whether a cell can be generated from this record in bounded time and
-    /// with finite geometry. False, with the first problem found described in
-    /// *problem (when problem is not null; untouched otherwise and on
-    /// success), when:
+    /// with finite geometry: the one test the update, the document reader and
+    /// the cell page apply. When false and problem is not null, *problem is
+    /// set to a sentence naming the first offending field by its document
+    /// name; it is left untouched otherwise. False when:
     /// - a Real field is not finite or its magnitude exceeds MAX_MAGNITUDE;
     /// - snapSize, lotWidth or lotDepth is below MIN_LENGTH (a snap radius of
     ///   0 lets growth run on for ever, a tiny lot makes the lot count explode);

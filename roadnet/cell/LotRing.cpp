@@ -35,7 +35,7 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
     }
 }
 
-LotRing::LotRing(Node* head, unsigned count) : head(head), count(count)
+LotRing::LotRing(Node* first, unsigned nodeCount) : head(first), count(nodeCount)
 {
 }
 

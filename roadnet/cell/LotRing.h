@@ -29,9 +29,9 @@ public:
 
     /// One node per point, in order, every edge's flag = roadFacing.
     LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing);
-    /// A ring over count existing, already linked nodes starting at head; it
-    /// owns them from now on.
-    LotRing(Node* head, unsigned count);
+    /// A ring over nodeCount existing, already linked nodes starting at first;
+    /// it owns them from now on.
+    LotRing(Node* first, unsigned nodeCount);
     /// Deletes the nodes the ring still owns.
     ~LotRing();
 
@@ -58,8 +58,9 @@ public:
     /// The pieces of the ring on either side of the line through a and b (the
     /// line's direction b - a on the ground; |b - a|^2 is taken in 3D).
     ///
-    /// A crossing is an edge whose ends lie on different sides of the line (a
-    /// corner on the line counting with the side below it) and that is not
+    /// Above the line is its right-hand side walking from a to b, with x to
+    /// the right and z up. A crossing is an edge whose ends lie on different
+    /// sides of the line (a corner on the line counting as below) and that is not
     /// parallel to it. Where such an edge ends on the line, the corner there
     /// is the crossing, unless the corners on the line lie between two corners
     /// above it (the ring only touches the line there: no crossing). Otherwise
@@ -70,9 +71,9 @@ public:
     /// edges along the line, both fronting no road; every other edge keeps
     /// its flag.
     ///
-    /// When the ring is cut, each piece is a new ring, listed in the order of
-    /// the sorted crossing it was first reached from, and this ring is
-    /// deleted. When the line misses or only touches the ring, or gives an odd
+    /// When the ring is cut, each piece is a new ring running the same way
+    /// round, with a crossing as its head, listed in the order of the sorted
+    /// crossings it starts from, and this ring is deleted. When the line misses or only touches the ring, or gives an odd
     /// number of crossings, or when a crossing's position is not a number (a
     /// non-finite ring or line), the result is this ring alone, its nodes and
     /// flags unchanged.
@@ -93,10 +94,13 @@ private:
     /// A crossing found on the edge from node N to its next M.
     struct Crossing
     {
-        Node* node;     ///< the crossing node, or N when a node is to be inserted
-        bool insert;    ///< a new node goes after N, at N + share (M - N)
+        /// The crossing node, or N when a new node is to be inserted after it.
+        Node* node;
+        /// A new node goes after N, at N + share (M - N).
+        bool insert;
         Ogre::Real share;
-        Ogre::Real position; ///< position along the split line
+        /// Position along the split line.
+        Ogre::Real position;
     };
 
     std::vector<Crossing> findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b) const;

@@ -5,6 +5,7 @@
 #include <OgreImage.h>
 #include <OgreResourceGroupManager.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +112,7 @@ TestImages::TestImages()
     writeGreyPng(path, "grey8bit257x257.png", 257, 257, 8);
     writeGreyPng(path, "grey16bit257x257.png", 257, 257, 16);
     std::ofstream(path + "broken.png") << "not an image";
+    ::mkfifo((path + "pipe.png").c_str(), 0600);
 
     // The folder is indexed when it is added, so the images come first.
     auto& resources = Ogre::ResourceGroupManager::getSingleton();

@@ -2,9 +2,11 @@
 
 #include "world/properties/PngBitDepth.h"
 
+#include <OgreArchive.h>
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
 
+#include <filesystem>
 #include <limits>
 
 namespace
@@ -23,11 +25,35 @@ const Ogre::String& worldGroup()
     return Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
 }
 
-/// Runs `load`; an engine exception becomes a false result and the message
-/// that the image called `name` could not be loaded.
+/// False when a folder of the world group holds something called `name`
+/// that is not a regular file (a FIFO, a device, a folder): opening it could
+/// block or read forever.
+bool namesOnlyRegularFiles(const std::string& name)
+{
+    const Ogre::FileInfoListPtr found =
+        Ogre::ResourceGroupManager::getSingleton().findResourceFileInfo(worldGroup(), name);
+    for (const Ogre::FileInfo& info : *found)
+    {
+        if (info.filename != name || info.archive->getType() != "FileSystem")
+            continue;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(info.archive->getName() + "/" + info.filename, error))
+            return false;
+    }
+    return true;
+}
+
+/// Runs `load` unless `name` finds something that is not a regular file; an
+/// engine exception becomes a false result and the message that the image
+/// called `name` could not be loaded.
 template <typename Load>
 bool reportingFailure(const std::string& name, std::string& message, const Load& load)
 {
+    if (!namesOnlyRegularFiles(name))
+    {
+        message = "Could not load the image: '" + name + "'.\nIt is not a regular file.";
+        return false;
+    }
     try
     {
         load();
