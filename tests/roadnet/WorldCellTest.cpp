@@ -99,6 +99,8 @@ TEST_F(CellTest, TheBoundaryHoldsTheRoadsBetweenConsecutiveJunctionsAndTheCellDe
     EXPECT_FALSE(c.isValid());
 }
 
+namespace
+{
 struct RefusedCycle
 {
     const char* name;
@@ -108,6 +110,7 @@ struct RefusedCycle
 class CellRefusedCycle : public CellTest, public testing::WithParamInterface<RefusedCycle>
 {
 };
+} // namespace
 
 TEST_P(CellRefusedCycle, IsLoggedAndLeavesTheCellWithoutBoundary)
 {
