@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 /// A set that keeps its elements in the order in which they were first
@@ -20,13 +22,15 @@ public:
     InsertionOrderedSet() = default;
     InsertionOrderedSet(std::initializer_list<T> values) { insert(values.begin(), values.end()); }
 
-    /// Appends value unless it is already there; true when it was appended.
-    bool insert(const T& value)
+    /// Appends value unless it is already there: where it is, and whether it
+    /// was appended.
+    std::pair<const_iterator, bool> insert(const T& value)
     {
-        if (count(value) != 0)
-            return false;
+        const const_iterator found = find(value);
+        if (found != end())
+            return {found, false};
         elements.push_back(value);
-        return true;
+        return {std::prev(elements.cend()), true};
     }
     /// Appends, in order, every value not already there.
     template <class Iterator>
@@ -44,10 +48,9 @@ public:
         elements.erase(found);
         return 1;
     }
-    std::size_t count(const T& value) const
-    {
-        return std::find(elements.begin(), elements.end(), value) != elements.end() ? 1 : 0;
-    }
+    void clear() { elements.clear(); }
+    const_iterator find(const T& value) const { return std::find(elements.begin(), elements.end(), value); }
+    std::size_t count(const T& value) const { return find(value) != end() ? 1 : 0; }
 
     const_iterator begin() const { return elements.begin(); }
     const_iterator end() const { return elements.end(); }
