@@ -264,7 +264,9 @@ public:
         Ogre::MaterialManager& manager = Ogre::MaterialManager::getSingleton();
         for (const char* name : {"tz/Road", "tz/RoadJunction", "tz/Paving", "tz/Building1WRelief",
                                  "tz/Building2WRelief", "tz/Building3WRelief", "tz/Building4WRelief",
-                                 "tz/Building5WNormalMap", "tz/Default", "tz/default"})
+                                 "tz/Building5WNormalMap", "tz/Default", "tz/default", "tz/Hilite/Rainbow0",
+                                 "tz/Hilite/Rainbow1", "tz/Hilite/Rainbow2", "tz/Hilite/Rainbow3", "tz/Hilite/Rainbow4",
+                                 "tz/Hilite/Rainbow5"})
             if (!manager.getByName(name, group))
             {
                 manager.create(name, group);
