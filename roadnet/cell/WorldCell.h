@@ -180,8 +180,8 @@ public:
     /// no run grows more than MAX_GROWN_ROADS roads (logged).
     void growRoads(CellRandom& random);
     /// Grows one segment from `from` towards target: the new node when the
-    /// segment ended in free space inside the cell, else null. roadCount
-    /// counts the roads grown.
+    /// segment ended in free space inside the cell, else null (a target
+    /// that is not finite grows nothing). roadCount counts the roads grown.
     SimpleNode* growSegment(CellRandom& random, NodeInterface* from, const Ogre::Vector2& target,
                             unsigned& roadCount);
 

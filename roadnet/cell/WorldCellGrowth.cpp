@@ -182,6 +182,8 @@ void WorldCell::growFrom(CellRandom& random, const GrowthEntry& entry, std::dequ
 SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, const Vector2& target,
                                    unsigned& roadCount)
 {
+    if (!isFinite(target))
+        return nullptr;
     Vector3 point;
     RoadGraph::Vertex vertex;
     RoadGraph::Edge edge;
