@@ -16,7 +16,10 @@ class MeshNames : public ExportDoc
 {
 public:
     void addMesh(Ogre::MeshPtr mesh) override { names.push_back(mesh->getName()); }
-    void addSceneNodeMesh(Ogre::SceneNode*, Ogre::MeshPtr mesh) override { names.push_back("node " + mesh->getName()); }
+    void addSceneNodeMesh(Ogre::SceneNode*, Ogre::MeshPtr mesh) override
+    {
+        names.push_back("node " + mesh->getName());
+    }
     void addCamera(Ogre::Camera*, Ogre::SceneNode*) override { names.push_back("camera"); }
     void addLight(Ogre::Light*) override { names.push_back("light"); }
 

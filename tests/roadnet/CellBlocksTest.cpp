@@ -141,7 +141,8 @@ TEST_F(CellBlockTest, ADeadEndIsWalkedAroundAtItsWidth)
 
     std::vector<Vector3> polygon;
     ASSERT_TRUE(blockCell->computeBlockPolygon(faces[0], polygon));
-    EXPECT_TRUE(containsPoint(polygon, Vector3(50, 5, 40) + Vector3(3 * dir.x + 3 * side.x, 0, 3 * dir.y + 3 * side.y)));
+    const Vector2 corner = Vector2(50, 40) + 3 * dir + 3 * side;
+    EXPECT_TRUE(containsPoint(polygon, Vector3(corner.x, 5, corner.y)));
 }
 
 TEST_F(CellBlockTest, ABrokenFaceIsLoggedAndGivesNoBlock)
@@ -220,7 +221,8 @@ TEST_F(CellBlockTest, TheDebugDrawingShowsTheInsetStepsAndTheLots)
         EXPECT_EQ("tz/Hilite/Rainbow" + std::to_string(k % 6), materials[1 + 2 * k]);
         EXPECT_EQ("tz/Default", materials[2 + 2 * k]);
     }
-    EXPECT_EQ(std::vector<std::string>(lots, "tz/default"), std::vector<std::string>(materials.end() - long(lots), materials.end()));
+    EXPECT_EQ(std::vector<std::string>(lots, "tz/default"),
+              std::vector<std::string>(materials.end() - long(lots), materials.end()));
 }
 
 TEST_F(CellBlockTest, RecordsThatCannotBeGeneratedMakeNoBlocks)

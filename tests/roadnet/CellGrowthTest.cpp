@@ -60,8 +60,8 @@ Real groundLength(const RoadInterface& road)
 
 unsigned countLines(const LogCapture& log, const std::string& prefix)
 {
-    return unsigned(std::count_if(log.lines.begin(), log.lines.end(),
-                                  [&](const LogCapture::Line& line) { return line.message.rfind(prefix, 0) == 0; }));
+    const auto starts = [&](const LogCapture::Line& line) { return line.message.rfind(prefix, 0) == 0; };
+    return unsigned(std::count_if(log.lines.begin(), log.lines.end(), starts));
 }
 } // namespace
 

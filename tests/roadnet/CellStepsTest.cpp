@@ -163,7 +163,8 @@ TEST_P(CellBuild, MakesWhatTheDisplayModeShows)
         EXPECT_EQ(c.getSceneNode(), c.getDebugObject()->getParentSceneNode());
         EXPECT_GT(c.getDebugObject()->getSections().size(), 0u);
     }
-    EXPECT_EQ(size_t(buildCase.roads) + buildCase.buildings + buildCase.debug, c.getSceneNode()->numAttachedObjects());
+    EXPECT_EQ(size_t(buildCase.roads) + buildCase.buildings + buildCase.debug,
+              c.getSceneNode()->numAttachedObjects());
     EXPECT_TRUE(c.getBlocks().empty()) << "deleted once the buildings mesh is built";
 }
 

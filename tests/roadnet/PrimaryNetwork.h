@@ -265,8 +265,8 @@ public:
         for (const char* name : {"tz/Road", "tz/RoadJunction", "tz/Paving", "tz/Building1WRelief",
                                  "tz/Building2WRelief", "tz/Building3WRelief", "tz/Building4WRelief",
                                  "tz/Building5WNormalMap", "tz/Default", "tz/default", "tz/Hilite/Rainbow0",
-                                 "tz/Hilite/Rainbow1", "tz/Hilite/Rainbow2", "tz/Hilite/Rainbow3", "tz/Hilite/Rainbow4",
-                                 "tz/Hilite/Rainbow5"})
+                                 "tz/Hilite/Rainbow1", "tz/Hilite/Rainbow2", "tz/Hilite/Rainbow3",
+                                 "tz/Hilite/Rainbow4", "tz/Hilite/Rainbow5"})
             if (!manager.getByName(name, group))
             {
                 manager.create(name, group);
