@@ -3,6 +3,7 @@
 // terrain and then on the relief of the default heightmap.
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldCell.h"
+#include "roadnet/graph/SimpleRoad.h"
 #include "tests/roadnet/PrimaryNetwork.h"
 #include "world/terrain/HeightGrid.h"
 
@@ -82,6 +83,15 @@ std::vector<NodeInterface*> plottedSquare(cellnet::PrimaryNetwork& net, Real sid
     return std::vector<NodeInterface*>(junctions.begin(), junctions.end());
 }
 
+/// The grown roads of a cell's graph, without the installed primary segments.
+size_t secondaryRoadCount(const RoadGraph& graph)
+{
+    size_t count = 0;
+    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+        count += dynamic_cast<SimpleRoad*>(graph[edge]) != nullptr;
+    return count;
+}
+
 void cellBench(benchmark::State& state, unsigned preset, Real side, bool relief)
 {
     const std::unique_ptr<HeightTerrain> terrain = makeTerrain(relief);
@@ -100,7 +110,7 @@ void cellBench(benchmark::State& state, unsigned preset, Real side, bool relief)
         cell.build();
         buildings = Building::buildCount - before;
     }
-    state.counters["roads"] = double(boost::num_edges(cell.getGraph()));
+    state.counters["roads"] = double(secondaryRoadCount(cell.getGraph()));
     state.counters["buildings"] = double(buildings);
 }
 
