@@ -1,0 +1,54 @@
+#pragma once
+
+#include "roadnet/graph/RoadGraph.h"
+#include "roadnet/graph/RoadInterface.h"
+#include "roadnet/scene/MeshBuilder.h"
+
+/// The plain road of a road graph: a secondary road of a cell. Its surface
+/// is one quad between the junction corners of its two end nodes.
+class SimpleRoad : public RoadInterface
+{
+public:
+    /// Width of a new road, centre line to each edge.
+    static constexpr Ogre::Real defaultWidth = 0.4f;
+
+    /// A road from src to dst (not owned) standing for edge of their graph.
+    SimpleRoad(NodeInterface* src, NodeInterface* dst, RoadGraph::Edge edge);
+
+    NodeInterface* getSrcNode() const override;
+    NodeInterface* getDstNode() const override;
+    bool isCycleEdge() const override;
+    void setCycleEdge(bool cycleEdge) override;
+    /// rayCrossesEdge against the ground positions of src and dst.
+    bool rayCrossingParity(const Ogre::Vector2& p) override;
+    Ogre::Real getLengthSquared() const override;
+    /// Centre line to each edge.
+    Ogre::Real getWidth() const override;
+    void setWidth(const Ogre::Real& width) override;
+
+    /// Recomputes the surface from the junction corners the two end nodes
+    /// hold for this road's edge: a quad A1, A2 (src's pair), B1, B2 (dst's)
+    /// with texture u running from 0 at src to the distance L between the
+    /// middles of the two pairs, v 0 on A1's side and 1 on A2's; triangles
+    /// (3, 1, 0) and (3, 2, 1). An end without corners for the edge gives
+    /// its position twice (and logs it).
+    void buildGeometry();
+    /// Hands the road surface to builder with material. The builder keeps
+    /// pointers to the road's lists: the road must outlive its build and
+    /// must not rebuild its geometry before it.
+    void addToMesh(MeshBuilder& builder, const Ogre::Material* material) const;
+
+    /// Road surface: 8 floats per vertex (position, normal, u, v).
+    const MeshBuilder::VertexList& getVertices() const { return vertices; }
+    /// Road surface triangles, 3 indices each.
+    const MeshBuilder::IndexList& getIndices() const { return indices; }
+
+private:
+    bool cycleEdge = false;
+    NodeInterface* src;
+    NodeInterface* dst;
+    Ogre::Real width = defaultWidth;
+    MeshBuilder::VertexList vertices;
+    MeshBuilder::IndexList indices;
+    RoadGraph::Edge edge;
+};
