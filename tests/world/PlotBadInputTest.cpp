@@ -67,6 +67,11 @@ const BadInput badInputs[] = {
     {"FanWithoutCandidateOneSample", [](RoadGenParams& p) { p.numOfSamples = 1; }, Ground::Islands},
 };
 
+void PrintTo(const BadInput& input, std::ostream* out)
+{
+    *out << input.name;
+}
+
 /// Both values the same, or both not a number.
 bool same(Real a, Real b)
 {
