@@ -2,10 +2,12 @@
 // another.
 #include "world/WorldRoad.h"
 
+#include "roadnet/graph/EdgesInBox.h"
 #include "world/WorldNode.h"
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 SnapResult WorldRoad::snap(Ogre::Real distance, Ogre::Vector2& pos, WorldNode*& node, WorldRoad*& road)
 {
@@ -61,8 +63,14 @@ SnapResult WorldRoad::snap(Ogre::Real distance, Ogre::Vector2& pos, WorldNode*& 
 
 bool WorldRoad::hasIntersection() const
 {
+    if (segments.empty())
+        return false;
+    // Only segments near the road can cross it: the test runs on those alone.
+    std::unordered_map<RoadGraph::Vertex, RoadGraph::Vertex> copies;
+    const RoadGraph nearby = edgesInBox(*plotGraph, GroundBox::around(*plotGraph, segments), copies);
     for (const RoadGraph::Edge& s : segments)
-        if (RoadGraph::hasCrossing(*plotGraph, boost::source(s, *plotGraph), boost::target(s, *plotGraph)))
+        if (RoadGraph::hasCrossing(nearby, copies.at(boost::source(s, *plotGraph)),
+                                   copies.at(boost::target(s, *plotGraph))))
             return true;
     return false;
 }

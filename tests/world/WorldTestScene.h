@@ -38,15 +38,15 @@ public:
     void loadResource(Ogre::Resource* resource) override
     {
         auto* font = static_cast<Ogre::Font*>(resource);
-        font->_setMaterial(
-            Ogre::MaterialManager::getSingleton().create("Fonts/" + font->getName(), font->getGroup()));
+        font->_setMaterial(Ogre::static_pointer_cast<Ogre::Material>(Ogre::MaterialManager::getSingleton()
+                               .createOrRetrieve("Fonts/" + font->getName(), font->getGroup())
+                               .first));
     }
 };
 
-/// The media of junctions and roads, once per process: the materials and the
-/// marker mesh in a resource group of their own, and a font named
-/// "DejaVuSans" whose digits are square glyphs and which loads without an
-/// image (in place of the program's, should a test have declared that one).
+/// The materials and the marker mesh of junctions and roads, once per
+/// process, in a resource group of their own; and the images of the default
+/// terrain in the world resource group.
 inline void loadMedia()
 {
     static const bool loaded = [] {
@@ -57,23 +57,48 @@ inline void loadMedia()
         for (const char* folder : {"./Media/materials/scripts", "./Media/materials/textures", "./Media/models"})
             resources.addResourceLocation(folder, "FileSystem", group);
         resources.initialiseResourceGroup(group);
-        // The default terrain reads its images from the world resource group.
         const std::string& world = resources.getWorldResourceGroupName();
         if (!resources.resourceLocationExists("./Media/materials/textures", world))
             resources.addResourceLocation("./Media/materials/textures", "FileSystem", world);
-
-        static ImagelessFontLoader fontLoader;
-        Ogre::FontManager& fonts = Ogre::FontManager::getSingleton();
-        if (Ogre::FontPtr declared = fonts.getByName("DejaVuSans"))
-            fonts.remove(declared);
-        Ogre::FontPtr font = fonts.create("DejaVuSans", Ogre::RGN_DEFAULT, true, &fontLoader);
-        font->setType(Ogre::FT_IMAGE);
-        for (char digit = '0'; digit <= '9'; ++digit)
-            font->setGlyphTexCoords(Ogre::Font::CodePoint(digit), 0.0f, 0.0f, 0.5f, 0.5f, 1.0f);
         return true;
     }();
     (void)loaded;
 }
+
+/// While it lives, the label font "DejaVuSans" is one whose digits are
+/// square glyphs and which loads without an image, in place of the
+/// program's (which a headless engine cannot load): a test that read the
+/// font definitions before loses that font, one that reads them after finds
+/// no font of the name in its way.
+class LabelFont
+{
+public:
+    LabelFont()
+    {
+        static ImagelessFontLoader loader;
+        Ogre::FontManager& fonts = Ogre::FontManager::getSingleton();
+        if (Ogre::FontPtr declared = fonts.getByName(name))
+            fonts.remove(declared);
+        Ogre::FontPtr font = fonts.create(name, Ogre::RGN_DEFAULT, true, &loader);
+        font->setType(Ogre::FT_IMAGE);
+        for (char digit = '0'; digit <= '9'; ++digit)
+            font->setGlyphTexCoords(Ogre::Font::CodePoint(digit), 0.0f, 0.0f, 0.5f, 0.5f, 1.0f);
+    }
+
+    ~LabelFont()
+    {
+        Ogre::FontManager::getSingleton().remove(name, Ogre::RGN_DEFAULT);
+        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+        if (materials.resourceExists("Fonts/" + name, Ogre::RGN_DEFAULT))
+            materials.remove("Fonts/" + name, Ogre::RGN_DEFAULT);
+    }
+
+    LabelFont(const LabelFont&) = delete;
+    LabelFont& operator=(const LabelFont&) = delete;
+
+private:
+    const std::string name = "DejaVuSans";
+};
 
 /// A terrain whose height at (x, z) is height(x, z) over the square
 /// [0, extent] x [0, extent]; off the square there is no terrain.
@@ -147,7 +172,6 @@ public:
         : ownScene(scene == nullptr),
           scene(scene ? scene : HeadlessEngine::instance().root().createSceneManager())
     {
-        loadMedia();
         TerrainQuery::install(&terrain);
         WorldNode::resetNameCounter();
         WorldRoad::resetNameCounter();
@@ -224,6 +248,12 @@ public:
         WorldRoad::resetNameCounter();
     }
 
+    /// Before everything else, gone after everything else.
+    struct Media
+    {
+        Media() { loadMedia(); }
+    } media;
+    LabelFont font;
     bool ownScene;
     Ogre::SceneManager* scene;
     RoadGraph plotGraph;
