@@ -14,6 +14,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <cmath>
+
 unsigned WorldRoad::nameCounter = 0;
 RoadGenParams WorldRoad::defaultGenParams;
 
@@ -99,6 +101,11 @@ bool WorldRoad::rayCrossingParity(const Ogre::Vector2& p)
     for (size_t i = 1; i < plotPoints.size(); ++i)
         parity ^= rayCrossesEdge(p, toGround(plotPoints[i - 1]), toGround(plotPoints[i]));
     return parity;
+}
+
+Ogre::Real WorldRoad::getWidth() const
+{
+    return std::isfinite(genParams.roadWidth) ? genParams.roadWidth : RoadGenParams().roadWidth;
 }
 
 Ogre::Real WorldRoad::getLengthSquared() const

@@ -58,7 +58,9 @@ public:
     bool rayCrossingParity(const Ogre::Vector2& p) override;
     /// Squared ground distance between the junctions, whatever the path.
     Ogre::Real getLengthSquared() const override;
-    Ogre::Real getWidth() const override { return genParams.roadWidth; }
+    /// genParams.roadWidth; a width that is not finite (a document can hold
+    /// one) is drawn as the default width, the record keeping its value.
+    Ogre::Real getWidth() const override;
     /// Changes the surface width from the next build; does not replot.
     void setWidth(const Ogre::Real& width) override { genParams.roadWidth = width; }
     /// Replots the road, invalidates its cells and marks the document modified.

@@ -58,6 +58,7 @@ const BadInput badInputs[] = {
     {"DrawSizeTiny", [](RoadGenParams& p) { p.segmentDrawSize = 1e-6f; }},
     {"DrawSizeNaN", [](RoadGenParams& p) { p.segmentDrawSize = nan; }},
     {"WidthNaN", [](RoadGenParams& p) { p.roadWidth = nan; }},
+    {"WidthInfinite", [](RoadGenParams& p) { p.roadWidth = -infinity; }},
     {"WidthZero", [](RoadGenParams& p) { p.roadWidth = 0; }},
     {"UnknownAlgorithm", [](RoadGenParams& p) { p.algorithm = 7; }},
     {"NegativeAlgorithm", [](RoadGenParams& p) { p.algorithm = -1; }},
@@ -149,6 +150,9 @@ TEST_P(PlotBadInputTest, PlotEndsFiniteAndTheRoadBuildsWithItsRecordKept)
     EXPECT_TRUE(sameRecord(road->getGenParams(), params));
     for (const Vector3& p : road->getPlotPoints())
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << p;
+    road->createGeometry();
+    for (const float f : road->getSurfaceVertices())
+        ASSERT_TRUE(std::isfinite(f));
     EXPECT_EQ(road->getPlotPoints().front(), a->getPosition3D());
     EXPECT_EQ(road->getPlotPoints().back(), b->getPosition3D());
 
