@@ -56,24 +56,28 @@ bool Application::OnInit()
     if (!wxApp::OnInit())
         return false;
     findMedia();
-    if (!ogreViewInit())
-    {
-        shutDownEngine();
-        return false;
-    }
+    if (ogreViewInit() && reportedOpenMainWindow())
+        return true;
+    // Shut down only here, outside every handler: the exception may come from
+    // a plugin that the shut-down unloads, so it must be gone first.
+    delete mainWindow;
+    mainWindow = nullptr;
+    shutDownEngine();
+    return false;
+}
+
+bool Application::reportedOpenMainWindow()
+{
     try
     {
         openMainWindow();
+        return true;
     }
     catch (const Ogre::Exception& e)
     {
         reportEngineException("Application::OnInit()", e);
-        delete mainWindow;
-        mainWindow = nullptr;
-        shutDownEngine();
         return false;
     }
-    return true;
 }
 
 void Application::openMainWindow()
@@ -185,6 +189,11 @@ void Application::loadPlugins()
 
 void Application::addResourceLocations()
 {
+    // The engine's reader spins on a folder and waits on a pipe for ever: any
+    // other thing than a readable file counts as missing.
+    if (!wxFileName::FileExists(resourceConfiguration) || !wxFileName::IsFileReadable(resourceConfiguration))
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, std::string("Cannot open file: ") + resourceConfiguration,
+                    "Application::addResourceLocations");
     Ogre::ConfigFile configuration;
     configuration.load(resourceConfiguration, "\t:=", true);
     Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();

@@ -29,6 +29,8 @@ public:
     /// render system. False after an engine exception, which it reports.
     bool ogreViewInit();
     /// Adds every location of "./Media/resources.cfg" to its resource group.
+    /// Throws the engine's file-not-found exception when that is no readable
+    /// file (a folder or a pipe as well), before any location is added.
     void addResourceLocations();
     /// Initialises the resource groups not initialised yet.
     void initialiseResourceGroups();
@@ -40,6 +42,9 @@ private:
     void loadPlugins();
     /// Shows the window, sets up the view and opens the start-up documents.
     void openMainWindow();
+    /// openMainWindow; false after an engine exception, which it reports. The
+    /// exception is gone when it returns, so the engine may then shut down.
+    bool reportedOpenMainWindow();
     /// Deletes the engine objects, the root last but one: closes the log file.
     void shutDownEngine();
 

@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
 
 #include "app/LogFrame.h"
+#include "app/pages/TerrainPropertyPage.h"
+#include "app/pages/ViewPropertyPage.h"
 #include "world/WorldFrame.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -51,16 +54,31 @@ enum CommandId
 /// Selecting a cell in the Tool menu shares its id with the View Roads tool.
 const int ID_TOOL_SELECT_CELL = ID_VIEW_ROADS;
 
+/// Appends an item of a standard id without a shortcut: GTK gives such an
+/// item the stock shortcut of its id (Control+N for New) when its label names
+/// none, so the item's accelerators are disconnected again.
+void appendWithoutShortcut(wxMenu* menu, int id, const wxString& label)
+{
+    GList* closures = gtk_widget_list_accel_closures(menu->Append(id, label)->GetMenuItem());
+    for (GList* entry = closures; entry; entry = entry->next)
+    {
+        GClosure* closure = static_cast<GClosure*>(entry->data);
+        if (GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure))
+            gtk_accel_group_disconnect(group, closure);
+    }
+    g_list_free(closures);
+}
+
 wxMenu* createFileMenu()
 {
     wxMenu* menu = new wxMenu;
-    menu->Append(wxID_NEW, _("&New..."));
-    menu->Append(wxID_OPEN, _("&Open..."));
-    menu->Append(wxID_CLOSE, _("&Close"));
+    appendWithoutShortcut(menu, wxID_NEW, _("&New..."));
+    appendWithoutShortcut(menu, wxID_OPEN, _("&Open..."));
+    appendWithoutShortcut(menu, wxID_CLOSE, _("&Close"));
     menu->AppendSeparator();
     menu->AppendSeparator();
-    menu->Append(wxID_SAVE, _("&Save"));
-    menu->Append(wxID_SAVEAS, _("Save &As..."));
+    appendWithoutShortcut(menu, wxID_SAVE, _("&Save"));
+    appendWithoutShortcut(menu, wxID_SAVEAS, _("Save &As..."));
     menu->AppendSeparator();
     menu->Append(wxID_EXIT, _("E&xit:\tAlt-X"), _("Exit this program."));
     return menu;
@@ -131,6 +149,8 @@ MainWindow::MainWindow(wxWindow* parent)
       nodeEditToolBar(nullptr),
       roadEditToolBar(nullptr),
       propertyGridManager(nullptr),
+      viewPage(nullptr),
+      terrainPage(nullptr),
       hasDocumentFile(false),
       modified(false)
 {
@@ -179,6 +199,7 @@ MainWindow::MainWindow(wxWindow* parent)
     propertyGridManager = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(260, 200), 0);
     wxPropertyGrid::RegisterAdditionalEditors();
     auiManager.AddPane(propertyGridManager, wxAuiPaneInfo().Right().Caption("Property Inspector"));
+    addPropertyPages();
 
     logFrame = new LogFrame(this, wxSize(1000, 100));
     auiManager.AddPane(logFrame, wxAuiPaneInfo().Bottom().Caption(_("Log")));
@@ -259,9 +280,34 @@ void MainWindow::setModified(bool isModified)
     fileToolBar->EnableTool(wxID_SAVE, modified);
 }
 
+void MainWindow::addPropertyPages()
+{
+    viewPage = new ViewPropertyPage(worldFrame);
+    terrainPage = new TerrainPropertyPage;
+    terrainPage->setWorldFrame(worldFrame);
+    // The page index is the edit mode. The node, road and cell modes keep
+    // empty pages until their own pages take these places.
+    propertyGridManager->AddPage(_("View Properties"), wxNullBitmap, viewPage);
+    propertyGridManager->AddPage(_("Node Properties"), wxNullBitmap, terrainPage);
+    propertyGridManager->AddPage(_("Node Properties"));
+    propertyGridManager->AddPage(_("Road Properties"));
+    propertyGridManager->AddPage(_("Cell Properties"));
+    propertyGridManager->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
+}
+
 void MainWindow::refreshPropertyPage()
 {
-    // The inspector holds no pages yet: nothing to refresh.
+    switch (editMode)
+    {
+    case 0:
+        viewPage->refreshValues();
+        break;
+    case 1:
+        terrainPage->refreshValues();
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWindow::setEditMode()

@@ -8,6 +8,8 @@
 #include <wx/toolbar.h>
 
 class LogFrame;
+class TerrainPropertyPage;
+class ViewPropertyPage;
 class WorldFrame;
 
 /// The program's one top-level window: the 3D view in the centre, the
@@ -49,6 +51,8 @@ public:
 
 private:
     wxToolBar* createToolBar();
+    /// The inspector's pages, one per edit mode in mode order.
+    void addPropertyPages();
     void addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int position);
     void createNodeEditToolBar();
     void createRoadEditToolBar();
@@ -80,6 +84,8 @@ private:
     wxToolBar* nodeEditToolBar;
     wxToolBar* roadEditToolBar;
     wxPropertyGridManager* propertyGridManager;
+    ViewPropertyPage* viewPage;
+    TerrainPropertyPage* terrainPage;
     wxString documentPath;
     bool hasDocumentFile;
     bool modified;

@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
   libgl1-mesa-dri mesa-utils
+  opencollada-tools libxml2-utils python3-collada assimp-utils
 )
 
 missing=()

@@ -40,7 +40,7 @@ Terrain::Terrain()
     heightmapImage = new PropertyImage("Heightmap.image", "terrain1.png", heightmapValidator);
     auto* heightmap = new PropertyList("Heightmap");
     heightmap->addProperty(heightmapImage);
-    heightmap->addProperty(new PropertyUShort("TileSize", 65, ushortRangeValidator));
+    heightmap->addProperty(new PropertyUShort("TileSize", 65, tileSizeValidator));
     heightmap->addProperty(new PropertyUShort("MaxPixelError", 3, ushortRangeValidator));
     root.addProperty(heightmap);
 

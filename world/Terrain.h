@@ -3,6 +3,7 @@
 #include "world/properties/PropertyList.h"
 #include "world/properties/ValidatorHeightmap.h"
 #include "world/properties/ValidatorTexture.h"
+#include "world/properties/ValidatorTileSize.h"
 
 #include <string>
 
@@ -22,7 +23,9 @@ class Terrain
 {
 public:
     /// The tree with its default values: the groups "Heightmap", "Texture",
-    /// "Scale" and "Rendering".
+    /// "Scale" and "Rendering". "TileSize" checks with the tile-size
+    /// validator, the other 16-bit numbers but "MaxMipMapLevel" with the
+    /// 16-bit range.
     Terrain();
 
     Terrain(const Terrain&) = delete;
@@ -60,6 +63,7 @@ private:
     PropertyList root;
     ValidatorTexture textureValidator;
     ValidatorHeightmap heightmapValidator;
+    ValidatorTileSize tileSizeValidator;
     // Properties of the tree the terrain reads itself; owned by the tree.
     PropertyImage* heightmapImage;
     PropertyReal* pageWorldX;

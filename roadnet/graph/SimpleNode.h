@@ -16,6 +16,9 @@
 /// that share a road pointer keep corners of their own, and a handle of
 /// either direction finds them. The corner map is only ever looked up,
 /// never walked, so its address order never shows in any output.
+///
+/// The node owns its corners and surface lists, not its graph or roads;
+/// its owner adds the vertex carrying it and stores the handle in vertex.
 class SimpleNode : public NodeInterface
 {
 public:
@@ -53,8 +56,12 @@ public:
     /// where two of the roads are of equal width; otherwise corners between
     /// each pair of roads neighbouring counter-clockwise, and a fan of one
     /// triangle per road when none of the node's roads is primary. Corners
-    /// stand at the node's height. Two roads leaving in exactly the same
-    /// direction can leave a road without corners (drawn to the centre).
+    /// stand at the node's height. The walks start at the node's first
+    /// neighbour in the graph's out-edge order: that fixes the order of the
+    /// fan's triangles and, for three equal widths with two equally opposite
+    /// pairs, which road ends at the others. Two roads leaving in exactly
+    /// the same direction can leave a road without corners (drawn to the
+    /// centre). Every road of the node must have its road slot set.
     void computeCorners();
     /// Hands the junction surface to builder with material. The builder
     /// keeps pointers to the node's lists: the node must outlive its build

@@ -12,7 +12,9 @@ public:
     /// Width of a new road, centre line to each edge.
     static constexpr Ogre::Real defaultWidth = 0.4f;
 
-    /// A road from src to dst (not owned) standing for edge of their graph.
+    /// A road from src to dst (not owned) standing for edge of their graph;
+    /// the owner stores the road in that edge's road slot. The edge must
+    /// stay in the graph while the road builds its geometry.
     SimpleRoad(NodeInterface* src, NodeInterface* dst, RoadGraph::Edge edge);
 
     NodeInterface* getSrcNode() const override;

@@ -10,6 +10,13 @@
 #include <memory>
 #include <vector>
 
+/// The y of the normal of a triangle wound as given: positive when it is
+/// counter-clockwise seen from above, the engine's front face.
+inline Ogre::Real upwardness(const Ogre::Vector3& a, const Ogre::Vector3& b, const Ogre::Vector3& c)
+{
+    return (b - a).crossProduct(c - a).y;
+}
+
 /// A road graph of SimpleNodes joined by SimpleRoads, or by stand-ins for
 /// primary roads, as a cell holds it.
 class SecondaryNetwork

@@ -242,14 +242,26 @@ TEST_P(SimpleNodeStar, EachRoadsPairLiesAtItsWidthOnEitherSide)
         EXPECT_EQ(p.y, pair.first.y);
         EXPECT_EQ(p.y, pair.second.y);
     }
-    EXPECT_EQ(3 * ends.size(), surfaceOf(centre).size());
+    const std::vector<SurfaceVertex> fan = surfaceOf(centre);
+    ASSERT_EQ(3 * ends.size(), fan.size());
+    // With equal widths (a cell's own junctions) and three roads or more,
+    // every fan triangle faces up.
+    const bool equalWidths = std::all_of(star.widths.begin(), star.widths.end(),
+        [&](Real w) { return w == star.widths.front(); });
+    if (!equalWidths || ends.size() < 3)
+        return;
+    for (std::size_t t = 0; t < ends.size(); ++t)
+        EXPECT_GT(upwardness(fan[3 * t].position, fan[3 * t + 1].position, fan[3 * t + 2].position),
+                  0.1f)
+            << "triangle " << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SimpleNodeStar,
     testing::Values(Star{"Bend", {0, 60}, {1.5f, 2.5f}},
         Star{"ThreeWidths", {0, 100, 210}, {1, 2, 3}},
         Star{"Cross", {0, 90, 180, 270}, {1, 2, 3, 4}},
-        Star{"FiveWays", {10, 80, 150, 220, 290}, {2, 2, 1, 2, 3}}),
+        Star{"FiveWays", {10, 80, 150, 220, 290}, {2, 2, 1, 2, 3}},
+        Star{"EqualWidths", {20, 95, 170, 260, 320}, {1.5f, 1.5f, 1.5f, 1.5f, 1.5f}}),
     [](const testing::TestParamInfo<Star>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

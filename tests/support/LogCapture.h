@@ -37,5 +37,14 @@ public:
         return found;
     }
 
+    /// Whether a line holding text was logged, at any level.
+    bool contains(const std::string& text) const
+    {
+        for (const Line& line : lines)
+            if (line.message.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
     std::vector<Line> lines;
 };

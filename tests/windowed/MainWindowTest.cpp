@@ -4,6 +4,9 @@
 #include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <set>
+#include <string>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -51,6 +54,23 @@ protected:
     }
 
     WorldFrame& view() { return WorldFrame::getSingleton(); }
+
+    /// Every keyboard shortcut the frame answers, as GTK names them ("<Alt>x").
+    std::set<std::string> shortcuts()
+    {
+        std::set<std::string> names;
+        for (GSList* group = gtk_accel_groups_from_object(G_OBJECT(window->GetHandle())); group; group = group->next)
+            gtk_accel_group_find(GTK_ACCEL_GROUP(group->data), collectShortcut, &names);
+        return names;
+    }
+
+    static gboolean collectShortcut(GtkAccelKey* key, GClosure*, gpointer names)
+    {
+        gchar* name = gtk_accelerator_name(key->accel_key, key->accel_mods);
+        static_cast<std::set<std::string>*>(names)->insert(name);
+        g_free(name);
+        return FALSE;
+    }
 
     MainWindow* window = nullptr;
 };
@@ -126,6 +146,17 @@ TEST_F(MainWindowTest, SelectCellInTheToolMenuShowsRoadsAndKeepsTheTool)
     EXPECT_EQ(view().getViewMode(), 0);
     command(230);
     EXPECT_EQ(view().getViewMode(), 2);
+}
+
+TEST_F(MainWindowTest, OnlyExitAndAboutHaveShortcuts)
+{
+    EXPECT_EQ(shortcuts(), (std::set<std::string>{"<Alt>x", "F1"}));
+    // The items of the standard ids stay, with their labels.
+    wxMenuBar* menuBar = window->GetMenuBar();
+    ASSERT_NE(menuBar->FindItem(wxID_NEW), nullptr);
+    EXPECT_EQ(menuBar->FindItem(wxID_NEW)->GetItemLabel(), "&New...");
+    ASSERT_NE(menuBar->FindItem(wxID_SAVEAS), nullptr);
+    EXPECT_EQ(menuBar->FindItem(wxID_SAVEAS)->GetItemLabel(), "Save &As...");
 }
 
 TEST_F(MainWindowTest, SaveToolFollowsTheModifiedFlag)

@@ -124,6 +124,9 @@ TEST_F(TerrainTest, DefaultTreeGroupsInOrder)
 TEST_F(TerrainTest, PropertiesCheckWithTheirOwnValidators)
 {
     EXPECT_FALSE(property<PropertyUShort>(terrain, "TileSize").validate("65536"));
+    EXPECT_FALSE(property<PropertyUShort>(terrain, "TileSize").validate("9")) << "too slow to build";
+    EXPECT_TRUE(property<PropertyUShort>(terrain, "TileSize").validate("33"));
+    EXPECT_TRUE(property<PropertyUShort>(terrain, "MaxPixelError").validate("9"));
     EXPECT_TRUE(property<PropertyUShort>(terrain, "MaxMipMapLevel").validate("65536"))
         << "the mip map level takes any number";
     EXPECT_TRUE(property<PropertyImage>(terrain, "Heightmap.image").validate("grey257x257.png"));
@@ -182,7 +185,7 @@ TEST_F(TerrainTest, ConfigurationWritesPropertiesOutsideGroupsAndSkipsGroupNames
 
 TEST_F(TerrainTest, HeightmapThatCannotBeLoadedGivesNoConfiguration)
 {
-    for (const char* image : {"missing.png", "broken.png"})
+    for (const char* image : {"missing.png", "broken.png", "pipe.png"})
     {
         property<PropertyImage>(terrain, "Heightmap.image").fromString(image);
         std::string text = "untouched";

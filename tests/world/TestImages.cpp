@@ -5,8 +5,11 @@
 #include <OgreImage.h>
 #include <OgreResourceGroupManager.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,64 @@ void saveImage(const std::string& folder, const std::string& name, Ogre::PixelFo
     Ogre::Image image(format, width, height);
     std::memset(image.getData(), 128, image.getSize());
     image.save(folder + name);
+}
+
+std::string bigEndian(std::uint32_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::uint32_t crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (const char byte : bytes)
+    {
+        crc ^= std::uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    return bigEndian(std::uint32_t(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
+/// The bytes in a zlib stream of uncompressed deflate blocks.
+std::string storedZlib(const std::string& bytes)
+{
+    std::string stream = "\x78\x01";
+    std::size_t at = 0;
+    do
+    {
+        const std::size_t length = std::min<std::size_t>(bytes.size() - at, 65535);
+        const bool last = at + length == bytes.size();
+        stream += {char(last), char(length), char(length >> 8), char(~length), char(~length >> 8)};
+        stream += bytes.substr(at, length);
+        at += length;
+    } while (at < bytes.size());
+    std::uint32_t a = 1, b = 0;
+    for (const char byte : bytes)
+    {
+        a = (a + std::uint8_t(byte)) % 65521;
+        b = (b + a) % 65521;
+    }
+    return stream + bigEndian(b << 16 | a);
+}
+
+/// A mid-grey PNG image with the given bits per sample (8 or 16), written
+/// byte by byte: the engine's codec writes 8 bits only.
+void writeGreyPng(const std::string& folder, const std::string& name, std::uint32_t width, std::uint32_t height,
+    unsigned bitDepth)
+{
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string{char(bitDepth), 0, 0, 0, 0};
+    const std::string row = std::string(1, '\0') + std::string(width * bitDepth / 8, char(128));
+    std::string rows;
+    for (std::uint32_t y = 0; y < height; ++y)
+        rows += row;
+    std::ofstream(folder + name, std::ios::binary) << "\x89PNG\r\n\x1a\n" << pngChunk("IHDR", header)
+                                                   << pngChunk("IDAT", storedZlib(rows)) << pngChunk("IEND", "");
 }
 
 }
@@ -48,7 +109,10 @@ TestImages::TestImages()
     saveImage(path, "rgb256x512.png", Ogre::PF_BYTE_RGB, 256, 512);
     saveImage(path, "rgb100x100.png", Ogre::PF_BYTE_RGB, 100, 100);
     saveImage(path, "rgb257x257.png", Ogre::PF_BYTE_RGB, 257, 257);
+    writeGreyPng(path, "grey8bit257x257.png", 257, 257, 8);
+    writeGreyPng(path, "grey16bit257x257.png", 257, 257, 16);
     std::ofstream(path + "broken.png") << "not an image";
+    ::mkfifo((path + "pipe.png").c_str(), 0600);
 
     // The folder is indexed when it is added, so the images come first.
     auto& resources = Ogre::ResourceGroupManager::getSingleton();

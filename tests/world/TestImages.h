@@ -5,8 +5,11 @@
 /// A temporary folder of small images, made once per test process and added
 /// to the engine's world resource group, so the image validators and the
 /// terrain find them by name. Every image is named after what it is:
-/// "grey257x257.png", "rgb100x100.png" and so on; "terrain1.png" is a grey
-/// 1025 x 1025 heightmap and "broken.png" holds no image at all.
+/// "grey257x257.png", "rgb100x100.png" and so on; "grey8bit257x257.png" and
+/// "grey16bit257x257.png" are written byte by byte with that many bits per
+/// sample; "terrain1.png" is a grey 1025 x 1025 heightmap, "broken.png"
+/// holds no image at all and "pipe.png" is a FIFO, which blocks whoever
+/// opens it for reading.
 class TestImages
 {
 public:

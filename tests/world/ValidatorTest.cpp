@@ -4,6 +4,7 @@
 #include "world/properties/ValidatorHeightmap.h"
 #include "world/properties/ValidatorRE.h"
 #include "world/properties/ValidatorTexture.h"
+#include "world/properties/ValidatorTileSize.h"
 #include "world/properties/Validators.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,17 @@ TEST(ValidatorURange, BoundsAreInclusive)
     EXPECT_FALSE(range.validate("21"));
     EXPECT_FALSE(range.validate("abc"));
     EXPECT_EQ(range.getMessage(), "Between 10 and 20");
+}
+
+TEST(ValidatorTileSize, AcceptsTheTileSizesThatBuildInGoodTime)
+{
+    ValidatorTileSize validator;
+    for (const char* accepted : {"17", "33", "65", "129"})
+        EXPECT_TRUE(validator.validate(accepted)) << accepted;
+    // 2, 3, 5 and 9 are sides the scene manager could build, slowly; 257 it cannot.
+    for (const char* refused : {"0", "2", "3", "5", "9", "16", "18", "64", "128", "130", "257", "65553", "abc", "-15"})
+        EXPECT_FALSE(validator.validate(refused)) << refused;
+    EXPECT_EQ(validator.getMessage(), "Please enter a tile size of 17, 33, 65 or 129!");
 }
 
 TEST(ValidatorRE, MatchesTheWholeText)
@@ -93,6 +105,9 @@ TEST(ValidatorHeightmap, AcceptsGreyImagesWithSidesOfTwoToTheNPlusOne)
         {"grey513x257.png", true, ""},
         {"grey256x256.png", false, sizeMessage},
         {"rgb257x257.png", false, "The heightmap image is not a grayscale image."},
+        {"grey8bit257x257.png", true, ""},
+        // The engine's codec reads it as 8-bit grey: only its file tells.
+        {"grey16bit257x257.png", false, "The heightmap image is not a grayscale image."},
     };
     for (const auto& c : cases)
     {
@@ -119,7 +134,7 @@ TEST(ImageValidators, RejectAnImageThatCannotBeLoadedWithoutTouchingTheValue)
     Validator* validators[] = {&texture, &heightmap};
     for (Validator* validator : validators)
     {
-        for (const std::string name : {"missing.png", "broken.png"})
+        for (const std::string name : {"missing.png", "broken.png", "pipe.png"})
         {
             PropertyImage property("image", "grey257x257.png", *validator);
             EXPECT_FALSE(property.validate(name)) << name;

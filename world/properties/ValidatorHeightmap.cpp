@@ -10,7 +10,8 @@ ValidatorHeightmap::ValidatorHeightmap(const std::string& message)
 bool ValidatorHeightmap::validate(const std::string& text)
 {
     Ogre::Image image;
-    if (!loadWorldImage(image, text, message))
+    unsigned storedBitDepth = 0;
+    if (!loadWorldImage(image, storedBitDepth, text, message))
         return false;
     if (!isPowerOfTwo(image.getWidth() - 1) || !isPowerOfTwo(image.getHeight() - 1))
     {
@@ -18,7 +19,7 @@ bool ValidatorHeightmap::validate(const std::string& text)
             + std::to_string(image.getHeight()) + ". It should be 2^n+1, 2^n+1.";
         return false;
     }
-    if (image.getFormat() != Ogre::PF_L8)
+    if (image.getFormat() != Ogre::PF_L8 || storedBitDepth > 8)
     {
         message = "The heightmap image is not a grayscale image.";
         return false;

@@ -22,6 +22,13 @@ extern ValidatorURange uintRangeValidator;
 bool isPowerOfTwo(std::uint32_t v);
 
 /// Loads the image called `name` from the engine's world resource group.
-/// When it cannot be found or decoded the result is false and `message`
-/// says so to the user, with the engine's reason.
+/// When it cannot be found or decoded, or the name finds something that is
+/// not a regular file (which is not opened), the result is false and
+/// `message` says so to the user, with the reason.
 bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message);
+
+/// loadWorldImage, which also gives the bits per sample that the image's
+/// file stores: a PNG file's header tells (the image itself always holds 8
+/// bits per sample); any other file counts as 8. `storedBitDepth` is
+/// untouched when the result is false.
+bool loadWorldImage(Ogre::Image& image, unsigned& storedBitDepth, const std::string& name, std::string& message);

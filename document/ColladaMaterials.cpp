@@ -1,0 +1,205 @@
+// The materials of the exported meshes: a material, an effect and an image
+// of its diffuse texture per engine material.
+
+#include "document/ColladaDoc.h"
+
+#include "document/ColladaText.h"
+#include "document/XmlElements.h"
+
+#include <OgreLogManager.h>
+#include <OgreMaterial.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+/// The texture unit that holds a material's diffuse texture.
+const char* const diffuseUnitName = "DiffuseMap";
+
+/// The diffuse texture of a technique, with the pass that draws it.
+struct DiffuseTexture
+{
+    const Ogre::Pass* pass;
+    std::string name;
+    Ogre::Real uScale = 1;
+    Ogre::Real vScale = 1;
+};
+
+void logMessage(const std::string& message)
+{
+    Ogre::LogManager::getSingleton().logMessage(message);
+}
+
+std::string replaced(std::string text, char from, char to)
+{
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+}
+
+/// The technique to export: the engine's best for the first level of detail,
+/// else the first one (a material not yet compiled has no best technique).
+const Ogre::Technique* exportedTechnique(Ogre::Material& material)
+{
+    const Ogre::Technique* technique = material.getBestTechnique(0);
+    if (!technique && !material.getTechniques().empty())
+        technique = material.getTechniques().front();
+    return technique;
+}
+
+/// The texture of the last pass that has a named "DiffuseMap" unit, with its
+/// scales when keepScales; without one, no name and the first pass.
+/// technique must have a pass.
+DiffuseTexture findDiffuseTexture(const Ogre::Technique& technique, bool keepScales)
+{
+    const Ogre::Technique::Passes& passes = technique.getPasses();
+    for (size_t i = passes.size(); i-- > 0;)
+    {
+        const Ogre::TextureUnitState* unit = passes[i]->getTextureUnitState(diffuseUnitName);
+        if (!unit || unit->getTextureName().empty())
+            continue;
+        DiffuseTexture found{passes[i], unit->getTextureName()};
+        if (keepScales)
+        {
+            found.uScale = unit->getTextureUScale();
+            found.vScale = unit->getTextureVScale();
+        }
+        return found;
+    }
+    return DiffuseTexture{passes.front(), ""};
+}
+
+/// How often a texture of the given scale repeats over one unit of texture
+/// coordinates; 1 for a scale that gives no finite, non-zero count.
+Ogre::Real repeatOf(Ogre::Real scale)
+{
+    if (!std::isfinite(scale) || scale == 0)
+        return 1;
+    const Ogre::Real repeat = 1 / scale;
+    return std::isfinite(repeat) && repeat != 0 ? repeat : 1;
+}
+
+/// The diffuse parameter that draws the image imageId, repeated as the
+/// scales say.
+TiXmlElement* createTextureDiffuse(const std::string& imageId, Ogre::Real uScale, Ogre::Real vScale)
+{
+    TiXmlElement* diffuse = new TiXmlElement("diffuse");
+    TiXmlElement* texture = appendElement(diffuse, "texture");
+    texture->SetAttribute("texture", imageId);
+    texture->SetAttribute("texcoord", "CHANNEL0");
+    TiXmlElement* extra = appendElement(texture, "extra");
+    TiXmlElement* maya = appendElement(extra, "technique");
+    maya->SetAttribute("profile", "MAYA");
+    const std::pair<const char*, std::string> mayaValues[] = {
+        {"mirrorU", "0"}, {"mirrorV", "0"}, {"wrapU", "1"}, {"wrapV", "1"},
+        {"repeatU", realText(repeatOf(uScale))}, {"repeatV", realText(repeatOf(vScale))},
+        {"offsetU", "0"}, {"offsetV", "0"}, {"rotateUV", "0"}};
+    for (const auto& value : mayaValues)
+        appendTextElement(maya, value.first, value.second);
+    TiXmlElement* max = appendElement(extra, "technique");
+    max->SetAttribute("profile", "MAX3D");
+    appendTextElement(max, "amount", "1");
+    return diffuse;
+}
+} // namespace
+
+std::string ColladaDoc::materialSymbol(const std::string& engineName)
+{
+    if (engineName.empty())
+        return "";
+    const auto known = exportedMaterials.find(engineName);
+    if (known != exportedMaterials.end())
+        return known->second;
+
+    const std::string materialId = newId(replaced(engineName, '/', '_') + "-material");
+    exportedMaterials.emplace(engineName, materialId);
+    const Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(engineName);
+    if (material)
+        addMaterial(*material, materialId);
+    else
+        logMessage("ColladaDoc: the engine knows no material " + engineName + ": triangles name "
+                   + materialId + ", which is not written");
+    return materialId;
+}
+
+void ColladaDoc::addMaterial(Ogre::Material& material, const std::string& materialId)
+{
+    const std::string name = replaced(material.getName(), '/', '_');
+    const Ogre::Technique* technique = exportedTechnique(material);
+    if (!technique || technique->getPasses().empty())
+    {
+        logMessage("ColladaDoc: material " + material.getName() + " has no pass: only its name is written");
+        return;
+    }
+    // Normal and relief mapped walls already count their repeats in their
+    // texture coordinates.
+    const bool keepScales = name.find("Normal") == std::string::npos && name.find("Relief") == std::string::npos;
+    DiffuseTexture diffuse = findDiffuseTexture(*technique, keepScales);
+    if (!diffuse.name.empty() && !isPlainFileName(diffuse.name))
+    {
+        logMessage("ColladaDoc: texture " + diffuse.name + " of material " + material.getName()
+                   + " is not a plain file name: the material is written without it");
+        diffuse.name.clear();
+    }
+    const std::string imageId = diffuse.name.empty() ? std::string() : imageFor(diffuse.name);
+    const std::string effectId = createEffect(name, *diffuse.pass, imageId, diffuse.uScale, diffuse.vScale);
+
+    TiXmlElement* element = appendElement(materialLibrary, "material");
+    element->SetAttribute("id", materialId);
+    element->SetAttribute("name", materialId);
+    appendElement(element, "instance_effect")->SetAttribute("url", "#" + effectId);
+}
+
+std::string ColladaDoc::imageFor(const std::string& textureName)
+{
+    const auto known = textureNames.find(textureName);
+    if (known != textureNames.end())
+        return known->second;
+    const std::string name = replaced(textureName, '.', '_');
+    const std::string imageId = newId(name + "-img");
+    TiXmlElement* image = appendElement(imageLibrary, "image");
+    image->SetAttribute("id", imageId);
+    image->SetAttribute("name", colladaName(name));
+    appendTextElement(image, "init_from", "./" + uriSegment(textureFolder) + "/" + uriSegment(textureName));
+    textureNames.emplace(textureName, imageId);
+    return imageId;
+}
+
+std::string ColladaDoc::createEffect(const std::string& name, const Ogre::Pass& pass, const std::string& imageId,
+                                     Ogre::Real uScale, Ogre::Real vScale)
+{
+    const std::string effectId = newId(name + "-effect");
+    TiXmlElement* effect = appendElement(effectLibrary, "effect");
+    effect->SetAttribute("id", effectId);
+    effect->SetAttribute("name", effectId);
+    TiXmlElement* technique = appendElement(appendElement(effect, "profile_COMMON"), "technique");
+    technique->SetAttribute("sid", "standard");
+    TiXmlElement* phong = appendElement(technique, "phong");
+    phong->LinkEndChild(createColourParam("emission", pass.getSelfIllumination()));
+    phong->LinkEndChild(createColourParam("ambient", pass.getAmbient()));
+    phong->LinkEndChild(imageId.empty() ? createColourParam("diffuse", pass.getDiffuse())
+                                        : createTextureDiffuse(imageId, uScale, vScale));
+    phong->LinkEndChild(createColourParam("specular", pass.getSpecular()));
+    phong->LinkEndChild(createFloatParam("shininess", pass.getShininess()));
+    phong->LinkEndChild(createColourParam("reflective", Ogre::ColourValue::Black));
+    phong->LinkEndChild(createFloatParam("reflectivity", 0));
+    return effectId;
+}
+
+TiXmlElement* ColladaDoc::createColourParam(const char* name, const Ogre::ColourValue& colour)
+{
+    TiXmlElement* param = new TiXmlElement(name);
+    appendTextElement(param, "color", realsText({colour.r, colour.g, colour.b, colour.a}));
+    return param;
+}
+
+TiXmlElement* ColladaDoc::createFloatParam(const char* name, Ogre::Real value)
+{
+    TiXmlElement* param = new TiXmlElement(name);
+    appendTextElement(param, "float", realText(value));
+    return param;
+}

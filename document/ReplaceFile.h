@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+/// Replaces the file at path with the bytes that write puts into the stream
+/// it is handed, never leaving path half-written: the bytes go into a new
+/// file beside path (the same folder, named after path with the process id,
+/// a running number and ".tmp" appended), which is flushed to disk, closed
+/// and only then renamed over path. The new file gets the permissions of any
+/// new file (0666 less the process's umask). write may not close the stream.
+///
+/// Throws Ogre::Exception (ERR_CANNOT_WRITE_TO_FILE) when the new file cannot be
+/// created, written, flushed, closed or renamed; whatever write throws passes
+/// through. Either way the file at path is left as it was (or stays absent)
+/// and the new file is removed.
+void replaceFile(const std::string& path, const std::function<void(std::FILE*)>& write);

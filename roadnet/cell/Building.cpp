@@ -1,0 +1,248 @@
+#include "roadnet/cell/Building.h"
+
+#include "roadnet/cell/CellRandom.h"
+#include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/Normalise.h"
+#include "roadnet/geometry/PolygonInset.h"
+#include "roadnet/geometry/Triangulation.h"
+#include "roadnet/scene/FlatVertex.h"
+#include "roadnet/scene/MaterialSet.h"
+
+#include <OgreException.h>
+#include <OgreLogManager.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+unsigned Building::buildCount = 0;
+
+namespace
+{
+/// Vertices of a building with n footprint points: n for the roof, four for
+/// each of the n walls. All of them must be numbered by 16-bit indices.
+constexpr size_t VERTICES_PER_POINT = 5;
+constexpr size_t MAX_FOOTPRINT_POINTS =
+    (size_t(std::numeric_limits<MeshBuilder::IndexList::value_type>::max()) + 1) / VERTICES_PER_POINT;
+
+Ogre::Real lowestHeight(const std::vector<Ogre::Vector3>& footprint)
+{
+    Ogre::Real lowest = footprint.front().y;
+    for (const Ogre::Vector3& p : footprint)
+        lowest = std::min(lowest, p.y);
+    return lowest;
+}
+
+/// Where the line through p with ground direction d crosses the edges of the
+/// polygon, in edge order, as positions along the line.
+std::vector<Ogre::Real> lineCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d,
+                                      const std::vector<Ogre::Vector3>& polygon)
+{
+    std::vector<Ogre::Real> positions;
+    for (size_t i = 0; i < polygon.size(); ++i)
+    {
+        const Ogre::Vector3& v = polygon[i];
+        const Ogre::Vector3 e = polygon[(i + 1) % polygon.size()] - v;
+        const Ogre::Real det = d.x * e.z - d.z * e.x;
+        if (det == 0)
+            continue;
+        const Ogre::Real t = (e.x * (p.z - v.z) - e.z * (p.x - v.x)) / det;
+        const Ogre::Real s = (d.x * (p.z - v.z) - d.z * (p.x - v.x)) / det;
+        if (s >= 0 && s <= 1 && !(t == 0 && s == 0))
+            positions.push_back(t);
+    }
+    return positions;
+}
+} // namespace
+
+Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
+                   const CellGenParams& params, CellRandom& random)
+{
+    if (roadFacing.size() != footprint.size())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "A building needs one road flag per footprint edge", "Building::Building");
+
+    switch (params.type)
+    {
+    case CellGenParams::BUILDING_DOWNTOWN:
+        extrude(footprint, params, random);
+        break;
+    case CellGenParams::BUILDING_INDUSTRIAL:
+        insetFootprint(footprint, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth);
+        extrude(footprint, params, random);
+        break;
+    case CellGenParams::BUILDING_SUBURBIA:
+    {
+        std::vector<Ogre::Vector3> body;
+        if (houseBody(footprint, roadFacing, params, body))
+        {
+            footprint = body;
+            extrude(footprint, params, random);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (!vertices.empty())
+        ++buildCount;
+}
+
+void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
+                              const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
+                              const Ogre::Real& otherInset)
+{
+    std::vector<Ogre::Real> distances;
+    for (bool facing : roadFacing)
+        distances.push_back(facing ? roadInset : otherInset);
+    if (!insetPolygon(distances, footprint))
+        footprint.clear();
+}
+
+bool Building::houseBody(const std::vector<Ogre::Vector3>& footprint,
+                         const std::vector<bool>& roadFacing, const CellGenParams& params,
+                         std::vector<Ogre::Vector3>& body)
+{
+    const Ogre::Real m = params.lotDepth < params.lotWidth ? params.lotDepth : params.lotWidth;
+    const Ogre::Real least = (1.0f - params.lotDeviance) * m;
+    Ogre::Vector2 centroid;
+    Ogre::Real area = 0;
+    if (polygonCentroid(footprint, centroid, area) != CENTROID_OK || area < least * least * 0.5f)
+        return false;
+
+    const auto facing = std::find(roadFacing.begin(), roadFacing.end(), true);
+    if (facing == roadFacing.end())
+        return false;
+    const size_t n = footprint.size();
+    const size_t k = size_t(facing - roadFacing.begin());
+    const Ogre::Vector3 d = normalised(footprint[(k + 1) % n] - footprint[k]);
+
+    const Ogre::Vector3 centre(centroid.x, footprint[0].y, centroid.y);
+    const std::vector<Ogre::Real> crossings = lineCrossings(centre, d, footprint);
+    if (crossings.size() < 2)
+        return false;
+
+    const Ogre::Vector3 along = 0.42f * std::fabs(crossings[0] - crossings[1]) * d;
+    const Ogre::Vector3 across = 0.16f * params.lotDepth * Ogre::Vector3(d.z, -d.y, -d.x);
+    const Ogre::Vector3 side1 = centre + across;
+    const Ogre::Vector3 side2 = centre - across;
+    body = {side1 - along, side1 + along, side2 + along, side2 - along};
+    return true;
+}
+
+void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParams& params,
+                       CellRandom& random)
+{
+    vertices.clear();
+    indices.clear();
+    failed = false;
+
+    const Ogre::Real u1 = random.draw();
+    const Ogre::Real height =
+        params.buildingHeight + u1 * params.buildingHeight * params.buildingDeviance;
+
+    const std::vector<WallMaterial>& table = wallMaterials();
+    const Ogre::Real u2 = random.draw();
+    WallMaterial wall{nullptr, 1.0f, 1.0f};
+    if (!table.empty())
+    {
+        // u2 can be 1.0: the row past the end is the last one.
+        const size_t row = size_t(std::floor(u2 * Ogre::Real(table.size())));
+        wall = table[std::min(row, table.size() - 1)];
+    }
+    material = wall.material;
+
+    const bool usable = std::isfinite(height) && footprint.size() <= MAX_FOOTPRINT_POINTS;
+    if (!usable || !triangulatePolygon(footprint, indices))
+    {
+        fail();
+        return;
+    }
+    const Ogre::Real base = lowestHeight(footprint);
+    const Ogre::Real top = base + height;
+    addRoof(footprint, top);
+    addWalls(footprint, base, top, height, wall);
+    // A point that is not finite, or a wall length that overflows.
+    if (!std::all_of(vertices.begin(), vertices.end(), [](float f) { return std::isfinite(f); }))
+        fail();
+}
+
+void Building::addToMesh(MeshBuilder& builder) const
+{
+    builder.addGeometry(material, &vertices, &indices);
+}
+
+const std::vector<Building::WallMaterial>& Building::wallMaterials()
+{
+    static std::vector<WallMaterial> table;
+    static bool made = false;
+    static const MaterialSet* madeFrom = nullptr;
+    static MaterialSet::MaterialList madeOf;
+
+    static const MaterialSet::MaterialList none;
+    const MaterialSet* set = MaterialSet::getSingletonPtr();
+    const MaterialSet::MaterialList* walls = &none;
+    if (set)
+    {
+        const auto category = set->getCategories().find("wall");
+        if (category != set->getCategories().end())
+            walls = &category->second;
+    }
+    if (made && set == madeFrom && *walls == madeOf)
+        return table;
+
+    table.clear();
+    for (const Ogre::Material* wall : *walls)
+    {
+        WallMaterial row{wall, 1.0f, 1.0f};
+        MaterialSet::getTextureScale(wall, row.uScale, row.vScale);
+        table.push_back(row);
+    }
+    if (table.empty())
+        Ogre::LogManager::getSingleton().logMessage(
+            "Building: no wall materials, buildings are made without a material");
+    made = true;
+    madeFrom = set;
+    madeOf = *walls;
+    return table;
+}
+
+void Building::addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top)
+{
+    for (const Ogre::Vector3& p : footprint)
+        appendFlatVertex(vertices, Ogre::Vector3(p.x, top, p.z), 0, 0);
+}
+
+void Building::addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base,
+                        Ogre::Real top, Ogre::Real height, const WallMaterial& wall)
+{
+    const Ogre::Real up = std::ceil(height / wall.vScale);
+    for (size_t i = 0; i < footprint.size(); ++i)
+    {
+        const Ogre::Vector3& p = footprint[i];
+        const Ogre::Vector3& q = footprint[(i + 1) % footprint.size()];
+        const Ogre::uint16 b = Ogre::uint16(vertices.size() / MeshBuilder::FLOATS_PER_VERTEX);
+        const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
+        const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));
+        addVertex(Ogre::Vector3(p.x, base, p.z), normal, along, up);
+        addVertex(Ogre::Vector3(q.x, base, q.z), normal, 0, up);
+        addVertex(Ogre::Vector3(p.x, top, p.z), normal, along, 0);
+        addVertex(Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
+        indices.insert(indices.end(), {Ogre::uint16(b + 3), Ogre::uint16(b + 1), b, b,
+                                       Ogre::uint16(b + 2), Ogre::uint16(b + 3)});
+    }
+}
+
+void Building::addVertex(const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
+                         Ogre::Real v)
+{
+    vertices.insert(vertices.end(),
+                    {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
+}
+
+void Building::fail()
+{
+    vertices.clear();
+    indices.clear();
+    failed = true;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "roadnet/cell/CellGenParams.h"
+#include "roadnet/scene/MeshBuilder.h"
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <vector>
+
+class CellRandom;
+class MaterialSet;
+
+/// One building on one lot: a prism with a flat roof standing on a footprint
+/// derived from the lot, its walls textured with one of the "wall" materials
+/// of the MaterialSet, its height drawn at random. Made completely by its
+/// constructor; its lists go to the cell's buildings mesh (addToMesh) and must
+/// live until that mesh is built.
+///
+/// Geometry is in world coordinates, single precision; vertices and indices
+/// have the MeshBuilder layout (8 floats a vertex; 16-bit indices, 3 a
+/// triangle, counted from this building's first vertex): first one roof vertex
+/// per footprint point, then four per wall.
+class Building
+{
+public:
+    /// Number of bodies made since the statistic was last reset: a building
+    /// counts once its body is complete (no count for a building without a
+    /// body or whose body failed). Reset only by the world document reader.
+    static unsigned buildCount;
+
+    /// The building of a lot. roadFacing holds one flag per footprint edge
+    /// (flag i for the edge from point i to point i + 1, the last to point 0),
+    /// true when that edge fronts a road. By params.type:
+    /// - BUILDING_DOWNTOWN: the body stands on the footprint;
+    /// - BUILDING_INDUSTRIAL: on the footprint pulled in by 0.1 lotWidth from
+    ///   road-facing edges and 0.075 lotWidth from the others (insetFootprint);
+    /// - BUILDING_SUBURBIA: on a house body centred in the lot, its long sides
+    ///   along the first road-facing edge, 0.84 of the chord through the
+    ///   centroid long and 0.32 lotDepth deep; a lot too small for one (less
+    ///   than ((1 - lotDeviance) min(lotWidth, lotDepth))^2 / 2 of
+    ///   counter-clockwise area), without a centroid, without a road-facing
+    ///   edge or crossed fewer than twice by that chord gets no body and no
+    ///   draws (and is not failed);
+    /// - any other value: no body, no draws.
+    /// The footprint is replaced by the one the body stands on (Industrial and
+    /// Suburbia).
+    /// Throws Ogre::InvalidParametersException when roadFacing does not have
+    /// one flag per footprint point.
+    Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
+             const CellGenParams& params, CellRandom& random);
+
+    Building(const Building&) = delete;
+    Building& operator=(const Building&) = delete;
+
+    /// Makes the body on the footprint. Draws twice, always, in this order:
+    /// u1 for the height h = buildingHeight + u1 buildingHeight buildingDeviance,
+    /// u2 for the wall material row floor(u2 rows), clamped to the last row.
+    /// The roof is at the footprint's lowest point plus h, every wall runs
+    /// from that lowest point up to the roof, and its texture repeats a whole
+    /// number of times: ceil(wall length / uScale) along and ceil(h / vScale)
+    /// up.
+    /// Failure (failed set, both lists empty): h is not finite, the footprint
+    /// has so many points that the building's vertices would not fit 16-bit
+    /// indices, it cannot be triangulated, or a vertex value is not finite (a
+    /// footprint point that is not, or a wall length that overflows). A
+    /// building that is not failed has finite geometry.
+    void extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParams& params,
+                 CellRandom& random);
+
+    /// Replaces the footprint by its inset: road-facing edges move in by
+    /// roadInset, the others by otherInset. A failed inset leaves it empty.
+    static void insetFootprint(std::vector<Ogre::Vector3>& footprint,
+                               const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
+                               const Ogre::Real& otherInset);
+
+    /// Hands the lists to builder under the wall material. The builder keeps
+    /// pointers to them.
+    void addToMesh(MeshBuilder& builder) const;
+
+    /// No usable body could be made; the block deletes the building.
+    bool isFailed() const { return failed; }
+    const MeshBuilder::VertexList& getVertices() const { return vertices; }
+    const MeshBuilder::IndexList& getIndices() const { return indices; }
+    /// The wall material; null before a body was tried, and when the wall
+    /// category is empty or holds a material the media lack.
+    const Ogre::Material* getMaterial() const { return material; }
+
+private:
+    /// One row of the wall material table.
+    struct WallMaterial
+    {
+        const Ogre::Material* material;
+        Ogre::Real uScale;
+        Ogre::Real vScale;
+    };
+
+    /// The wall material table: one row per material of the "wall" category,
+    /// in category order, with its texture scales (1.0 and 1.0 unless the
+    /// material has scaled relief or normal-map textures). Made from the
+    /// current MaterialSet and made again whenever the set or its "wall"
+    /// category changes; empty without a MaterialSet.
+    static const std::vector<WallMaterial>& wallMaterials();
+
+    static bool houseBody(const std::vector<Ogre::Vector3>& footprint,
+                          const std::vector<bool>& roadFacing, const CellGenParams& params,
+                          std::vector<Ogre::Vector3>& body);
+    void addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top);
+    void addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base, Ogre::Real top,
+                  Ogre::Real height, const WallMaterial& wall);
+    void addVertex(const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
+                   Ogre::Real v);
+    void fail();
+
+    bool failed = false;
+    MeshBuilder::VertexList vertices;
+    MeshBuilder::IndexList indices;
+    const Ogre::Material* material = nullptr;
+};

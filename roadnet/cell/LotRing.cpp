@@ -1,0 +1,288 @@
+#include "roadnet/cell/LotRing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+/// The ground vector (x, z) from p to q.
+Ogre::Vector2 groundStep(const Ogre::Vector3& p, const Ogre::Vector3& q)
+{
+    return Ogre::Vector2(q.x - p.x, q.z - p.z);
+}
+} // namespace
+
+LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
+{
+    for (const Ogre::Vector3& point : points)
+    {
+        Node* node = new Node;
+        node->point = point;
+        node->roadFacing = roadFacing;
+        if (head)
+        {
+            node->prev = head->prev;
+            node->next = head;
+            head->prev->next = node;
+            head->prev = node;
+        }
+        else
+        {
+            node->prev = node->next = node;
+            head = node;
+        }
+        ++count;
+    }
+}
+
+LotRing::LotRing(Node* first, unsigned nodeCount) : head(first), count(nodeCount)
+{
+}
+
+LotRing::~LotRing()
+{
+    clear();
+}
+
+void LotRing::clear()
+{
+    Node* node = head;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        Node* next = node->next;
+        delete node;
+        node = next;
+    }
+    release();
+}
+
+void LotRing::release()
+{
+    head = nullptr;
+    count = 0;
+}
+
+LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
+{
+    Node* node = new Node;
+    node->point = p;
+    node->roadFacing = at->roadFacing;
+    node->prev = at;
+    node->next = at->next;
+    at->next->prev = node;
+    at->next = node;
+    ++count;
+    return node;
+}
+
+bool LotRing::hasRoadFacingEdge() const
+{
+    const Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+    {
+        if (node->roadFacing)
+            return true;
+    }
+    return false;
+}
+
+LotRing::Node* LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
+{
+    Node* longest = nullptr;
+    lengthSquared = 0;
+    Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+    {
+        if (node->roadFacing != flag)
+            continue;
+        const Ogre::Real length2 = groundStep(node->point, node->next->point).squaredLength();
+        if (length2 > lengthSquared)
+        {
+            longest = node;
+            lengthSquared = length2;
+        }
+    }
+    return longest;
+}
+
+bool LotRing::compareCrossing(const Node* a, const Node* b)
+{
+    return a->d < b->d;
+}
+
+std::vector<Ogre::Vector3> LotRing::getPoints() const
+{
+    std::vector<Ogre::Vector3> points;
+    const Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+        points.push_back(node->point);
+    return points;
+}
+
+std::vector<bool> LotRing::getRoadFacing() const
+{
+    std::vector<bool> flags;
+    const Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+        flags.push_back(node->roadFacing);
+    return flags;
+}
+
+std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b)
+{
+    const std::vector<Crossing> crossings = findCrossings(a, b);
+    const bool unordered = std::any_of(crossings.begin(), crossings.end(),
+                                       [](const Crossing& c) { return std::isnan(c.position); });
+    if (crossings.empty() || crossings.size() % 2 != 0 || unordered)
+        return {this};
+
+    std::vector<Node*> nodes = placeCrossings(crossings);
+    std::stable_sort(nodes.begin(), nodes.end(), compareCrossing);
+    Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+        node->d = 0;
+    for (size_t i = 0; i + 1 < nodes.size(); i += 2)
+        bridge(nodes[i], nodes[i + 1]);
+
+    std::vector<LotRing*> pieces = collectPieces(nodes);
+    release();
+    delete this;
+    return pieces;
+}
+
+std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
+                                                      const Ogre::Vector3& b) const
+{
+    const Ogre::Vector3 line = b - a;
+    const Ogre::Real lengthSquared = line.squaredLength();
+
+    // The signed distances stay in a list of their own: the nodes' scratch
+    // values are overwritten by the crossings' positions as they are found.
+    std::vector<Node*> nodes;
+    std::vector<Ogre::Real> side;
+    Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+    {
+        nodes.push_back(node);
+        side.push_back(((node->point.x - a.x) * line.z - (node->point.z - a.z) * line.x) /
+                       lengthSquared);
+    }
+
+    // The side of the first corner off the line met from corner i walking by
+    // step (1 forward, count - 1 backward); 0 when every corner is on it.
+    auto sideBeyondLine = [&](unsigned i, unsigned step) {
+        for (unsigned k = 0; k < count && side[i] == 0; ++k)
+            i = (i + step) % count;
+        return side[i];
+    };
+
+    std::vector<Crossing> crossings;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        // The edge from node i to node j is crossed when its ends lie on
+        // different sides (a corner on the line counting with the side below)
+        // and it is not parallel to the line.
+        const unsigned j = (i + 1) % count;
+        if ((side[i] > 0) == (side[j] > 0))
+            continue;
+        Node* from = nodes[i];
+        const Ogre::Vector2 e = groundStep(from->point, nodes[j]->point);
+        const Ogre::Real det = line.x * e.y - line.z * e.x;
+        if (det == 0)
+            continue;
+        const Ogre::Real position = (e.x * (a.z - from->point.z) - e.y * (a.x - from->point.x)) / det;
+        // Corners on the line between two corners above it only touch it: no
+        // crossing. Otherwise the corner on the line next to the corner above
+        // is the crossing.
+        if (side[j] == 0)
+        {
+            if (!(sideBeyondLine(j, 1) > 0))
+                crossings.push_back({nodes[j], false, 0, position});
+        }
+        else if (side[i] == 0)
+        {
+            if (!(sideBeyondLine(i, count - 1) > 0))
+                crossings.push_back({from, false, 0, position});
+        }
+        else
+        {
+            const Ogre::Real share =
+                (line.x * (a.z - from->point.z) - line.z * (a.x - from->point.x)) / det;
+            crossings.push_back({from, true, share, position});
+        }
+    }
+    return crossings;
+}
+
+std::vector<LotRing::Node*> LotRing::placeCrossings(const std::vector<Crossing>& crossings)
+{
+    std::vector<Node*> nodes;
+    for (const Crossing& crossing : crossings)
+    {
+        Node* node = crossing.node;
+        if (crossing.insert)
+            node = insertAfter(node, node->point + crossing.share * (node->next->point - node->point));
+        node->d = crossing.position;
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+void LotRing::bridge(Node* a, Node* b)
+{
+    Node* aNext = a->next;
+    Node* bNext = b->next;
+
+    Node* a2 = new Node;
+    a2->point = b->point;
+    a2->roadFacing = b->roadFacing;
+    a2->d = b->d;
+    Node* b2 = new Node;
+    b2->point = a->point;
+    b2->roadFacing = a->roadFacing;
+    b2->d = a->d;
+
+    a->next = a2;
+    a2->prev = a;
+    a2->next = bNext;
+    bNext->prev = a2;
+    b->next = b2;
+    b2->prev = b;
+    b2->next = aNext;
+    aNext->prev = b2;
+
+    a->roadFacing = false;
+    b->roadFacing = false;
+    count += 2;
+}
+
+std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings)
+{
+    std::vector<LotRing*> pieces;
+    for (Node* start : crossings)
+    {
+        if (start->d > 0)
+            continue; // its piece was collected from an earlier crossing
+        unsigned length = 0;
+        Node* node = start;
+        bool complete = false;
+        // Every node lies on exactly one loop, so the walk comes back to its
+        // start within count steps; the bound only keeps a broken ring finite.
+        while (length < count)
+        {
+            node->d = 1;
+            ++length;
+            node = node->next;
+            if (node == start)
+            {
+                complete = true;
+                break;
+            }
+            if (node->d > 0)
+                break;
+        }
+        if (complete)
+            pieces.push_back(new LotRing(start, length));
+    }
+    return pieces;
+}

@@ -1,0 +1,311 @@
+#include "app/MainWindow.h"
+#include "app/pages/ValidationFailedBox.h"
+#include "world/WorldFrame.h"
+#include "world/properties/PropertyList.h"
+#include "world/terrain/TerrainPage.h"
+#include "world/terrain/TerrainSceneManager.h"
+
+#include "support/WindowedEngine.h"
+
+#include <OgreResourceGroupManager.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+/// The real main window with its engine set up and a new document on the
+/// default terrain, made once for the suite: the view sets up its engine
+/// objects once per process. The inspector's "Validation Failed" box is
+/// recorded instead of shown.
+class PropertyPageTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        WindowedEngine::instance().addMediaResourceLocations();
+        static int argc = 1;
+        static char name[] = "vellumar";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        window = new MainWindow(nullptr);
+        window->Show();
+        window->initialiseView();
+        command(wxID_NEW);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+        wxEntryCleanup();
+    }
+
+    void SetUp() override
+    {
+        showValidationFailed = [this](const wxString& text) { boxes.push_back(text); };
+        window->setModified(false);
+    }
+
+    void TearDown() override { showValidationFailed = showValidationFailedBox; }
+
+    static void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        window->ProcessWindowEvent(event);
+    }
+
+    static wxPropertyGridManager& inspector()
+    {
+        const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(window)->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (auto* manager = dynamic_cast<wxPropertyGridManager*>(panes.Item(i).window))
+                return *manager;
+        throw std::logic_error("the main window has no property inspector");
+    }
+
+    /// Types a value into the shown page, as the grid does when the user ends an edit.
+    static void edit(const char* name, const wxVariant& value)
+    {
+        ASSERT_TRUE(inspector().GetGrid()->ChangePropertyValue(name, value)) << name;
+    }
+
+    static WorldFrame& view() { return WorldFrame::getSingleton(); }
+
+    static Property& terrainProperty(const char* name)
+    {
+        Property* property = nullptr;
+        if (!view().getTerrain().getRoot().findPropertyRecursive(name, property))
+            throw std::logic_error(std::string("no terrain property ") + name);
+        return *property;
+    }
+
+    static const TerrainPage* terrainPage()
+    {
+        return dynamic_cast<TerrainSceneManager&>(*view().getSceneManager()).getTerrainPage();
+    }
+
+    static float heightAt(float x, float z)
+    {
+        float y = std::numeric_limits<float>::quiet_NaN();
+        view().getTerrainHeight(x, y, z);
+        return y;
+    }
+
+    static MainWindow* window;
+    std::vector<wxString> boxes;
+};
+
+MainWindow* PropertyPageTest::window = nullptr;
+
+TEST_F(PropertyPageTest, InspectorShowsThePageOfTheEditMode)
+{
+    const char* labels[] = {"View Properties", "Node Properties", "Node Properties", "Road Properties",
+        "Cell Properties"};
+    ASSERT_EQ(inspector().GetPageCount(), 5u);
+    for (int mode : {2, 4, 1, 3, 0})
+    {
+        command(215 + mode);
+        EXPECT_EQ(inspector().GetSelectedPage(), mode);
+        EXPECT_EQ(inspector().GetPageName(mode), labels[mode]);
+    }
+}
+
+TEST_F(PropertyPageTest, ViewPageShowsTheCameraAndFollowsItsMoves)
+{
+    command(215);
+    ASSERT_EQ(inspector().GetSelectedPage(), 0);
+    wxPropertyGridPage& page = *inspector().GetPage(0);
+    const auto expectCamera = [&page] {
+        const Ogre::Vector3& target = view().getCameraNode()->getPosition();
+        const Ogre::Vector3 direction = view().getCamera()->getDerivedDirection();
+        EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("x")), target.x);
+        EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("y")), target.y);
+        EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("z")), target.z);
+        EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("x_dir")), direction.x);
+        EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("y_dir")), direction.y);
+        EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("z_dir")), direction.z);
+    };
+    expectCamera();
+    EXPECT_NEAR(page.GetPropertyValueAsDouble("zoom"), 1000.0, 1e-3);
+    EXPECT_EQ(page.GetPropertyValueAsString("Camera Model"), "World");
+
+    const Ogre::Vector3 before = view().getCameraNode()->getPosition();
+    view().translateCameraNode(100.0f, -50.0f);
+    ASSERT_NE(view().getCameraNode()->getPosition(), before) << "the move should land on the terrain";
+    expectCamera();
+
+    // Typed values change nothing and give way to the next move.
+    edit("x", 5.0);
+    EXPECT_NE(view().getCameraNode()->getPosition().x, 5.0f);
+    view().translateCameraNode(-100.0f, 50.0f);
+    expectCamera();
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PropertyPageTest, TerrainPageShowsTheTerrainTreeInItsOrder)
+{
+    command(216);
+    ASSERT_EQ(inspector().GetSelectedPage(), 1);
+    wxPropertyGridPage& page = *inspector().GetPage(1);
+    std::vector<wxString> names;
+    for (wxPropertyGridIterator it = page.GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        names.push_back((*it)->GetName() + ((*it)->IsCategory() ? "/" : ""));
+    const std::vector<wxString> expected = {"Heightmap/", "Heightmap.image", "TileSize", "MaxPixelError",
+        "Texture/", "WorldTexture", "DetailTexture", "DetailTile", "Scale/", "PageWorldX", "PageWorldZ",
+        "MaxHeight", "Rendering/", "VertexProgramMorph", "LODMorphStart", "MaxMipMapLevel"};
+    EXPECT_EQ(names, expected);
+    for (const wxString& name : expected)
+    {
+        if (name.EndsWith("/"))
+            continue;
+        const Property& property = terrainProperty(name.utf8_str());
+        EXPECT_EQ(page.GetPropertyValueAsString(name), property.toString()) << name;
+    }
+
+    // A refresh shows what changed in the tree meanwhile.
+    Property& detailTile = terrainProperty("DetailTile");
+    const std::string kept = detailTile.toString();
+    detailTile.fromString("7");
+    window->refreshPropertyPage();
+    EXPECT_EQ(page.GetPropertyValueAsLong("DetailTile"), 7);
+    detailTile.fromString(kept);
+    window->refreshPropertyPage();
+}
+
+TEST_F(PropertyPageTest, TerrainEditIsStoredRebuildsTheTerrainAndMarksTheDocumentModified)
+{
+    command(216);
+    const std::string maxHeight = terrainProperty("MaxHeight").toString();
+    const float height = heightAt(4000.0f, 4000.0f);
+    ASSERT_GT(height, 1.0f);
+    const TerrainPage* before = terrainPage();
+
+    edit("MaxHeight", Ogre::StringConverter::parseReal(maxHeight) / 2.0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(terrainPage(), before);
+    EXPECT_NEAR(heightAt(4000.0f, 4000.0f), height / 2.0f, height * 1e-4f);
+    EXPECT_TRUE(window->isModified());
+
+    // The new tile size and an enumeration, written as their texts.
+    edit("TileSize", 33L);
+    EXPECT_EQ(terrainProperty("TileSize").toString(), "33");
+    EXPECT_EQ(terrainPage()->getTiles().size(), 32u * 32u) << "1025 x 1025 in tiles of 33";
+    edit("VertexProgramMorph", 0L);
+    EXPECT_EQ(terrainProperty("VertexProgramMorph").toString(), "no");
+
+    edit("MaxHeight", Ogre::StringConverter::parseReal(maxHeight));
+    edit("TileSize", 65L);
+    edit("VertexProgramMorph", 1L);
+    EXPECT_NEAR(heightAt(4000.0f, 4000.0f), height, height * 1e-4f);
+    EXPECT_TRUE(boxes.empty());
+}
+
+/// A FIFO among the world's resources: opening it for reading would block.
+class WorldFifo
+{
+public:
+    explicit WorldFifo(const std::string& name)
+        : folder(std::filesystem::temp_directory_path() / ("vellumar-pages-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(folder);
+        ::mkfifo((folder / name).c_str(), 0600);
+        resources().addResourceLocation(folder.string(), "FileSystem", resources().getWorldResourceGroupName());
+    }
+
+    ~WorldFifo()
+    {
+        resources().removeResourceLocation(folder.string(), resources().getWorldResourceGroupName());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+private:
+    static Ogre::ResourceGroupManager& resources() { return Ogre::ResourceGroupManager::getSingleton(); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(PropertyPageTest, TerrainPageRefusesWhatItsValidatorsRefuseAndKeepsTheOldValue)
+{
+    const WorldFifo fifo("pipe.png");
+    const std::string tileSizes = "Please enter a tile size of 17, 33, 65 or 129!";
+    const std::string range = "Please enter a value between 0 and 65535!";
+    const std::string finite = "Please enter a finite number!";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* name;
+        wxVariant value;
+        std::string message; // the start of the validator's message
+    } cases[] = {
+        {"TileSize", 9L, tileSizes},
+        {"TileSize", 3L, tileSizes},
+        {"TileSize", 64L, tileSizes},
+        {"TileSize", 257L, tileSizes},
+        {"TileSize", 65553L, range},
+        {"MaxPixelError", 99999999999L, range},
+        {"MaxPixelError", -1L, range},
+        {"MaxMipMapLevel", 65536L, range},
+        {"PageWorldX", nan, finite},
+        {"MaxHeight", infinity, finite},
+        {"LODMorphStart", 1e39, finite},
+        {"Heightmap.image", wxString("missing.png"), "Could not load the image: 'missing.png'."},
+        {"Heightmap.image", wxString("terrain_texture1.jpg"), "The heightmap image "},
+        {"WorldTexture", wxString("terrain1.png"),
+            "The texture image is an invalid size: 1025 x 1025. It should be 2^m, 2^n."},
+        {"DetailTexture", wxString("pipe.png"), "Could not load the image: 'pipe.png'.\nIt is not a regular file."},
+    };
+    command(216);
+    wxPropertyGridPage& page = *inspector().GetPage(1);
+    const TerrainPage* terrain = terrainPage();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name + (": " + c.value.GetString()));
+        const std::string stored = terrainProperty(c.name).toString();
+        const wxString shown = page.GetPropertyValueAsString(c.name);
+        boxes.clear();
+        edit(c.name, c.value);
+        EXPECT_EQ(boxes.size(), 1u);
+        const std::string text(boxes.empty() ? "" : boxes.front().utf8_str());
+        const std::string start = "Invalid value entered for property '" + std::string(c.name) + "'. " + c.message;
+        EXPECT_EQ(text.substr(0, start.size()), start);
+        EXPECT_EQ(terrainProperty(c.name).toString(), stored);
+        EXPECT_EQ(page.GetPropertyValueAsString(c.name), shown) << "the grid shows the kept value again";
+    }
+    EXPECT_EQ(terrainPage(), terrain) << "nothing was rebuilt";
+    EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(PropertyPageTest, TerrainEditWithoutADocumentIsKeptForTheNextDocument)
+{
+    command(216);
+    const std::string maxHeight = terrainProperty("MaxHeight").toString();
+    const float height = heightAt(4000.0f, 4000.0f);
+    view().closeDocument();
+
+    edit("MaxHeight", Ogre::StringConverter::parseReal(maxHeight) * 2.0);
+    EXPECT_FALSE(window->isModified()) << "there is no document to save";
+    command(wxID_NEW);
+    EXPECT_NEAR(heightAt(4000.0f, 4000.0f), height * 2.0f, height * 1e-4f);
+
+    edit("MaxHeight", Ogre::StringConverter::parseReal(maxHeight));
+    EXPECT_NEAR(heightAt(4000.0f, 4000.0f), height, height * 1e-4f);
+    EXPECT_TRUE(boxes.empty());
+}
+
+}
