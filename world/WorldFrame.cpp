@@ -1,6 +1,9 @@
 #include "world/WorldFrame.h"
 
+#include "world/TerrainHeight.h"
 #include "world/ViewHost.h"
+#include "world/WorldNode.h"
+#include "world/WorldRoad.h"
 #include "roadnet/scene/MaterialSet.h"
 #include "roadnet/geometry/Normalise.h"
 
@@ -17,7 +20,8 @@ namespace
 const int timerId = wxWindow::NewControlId();
 
 const Ogre::Real cameraHeightAboveTerrain = 24.0f;
-const Ogre::Real terrainQueryHeight = 5000.0f;
+/// The resource group of every mesh the world builds itself.
+const char* const customGroup = "custom";
 const Ogre::ColourValue emptyBackground(0.5f, 0.5f, 0.5f, 1.0f);
 const Ogre::ColourValue skyBackground(0.76f, 0.86f, 0.93f, 1.0f);
 
@@ -39,6 +43,19 @@ GdkFilterReturn repaintOnExposure(GdkXEvent* nativeEvent, GdkEvent*, gpointer vi
     if (event->type == Expose && event->xexpose.count == 0)
         static_cast<WorldFrame*>(view)->Refresh(false);
     return GDK_FILTER_CONTINUE;
+}
+
+/// Builds every object of the list whose valid flag is clear, then sets it.
+template <typename Object>
+void buildStale(const std::vector<Object*>& objects)
+{
+    for (Object* object : objects)
+    {
+        if (object->isValid())
+            continue;
+        object->build();
+        object->setValid(true);
+    }
 }
 
 void logMessage(const Ogre::String& message)
@@ -72,6 +89,10 @@ WorldFrame::WorldFrame(wxWindow* parent)
       editMode(0),
       currentTool(0),
       materialSet(nullptr),
+      highlightedNode(nullptr),
+      highlightedRoad(nullptr),
+      selectedNode(nullptr),
+      selectedRoad(nullptr),
       reportingUpdateError(false),
       renderWindowEvents(nullptr)
 {
@@ -132,7 +153,10 @@ void WorldFrame::initialise()
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
     Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
     Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(4);
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
+    if (!resources.resourceGroupExists(customGroup))
+        resources.createResourceGroup(customGroup);
+    resources.initialiseAllResourceGroups();
 
     materialSet = new MaterialSet();
     documentOpen = false;
@@ -241,18 +265,57 @@ void WorldFrame::closeDocument()
     if (!documentOpen)
         return;
     documentOpen = false;
+    clearHighlightAndSelection();
     destroyScene();
     roadGraph.clear();
     plotGraph.clear();
     Refresh(true);
 }
 
+void WorldFrame::clearHighlightAndSelection()
+{
+    highlightedNode = nullptr;
+    highlightedRoad = nullptr;
+    selectedNode = nullptr;
+    selectedRoad = nullptr;
+}
+
 void WorldFrame::destroyScene()
 {
     viewport->setBackgroundColour(emptyBackground);
+    // Roads first: a road takes its edges out of the junctions' vertices.
+    // Both go before the scene is cleared, which would destroy their engine
+    // objects under them.
+    for (WorldRoad* road : roads)
+        delete road;
+    roads.clear();
+    for (WorldNode* node : nodes)
+        delete node;
+    nodes.clear();
     sceneManager->clearScene();
     sceneManager->destroyQuery(rayQuery);
     rayQuery = nullptr;
+    WorldNode::resetNameCounter();
+    WorldRoad::resetNameCounter();
+}
+
+WorldNode* WorldFrame::createNode()
+{
+    WorldNode* node = new WorldNode(&plotGraph, &roadGraph, sceneManager);
+    nodes.push_back(node);
+    setModified(true);
+    return node;
+}
+
+WorldRoad* WorldFrame::createRoad(WorldNode* src, WorldNode* dst)
+{
+    setModified(true);
+    if (!src || !dst || src == dst
+        || RoadGraph::hasRoad(roadGraph, src->getRoadGraphVertex(), dst->getRoadGraphVertex()))
+        return nullptr;
+    WorldRoad* road = new WorldRoad(src, dst, &plotGraph, &roadGraph, sceneManager);
+    roads.push_back(road);
+    return road;
 }
 
 void WorldFrame::update()
@@ -288,8 +351,10 @@ void WorldFrame::runUpdate()
     // order; a cell generated here sets cellWork.
     bool cellWork = false;
     Stopwatch nodesStopwatch("Nodes");
+    buildStale(nodes);
     nodesStopwatch.stop();
     Stopwatch roadsStopwatch("Roads");
+    buildStale(roads);
     roadsStopwatch.stop();
     Stopwatch cells1Stopwatch("Cells 1");
     cells1Stopwatch.stop();
@@ -314,22 +379,7 @@ void WorldFrame::runUpdate()
 
 bool WorldFrame::getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z)
 {
-    if (!sceneManager)
-        return false;
-    Ogre::RaySceneQuery* query = sceneManager->createRayQuery(
-        Ogre::Ray(Ogre::Vector3(x, terrainQueryHeight, z), Ogre::Vector3::NEGATIVE_UNIT_Y), 0xFFFFFFFF);
-    bool found = false;
-    for (const Ogre::RaySceneQueryResultEntry& entry : query->execute())
-    {
-        if (entry.worldFragment)
-        {
-            y = entry.worldFragment->singleIntersection.y;
-            found = true;
-            break;
-        }
-    }
-    sceneManager->destroyQuery(query);
-    return found;
+    return sceneManager && queryTerrainHeight(*sceneManager, x, y, z);
 }
 
 void WorldFrame::setModified(bool modified)

@@ -9,7 +9,11 @@
 #include <wx/control.h>
 #include <wx/timer.h>
 
+#include <vector>
+
 class MaterialSet;
+class WorldNode;
+class WorldRoad;
 typedef struct _GdkWindow GdkWindow;
 
 /// The 3D view and the owner of the world: it hosts the engine's render
@@ -39,8 +43,17 @@ public:
     /// Lights, colours, camera and picking query of a new scene. Raises an
     /// engine exception when the graphics lack what the terrain needs.
     void createScene();
-    /// Deletes every world object and clears the scene.
+    /// Deletes every road, then every junction, clears the scene and
+    /// numbers the next objects from 0 again.
     void destroyScene();
+
+    /// A new junction, not yet placed (its caller positions it), appended to
+    /// the junctions; marks the document modified.
+    WorldNode* createNode();
+    /// A new road from src to dst, plotted and appended to the roads; marks
+    /// the document modified. Null, with nothing else changed, when an end is
+    /// null, the ends are the same junction or they are joined already.
+    WorldRoad* createRoad(WorldNode* src, WorldNode* dst);
 
     /// Builds what is stale, renders one frame and logs the statistics.
     void update();
@@ -73,6 +86,13 @@ public:
     Terrain& getTerrain() { return terrain; }
     RoadGraph& getRoadGraph() { return roadGraph; }
     RoadGraph& getPlotGraph() { return plotGraph; }
+    /// Every junction and every road, owned by the view, in creation order.
+    const std::vector<WorldNode*>& getNodes() const { return nodes; }
+    const std::vector<WorldRoad*>& getRoads() const { return roads; }
+    WorldNode* getHighlightedNode() const { return highlightedNode; }
+    WorldRoad* getHighlightedRoad() const { return highlightedRoad; }
+    WorldNode* getSelectedNode() const { return selectedNode; }
+    WorldRoad* getSelectedRoad() const { return selectedRoad; }
 
 private:
     void createCamera();
@@ -85,6 +105,8 @@ private:
     void watchExposures();
     /// The update steps; raises what a failing step raises.
     void runUpdate();
+    /// Forgets the highlighted and selected objects without telling them.
+    void clearHighlightAndSelection();
 
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
@@ -107,7 +129,13 @@ private:
     RoadGraph plotGraph;
     RoadGraph roadGraph;
     Terrain terrain;
+    std::vector<WorldNode*> nodes;
+    std::vector<WorldRoad*> roads;
     MaterialSet* materialSet;
+    WorldNode* highlightedNode;
+    WorldRoad* highlightedRoad;
+    WorldNode* selectedNode;
+    WorldRoad* selectedRoad;
     /// An update's error box is open: paint events arriving meanwhile do not
     /// start another update (which would meet the same failure again).
     bool reportingUpdateError;

@@ -77,7 +77,8 @@ public:
     ///   cut it), R goes to the back of the queue to be tried with a new draw,
     ///   and becomes a lot after MAX_SPLIT_RETRIES such tries.
     /// With params.debug set, every lot and every dropped piece is recorded
-    /// (addLot). When a cap is reached (MAX_LOTS, MAX_LOT_PASSES) the rings
+    /// (addLot). The order is that of the queue and of the split's pieces:
+    /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS, MAX_LOT_PASSES) the rings
     /// still queued are deleted and the stop is logged.
     std::vector<LotRing*> subdivideLots(LotRing* ring, const CellGenParams& params,
                                         CellRandom& random);

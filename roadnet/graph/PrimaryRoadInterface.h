@@ -12,11 +12,13 @@
 class PrimaryRoadInterface : public RoadInterface
 {
 public:
-    /// Length of the plotted polyline.
+    /// Length estimate of the last plot: the ground length of its advance
+    /// steps (a sample size each) plus the gap the join closed; not the length
+    /// of the plotted polyline. Finite. Cells order their roads by it.
     virtual Ogre::Real getPlottedLength() const = 0;
-    /// The world point halfway along the plotted road.
+    /// The world point halfway along the plot's spline (its parameter 0.5).
     virtual Ogre::Vector3 getMidPoint() const = 0;
-    /// The plot-graph edges of the plotted polyline, in order; plots the
-    /// road first when it is stale.
+    /// The plot-graph edges of the current plot, in order from the source
+    /// junction to the target junction. Never plots or builds the road.
     virtual std::vector<RoadGraph::Edge>& getSegments() = 0;
 };

@@ -24,6 +24,8 @@ HeadlessEngine::HeadlessEngine()
     textureManager = std::make_unique<Ogre::DefaultTextureManager>();
     Ogre::MaterialManager::getSingleton().initialise();
     overlaySystem = std::make_unique<Ogre::OverlaySystem>();
+    // Where the world's own meshes go, as in the program.
+    Ogre::ResourceGroupManager::getSingleton().createResourceGroup("custom");
 }
 
 HeadlessEngine::~HeadlessEngine()

@@ -27,6 +27,8 @@ WindowedEngine::WindowedEngine(std::unique_ptr<Ogre::SceneManagerFactory> factor
     rootObject->initialise(false);
     renderWindow = rootObject->createRenderWindow("Vellumar test", width, height, false);
     rootObject->addSceneManagerFactory(terrainFactory.get());
+    // Where the world's own meshes go, as in the program.
+    Ogre::ResourceGroupManager::getSingleton().createResourceGroup("custom");
 }
 
 WindowedEngine::~WindowedEngine()
