@@ -3,6 +3,8 @@
 #include "app/LogFrame.h"
 #include "app/pages/TerrainPropertyPage.h"
 #include "app/pages/ViewPropertyPage.h"
+#include "app/tools/EditingTools.h"
+#include "world/Tool.h"
 #include "world/WorldFrame.h"
 
 #include <gtk/gtk.h>
@@ -327,21 +329,21 @@ void MainWindow::setEditMode()
     switch (editMode)
     {
     case 0:
-        worldFrame->setTool(0);
+        worldFrame->setTool(TOOL_VIEW);
         break;
     case 1:
-        worldFrame->setTool(1);
+        worldFrame->setTool(TOOL_TERRAIN_VIEW);
         break;
     case 2:
         createNodeEditToolBar();
-        worldFrame->setTool(2);
+        worldFrame->setTool(TOOL_SELECT_NODE);
         break;
     case 3:
         createRoadEditToolBar();
-        worldFrame->setTool(5);
+        worldFrame->setTool(TOOL_SELECT_ROAD);
         break;
     case 4:
-        worldFrame->setTool(8);
+        worldFrame->setTool(TOOL_SELECT_CELL);
         break;
     default:
         break;
@@ -356,6 +358,7 @@ void MainWindow::setEditMode()
 void MainWindow::initialiseView()
 {
     worldFrame->initialise();
+    worldFrame->setTools(createEditingTools(*worldFrame));
 }
 
 void MainWindow::refreshView()
@@ -447,9 +450,9 @@ void MainWindow::OnEditModeNode(wxCommandEvent&) { editMode = 2; setEditMode(); 
 void MainWindow::OnEditModeRoad(wxCommandEvent&) { editMode = 3; setEditMode(); }
 void MainWindow::OnEditModeCell(wxCommandEvent&) { editMode = 4; setEditMode(); }
 
-void MainWindow::OnToolSelectNode(wxCommandEvent&) { worldFrame->setTool(2); }
-void MainWindow::OnToolAddNode(wxCommandEvent&) { worldFrame->setTool(3); }
-void MainWindow::OnToolDeleteNode(wxCommandEvent&) { worldFrame->setTool(4); }
-void MainWindow::OnToolSelectRoad(wxCommandEvent&) { worldFrame->setTool(5); }
-void MainWindow::OnToolAddRoad(wxCommandEvent&) { worldFrame->setTool(6); }
-void MainWindow::OnToolDeleteRoad(wxCommandEvent&) { worldFrame->setTool(7); }
+void MainWindow::OnToolSelectNode(wxCommandEvent&) { worldFrame->setTool(TOOL_SELECT_NODE); }
+void MainWindow::OnToolAddNode(wxCommandEvent&) { worldFrame->setTool(TOOL_ADD_NODE); }
+void MainWindow::OnToolDeleteNode(wxCommandEvent&) { worldFrame->setTool(TOOL_DELETE_NODE); }
+void MainWindow::OnToolSelectRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_SELECT_ROAD); }
+void MainWindow::OnToolAddRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_ADD_ROAD); }
+void MainWindow::OnToolDeleteRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_DELETE_ROAD); }
