@@ -312,6 +312,8 @@ void WorldFrame::closeDocument()
     destroyScene();
     roadGraph.clear();
     plotGraph.clear();
+    // The inspector shows the defaults again, not the values of deleted objects.
+    refreshProperties();
     Refresh(true);
 }
 

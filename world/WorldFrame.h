@@ -60,8 +60,9 @@ public:
     /// Closes the open document and starts a new one on a fresh terrain, with
     /// the current tool active.
     void newDocument();
-    /// Closes the open document, if any (deactivating the current tool), and
-    /// empties the world.
+    /// Closes the open document, if any (deactivating the current tool),
+    /// empties the world and refreshes the inspector, which then shows no
+    /// selected object.
     void closeDocument();
     /// Lights, colours, camera and picking query of a new scene. Raises an
     /// engine exception when the graphics lack what the terrain needs.
@@ -81,7 +82,8 @@ public:
     /// null, the ends are the same junction or they are joined already.
     WorldRoad* createRoad(WorldNode* src, WorldNode* dst) override;
     /// Removes the road from the network and deletes it, forgetting it as the
-    /// highlighted or selected road; marks the document modified.
+    /// highlighted or selected road (refreshing the inspector when it was
+    /// selected); marks the document modified.
     void deleteRoad(WorldRoad* road) override;
     /// Replaces the road by a road from its source to node and one from node
     /// to its target, both with the road's parameters, appended in that
@@ -207,8 +209,8 @@ private:
 
     // Editing (WorldFrameEditing.cpp).
     WorldNode* addNode(bool preview);
-    /// Takes the road out of the list and the highlight and selection, and
-    /// deletes it.
+    /// Takes the road out of the list and the highlight and selection (the
+    /// inspector is refreshed when it was selected), and deletes it.
     void eraseRoad(WorldRoad* road);
     /// The road joining the ends of a junction between two roads, or nothing.
     void dissolveNode(WorldNode* node);

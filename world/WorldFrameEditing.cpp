@@ -88,8 +88,9 @@ void WorldFrame::eraseRoad(WorldRoad* road)
                     "WorldFrame::deleteRoad");
     if (highlightedRoad == road)
         highlightedRoad = nullptr;
+    // The inspector must not go on showing, and writing back, a deleted road.
     if (selectedRoad == road)
-        selectedRoad = nullptr;
+        selectRoad(nullptr);
     roads.erase(found);
     delete road;
 }
