@@ -1,9 +1,11 @@
 #include "world/WorldFrame.h"
 
 #include "world/TerrainHeight.h"
+#include "world/Tool.h"
 #include "world/ViewHost.h"
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"
+#include "roadnet/cell/WorldCell.h"
 #include "roadnet/scene/MaterialSet.h"
 #include "roadnet/geometry/Normalise.h"
 
@@ -19,7 +21,6 @@ namespace
 {
 const int timerId = wxWindow::NewControlId();
 
-const Ogre::Real cameraHeightAboveTerrain = 24.0f;
 /// The resource group of every mesh the world builds itself.
 const char* const customGroup = "custom";
 const Ogre::ColourValue emptyBackground(0.5f, 0.5f, 0.5f, 1.0f);
@@ -66,15 +67,33 @@ void logMessage(const Ogre::String& message)
 
 wxIMPLEMENT_CLASS(WorldFrame, wxControl);
 
+// Double clicks come as events of their own: they are presses like any other.
 wxBEGIN_EVENT_TABLE(WorldFrame, wxControl)
+    EVT_CHAR(WorldFrame::OnChar)
     EVT_ERASE_BACKGROUND(WorldFrame::OnEraseBackground)
+    EVT_KILL_FOCUS(WorldFrame::OnKillFocus)
+    EVT_SET_FOCUS(WorldFrame::OnSetFocus)
+    EVT_MOTION(WorldFrame::OnMotion)
+    EVT_LEFT_DOWN(WorldFrame::OnLeftDown)
+    EVT_LEFT_DCLICK(WorldFrame::OnLeftDown)
+    EVT_LEFT_UP(WorldFrame::OnLeftUp)
+    EVT_MIDDLE_DOWN(WorldFrame::OnMiddleDown)
+    EVT_MIDDLE_DCLICK(WorldFrame::OnMiddleDown)
+    EVT_MIDDLE_UP(WorldFrame::OnMiddleUp)
+    EVT_RIGHT_DOWN(WorldFrame::OnRightDown)
+    EVT_RIGHT_DCLICK(WorldFrame::OnRightDown)
+    EVT_RIGHT_UP(WorldFrame::OnRightUp)
+    EVT_MOUSEWHEEL(WorldFrame::OnMouseWheel)
     EVT_PAINT(WorldFrame::OnPaint)
     EVT_SIZE(WorldFrame::OnSize)
     EVT_TIMER(timerId, WorldFrame::OnTimer)
 wxEND_EVENT_TABLE()
 
+// The view wants every key, arrows and page keys included, which GTK would
+// otherwise keep for moving the focus between controls.
 WorldFrame::WorldFrame(wxWindow* parent)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "control"),
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS,
+                wxDefaultValidator, "control"),
       cells2Stopwatch("Cells 2"),
       timer(this, timerId),
       camera(nullptr),
@@ -91,9 +110,12 @@ WorldFrame::WorldFrame(wxWindow* parent)
       materialSet(nullptr),
       highlightedNode(nullptr),
       highlightedRoad(nullptr),
+      highlightedCell(nullptr),
       selectedNode(nullptr),
       selectedRoad(nullptr),
+      selectedCell(nullptr),
       reportingUpdateError(false),
+      beingDestroyed(false),
       renderWindowEvents(nullptr)
 {
     OgreAssert(!instance, "There is one 3D view");
@@ -109,8 +131,12 @@ WorldFrame& WorldFrame::getSingleton()
 
 WorldFrame::~WorldFrame()
 {
+    beingDestroyed = true;
     if (documentOpen)
+    {
+        switchCurrentTool(false);
         destroyScene();
+    }
     destroyViewport();
     destroyCamera();
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
@@ -128,9 +154,24 @@ WorldFrame::~WorldFrame()
         delete renderWindow;
         renderWindow = nullptr;
     }
+    deleteTools();
     if (TerrainQuery::get() == this)
         TerrainQuery::install(nullptr);
     instance = nullptr;
+}
+
+void WorldFrame::setTools(const std::vector<Tool*>& editingTools)
+{
+    deleteTools();
+    tools = editingTools;
+    currentTool = 0;
+}
+
+void WorldFrame::deleteTools()
+{
+    for (Tool* tool : tools)
+        delete tool;
+    tools.clear();
 }
 
 void WorldFrame::initialise()
@@ -255,6 +296,7 @@ void WorldFrame::newDocument()
     createScene();
     terrain.create(sceneManager);
     translateCameraNode(terrain.getPageWorldX() * 0.5f, terrain.getPageWorldZ() * 0.5f);
+    switchCurrentTool(true);
     documentOpen = true;
     setModified(false);
     Refresh(true);
@@ -266,6 +308,7 @@ void WorldFrame::closeDocument()
         return;
     documentOpen = false;
     clearHighlightAndSelection();
+    switchCurrentTool(false);
     destroyScene();
     roadGraph.clear();
     plotGraph.clear();
@@ -276,16 +319,21 @@ void WorldFrame::clearHighlightAndSelection()
 {
     highlightedNode = nullptr;
     highlightedRoad = nullptr;
+    highlightedCell = nullptr;
     selectedNode = nullptr;
     selectedRoad = nullptr;
+    selectedCell = nullptr;
 }
 
 void WorldFrame::destroyScene()
 {
     viewport->setBackgroundColour(emptyBackground);
-    // Roads first: a road takes its edges out of the junctions' vertices.
-    // Both go before the scene is cleared, which would destroy their engine
-    // objects under them.
+    // Cells first, as they leave their roads' dependants; then roads, as a
+    // road takes its edges out of the junctions' vertices. All go before the
+    // scene is cleared, which would destroy their engine objects under them.
+    for (WorldCell* cell : cells)
+        delete cell;
+    cells.clear();
     for (WorldRoad* road : roads)
         delete road;
     roads.clear();
@@ -297,30 +345,12 @@ void WorldFrame::destroyScene()
     rayQuery = nullptr;
     WorldNode::resetNameCounter();
     WorldRoad::resetNameCounter();
-}
-
-WorldNode* WorldFrame::createNode()
-{
-    WorldNode* node = new WorldNode(&plotGraph, &roadGraph, sceneManager);
-    nodes.push_back(node);
-    setModified(true);
-    return node;
-}
-
-WorldRoad* WorldFrame::createRoad(WorldNode* src, WorldNode* dst)
-{
-    setModified(true);
-    if (!src || !dst || src == dst
-        || RoadGraph::hasRoad(roadGraph, src->getRoadGraphVertex(), dst->getRoadGraphVertex()))
-        return nullptr;
-    WorldRoad* road = new WorldRoad(src, dst, &plotGraph, &roadGraph, sceneManager);
-    roads.push_back(road);
-    return road;
+    WorldCell::resetNameCounter();
 }
 
 void WorldFrame::update()
 {
-    if (reportingUpdateError)
+    if (reportingUpdateError || beingDestroyed)
         return;
     wxString text;
     try
@@ -382,53 +412,35 @@ bool WorldFrame::getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z)
     return sceneManager && queryTerrainHeight(*sceneManager, x, y, z);
 }
 
+// The main window is being destroyed along with the view: it hears of
+// nothing more.
 void WorldFrame::setModified(bool modified)
 {
-    if (ViewHost* host = dynamic_cast<ViewHost*>(GetParent()))
+    ViewHost* host = dynamic_cast<ViewHost*>(GetParent());
+    if (host && !beingDestroyed)
         host->setModified(modified);
 }
 
 void WorldFrame::refreshProperties()
 {
-    if (ViewHost* host = dynamic_cast<ViewHost*>(GetParent()))
+    ViewHost* host = dynamic_cast<ViewHost*>(GetParent());
+    if (host && !beingDestroyed)
         host->refreshPropertyPage();
 }
 
-void WorldFrame::translateCameraNode(Ogre::Real dx, Ogre::Real dz)
+void WorldFrame::requestRepaint()
 {
-    const Ogre::Vector3& position = cameraNode->getPosition();
-    const Ogre::Real x = position.x + dx;
-    const Ogre::Real z = position.z + dz;
-    Ogre::Real height;
-    if (!getTerrainHeight(x, height, z))
-        return;
-    cameraNode->setPosition(x, height + cameraHeightAboveTerrain, z);
-    cameraMoved();
-}
-
-void WorldFrame::cameraMoved()
-{
-    setModified(true);
-    if (editMode == 0)
-        refreshProperties();
-    update();
-}
-
-void WorldFrame::setEditMode(int mode)
-{
-    editMode = mode;
     Refresh(true);
 }
 
-void WorldFrame::setViewMode(int mode)
+wxSize WorldFrame::getViewSize() const
 {
-    viewMode = mode;
-    Refresh(true);
+    return GetSize();
 }
 
-void WorldFrame::setTool(int index)
+void WorldFrame::setViewCursor(const wxCursor& cursor)
 {
-    currentTool = index;
+    SetCursor(cursor);
 }
 
 void WorldFrame::resizeRenderWindow()

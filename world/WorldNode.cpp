@@ -51,6 +51,7 @@ WorldNode::WorldNode(RoadGraph* plotGraph, RoadGraph* roadGraph, Ogre::SceneMana
       sceneManager(sceneManager),
       name(namePrefix + Ogre::StringConverter::toString(nameCounter)),
       selected(false),
+      preview(false),
       roadVertex(RoadGraph::null_vertex())
 {
     ++nameCounter;

@@ -99,6 +99,12 @@ public:
     void setLabel(const std::string& caption);
     const std::string& getName() const { return name; }
 
+    /// A preview junction stands in for where the user of an editing tool
+    /// aims: it is no junction of the network, so picking, snapping and
+    /// selection pass it over and it never marks the document modified.
+    bool isPreview() const { return preview; }
+    void setPreview(bool isPreview) { preview = isPreview; }
+
     /// Where a junction being placed should go: the nearest other junction
     /// strictly within distance (SNAP_NODE, node and pos written; the first
     /// in graph order of equally near ones), else the nearest plotted road
@@ -149,6 +155,7 @@ private:
     Ogre::SceneManager* sceneManager;
     std::string name;
     bool selected;
+    bool preview;
     CornerMap corners;
     RoadGraph::Vertex roadVertex;
 

@@ -130,7 +130,6 @@ void TerrainPropertyPage::rebuildTerrain()
     // document builds its terrain from the tree.
     if (!worldFrame->isDocumentOpen())
         return;
-    worldFrame->getTerrain().create(worldFrame->getSceneManager());
+    worldFrame->updateTerrain();
     worldFrame->setModified(true);
-    worldFrame->Refresh(true);
 }
