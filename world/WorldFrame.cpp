@@ -131,6 +131,7 @@ WorldFrame::WorldFrame(wxWindow* parent)
       selectedNode(nullptr),
       selectedRoad(nullptr),
       selectedCell(nullptr),
+      editor(NetworkEditor::World{plotGraph, roadGraph, nodes, roads, cells}, *this),
       reportingUpdateError(false),
       beingDestroyed(false),
       renderWindowEvents(nullptr)
