@@ -122,8 +122,10 @@ MainWindow* PrimaryNetworkRenderTest::window = nullptr;
 TEST_F(PrimaryNetworkRenderTest, JunctionsAndRoadsOnTheDefaultTerrainAreDrawn)
 {
     // A square round the camera's pivot at the terrain's centre, each corner
-    // joined to a junction in the middle; seen through a narrow lens.
+    // joined to a junction in the middle; seen through a narrow lens, with
+    // the cells it encloses showing nothing.
     view().getCamera()->setFOVy(Ogre::Degree(15));
+    view().setViewMode(0);
     const Ogre::Image empty = picture();
     WorldNode* centre = junction(4000, 4000);
     std::vector<WorldNode*> corners;
@@ -173,6 +175,7 @@ TEST_F(PrimaryNetworkRenderTest, JunctionsAndRoadsOnTheDefaultTerrainAreDrawn)
         road->setSelected(true);
     EXPECT_GT(redPixels(picture()), redBefore + all / 50);
     view().getCamera()->setFOVy(Ogre::Degree(45));
+    view().setViewMode(2);
 }
 
 TEST_F(PrimaryNetworkRenderTest, RoadsAreRefusedWithoutTwoDifferentUnjoinedJunctions)
