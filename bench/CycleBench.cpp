@@ -5,8 +5,8 @@
 // planar embedding from the geometry (each vertex's roads sorted by angle)
 // before traversing; the "vsBoost" counter of the road network's own runs is
 // their mean time over the Boost run's mean time on the same grid, and
-// "vsBoostPerFace" the same per face found (the face extraction stops after
-// 10000 passes, well short of the largest grid's faces).
+// "vsBoostPerFace" the same per face found (the face extraction is asked for
+// at most 10000 faces, well short of the largest grid's).
 
 #include "roadnet/graph/CycleExtraction.h"
 #include "tests/roadnet/TestNetwork.h"

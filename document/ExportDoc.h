@@ -7,10 +7,13 @@
 /// and cell its own meshes; the calls come in the order the objects take in
 /// the exported scene. The caller keeps every engine object it passes: an
 /// exporter keeps no pointer to one after the call returns.
+///
+/// Header only, so that callers in lower layers (a city cell hands over its
+/// meshes) need not link the document library.
 class ExportDoc
 {
 public:
-    virtual ~ExportDoc();
+    virtual ~ExportDoc() = default;
 
     /// A mesh whose vertices are already in world coordinates.
     virtual void addMesh(Ogre::MeshPtr mesh) = 0;

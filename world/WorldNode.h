@@ -13,6 +13,7 @@
 #include <vector>
 
 class ExportDoc;
+class JunctionCorners;
 class WorldRoad;
 
 namespace Ogre
@@ -51,7 +52,13 @@ public:
     /// Clears the valid flag, invalidates the dependants, then clears the
     /// own flag of every primary road at the junction (without replotting).
     void invalidate() override;
-    /// Junction corners and junction surface (WorldNodeCorners.cpp).
+    /// Junction corners and junction surface (WorldNodeCorners.cpp): drops
+    /// the old surface, hides the label, shows the marker exactly when the
+    /// junction has two roads or more and is selected; then, unless the
+    /// junction has no roads (it keeps its old corners), replaces the corner
+    /// map with JunctionCorners for the cached degree and, where the corners
+    /// come from the walk round the junction, builds the fan as the mesh
+    /// "<name>Mesh" with the material "tz/RoadJunction".
     void build() override;
     void setHighlighted(bool highlighted) override;
     void setSelected(bool selected) override;
@@ -125,14 +132,9 @@ private:
     /// The primary roads at the junction, in out-edge order of its plot vertex.
     std::vector<WorldRoad*> getWorldRoads() const;
 
-    // Corners (WorldNodeCorners.cpp).
-    void computeDeadEndCorners();
-    bool computeThreeWayCorners();
-    void computeGeneralCorners(std::vector<Ogre::Vector3>& offsets, std::vector<RoadGraph::Edge>& edges);
-    void buildJunctionSurface(const std::vector<Ogre::Vector3>& offsets, const std::vector<RoadGraph::Edge>& edges);
-    /// Ground direction and width of the road from the junction to neighbour.
-    void describeRoad(RoadGraph::Vertex neighbour, RoadGraph::Edge& edge, Ogre::Vector3& direction,
-                      Ogre::Real& width) const;
+    /// The mesh of the fan of a junction whose corners come from the walk
+    /// round it (WorldNodeCorners.cpp).
+    void buildJunctionSurface(const JunctionCorners& junction);
 
     const std::string meshName() const { return name + "Mesh"; }
     const std::string entityName() const { return name + "Entity"; }

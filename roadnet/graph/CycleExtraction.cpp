@@ -28,9 +28,14 @@ Ogre::Real perpDot(const Vector2& a, const Vector2& b)
     return a.crossProduct(b);
 }
 
-bool compareX(const RoadGraph& graph, Vertex a, Vertex b)
+/// Left of, or straight below: the order in which an extraction takes its
+/// start vertices, so that a start vertex has no neighbour left of it or
+/// straight below it.
+bool comesFirst(const RoadGraph& graph, Vertex a, Vertex b)
 {
-    return position(graph, a).x < position(graph, b).x;
+    const Vector2 pa = position(graph, a);
+    const Vector2 pb = position(graph, b);
+    return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
 }
 
 enum class Turn
@@ -125,7 +130,7 @@ public:
         boost::remove_edge_if(
             [this](const Edge& e) { return boost::source(e, graph) == boost::target(e, graph); },
             graph);
-        for (Vertex v : sortVerticesByX(graph))
+        for (Vertex v : sortVerticesByXThenZ(graph))
             place.emplace(v, sorted.insert(sorted.end(), v));
     }
 
@@ -372,12 +377,12 @@ VertexList walkOuterBoundary(const RoadGraph& graph, Vertex p0)
     return out;
 }
 
-VertexList sortVerticesByX(const RoadGraph& graph)
+VertexList sortVerticesByXThenZ(const RoadGraph& graph)
 {
     const auto range = boost::vertices(graph);
     VertexList sorted(range.first, range.second);
     std::stable_sort(sorted.begin(), sorted.end(),
-        [&graph](Vertex a, Vertex b) { return compareX(graph, a, b); });
+        [&graph](Vertex a, Vertex b) { return comesFirst(graph, a, b); });
     return sorted;
 }
 
@@ -413,9 +418,13 @@ void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject
             traversed.insert(road);
     });
 
-    const unsigned maxPasses = 10000;
+    // In a sound network every pass takes out a vertex or reports a face,
+    // and there are no more faces than roads: this bounds a network that
+    // does not shrink without cutting a sound one short.
+    const std::size_t maxPasses = std::max<std::size_t>(
+        10000, 2 * (boost::num_vertices(work.graph) + boost::num_edges(work.graph)));
     unsigned walks = 0;
-    unsigned passes = 0;
+    std::size_t passes = 0;
     while (!work.empty() && walks < maxCycles)
     {
         const Vertex v = work.first();

@@ -41,9 +41,11 @@ bool walkCycleClockwise(const RoadGraph& graph, RoadGraph::Vertex p0, RoadGraph:
 /// be a leftmost vertex; empty when p0 has no road.
 VertexList walkOuterBoundary(const RoadGraph& graph, RoadGraph::Vertex p0);
 
-/// The vertices of graph ordered by ground x; vertices of equal x keep their
-/// order in the graph.
-VertexList sortVerticesByX(const RoadGraph& graph);
+/// The vertices of graph ordered by ground x, then by ground z (world z);
+/// vertices at the same point keep their order in the graph. Both
+/// extractions take their start vertices in this order, so a start vertex
+/// has no neighbour left of it or straight below it.
+VertexList sortVerticesByXThenZ(const RoadGraph& graph);
 
 /// Splits the network into minimal cycles and filaments (dead-end chains),
 /// appending them to the outputs. Sets the cycle-edge flag of exactly the
@@ -52,6 +54,9 @@ void extractPrimitives(const RoadGraph& graph, NodeLists& filaments, NodeLists& 
 
 /// Appends every face of the network but the outer one to cycles, in walking
 /// order. With debug, draws the outer walk into it as lines. Stops after
-/// maxCycles walks or 10000 passes. The graph itself is left untouched.
+/// maxCycles walks, or after 10000 passes or twice the number of vertices
+/// and roads, whichever is larger, with the log line "Primitive Infinitum"
+/// (a network that does not shrink, such as a lone road); a sound network
+/// never reaches that. The graph itself is left untouched.
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
     unsigned maxCycles);

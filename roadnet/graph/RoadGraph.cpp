@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <unordered_map>
 
 unsigned RoadGraph::addCount = 0;
@@ -77,6 +76,74 @@ Vertex adjacent(const RoadGraph& graph, Vertex v, std::size_t index)
     return *std::next(boost::adjacent_vertices(v, graph).first, index);
 }
 
+/// The vertices in insertion order, each once.
+std::vector<Vertex> inInsertionOrder(std::vector<Vertex> vertices)
+{
+    std::sort(vertices.begin(), vertices.end(),
+        [](Vertex x, Vertex y) { return insertionNumberOf(x) < insertionNumberOf(y); });
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+    return vertices;
+}
+
+/// The box of a segment a-b grown by a radius on both axes, and the roads
+/// whose own boxes meet it.
+class NearbyBox
+{
+public:
+    NearbyBox(const Vector2& a, const Vector2& b, Real radius)
+        : centre((a + b) / 2)
+        , halfExtents((std::abs(b.x - a.x) / 2) + radius, (std::abs(b.y - a.y) / 2) + radius)
+    {
+    }
+
+    Vector2 low() const { return centre - halfExtents; }
+    Vector2 high() const { return centre + halfExtents; }
+
+    /// Sorts the roads among edges whose boxes meet this one, in the order
+    /// given, into secondary and primary roads, and appends their end
+    /// vertices of each kind in insertion order.
+    template <class Edges>
+    void sort(const RoadGraph& graph, const Edges& edges, std::vector<Edge>& secondaryRoads,
+        std::vector<Edge>& primaryRoads, std::vector<Vertex>& secondaryVertices,
+        std::vector<Vertex>& primaryVertices) const
+    {
+        const std::size_t expectedRoads = 256;
+        secondaryRoads.reserve(expectedRoads);
+        primaryRoads.reserve(expectedRoads);
+        std::vector<Vertex> secondaryEnds, primaryEnds;
+        for (const Edge& edge : edges)
+        {
+            if (!meets(graph, edge))
+                continue;
+            const bool primary = isPrimary(graph, edge);
+            (primary ? primaryRoads : secondaryRoads).push_back(edge);
+            std::vector<Vertex>& ends = primary ? primaryEnds : secondaryEnds;
+            ends.push_back(boost::source(edge, graph));
+            ends.push_back(boost::target(edge, graph));
+        }
+        const std::vector<Vertex> secondary = inInsertionOrder(std::move(secondaryEnds));
+        const std::vector<Vertex> primary = inInsertionOrder(std::move(primaryEnds));
+        secondaryVertices.insert(secondaryVertices.end(), secondary.begin(), secondary.end());
+        primaryVertices.insert(primaryVertices.end(), primary.begin(), primary.end());
+    }
+
+private:
+    bool meets(const RoadGraph& graph, const Edge& edge) const
+    {
+        const Vector2 roadA = position(graph, boost::source(edge, graph));
+        const Vector2 roadB = position(graph, boost::target(edge, graph));
+        const Vector2 roadCentre = (roadA + roadB) / 2;
+        const Vector2 roadHalfExtents(std::abs(roadB.x - roadA.x) / 2, std::abs(roadB.y - roadA.y) / 2);
+        // Written as "not apart" so that a NaN anywhere keeps the road, as a
+        // scan of every road always did.
+        return !(std::abs(roadCentre.x - centre.x) > roadHalfExtents.x + halfExtents.x
+            || std::abs(roadCentre.y - centre.y) > roadHalfExtents.y + halfExtents.y);
+    }
+
+    Vector2 centre;
+    Vector2 halfExtents;
+};
+
 /// Where point q lies relative to the segment from p along d: t is the
 /// fraction along the segment of its foot point, and |s| times the segment's
 /// length its distance from the segment's line.
@@ -91,6 +158,11 @@ struct PointSegmentParameters
     Real t;
     Real s;
 };
+}
+
+RoadGraph::Vertex boost::add_vertex(NodeInterface* node, RoadGraph& graph)
+{
+    return add_vertex(RoadVertexProperty(InsertionNumber(), node), static_cast<RoadGraphBase&>(graph));
 }
 
 RoadGraph::RoadGraph(const RoadGraph& other) : RoadGraphBase()
@@ -394,32 +466,21 @@ void RoadGraph::collectNearby(const RoadGraph& graph, const Vector2& a, const Ve
     Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
     std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices)
 {
-    const std::size_t expectedRoads = 256;
-    secondaryRoads.reserve(expectedRoads);
-    primaryRoads.reserve(expectedRoads);
+    const NearbyBox box(a, b, radius);
+    std::vector<Edge> candidates;
+    // The graph library keeps the list of all edges in m_edges.
+    if (graph.m_edges.roadGrid().candidates(graph, box.low(), box.high(), candidates))
+        box.sort(graph, candidates, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
+    else
+        scanNearby(graph, a, b, radius, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
+}
 
-    const Vector2 centre = (a + b) / 2;
-    const Vector2 halfExtents((std::abs(b.x - a.x) / 2) + radius, (std::abs(b.y - a.y) / 2) + radius);
-    std::set<Vertex> secondaryEnds, primaryEnds;
-    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-    {
-        const Vertex source = boost::source(edge, graph);
-        const Vertex target = boost::target(edge, graph);
-        const Vector2 roadA = position(graph, source);
-        const Vector2 roadB = position(graph, target);
-        const Vector2 roadCentre = (roadA + roadB) / 2;
-        const Vector2 roadHalfExtents(std::abs(roadB.x - roadA.x) / 2, std::abs(roadB.y - roadA.y) / 2);
-        if (std::abs(roadCentre.x - centre.x) > roadHalfExtents.x + halfExtents.x
-            || std::abs(roadCentre.y - centre.y) > roadHalfExtents.y + halfExtents.y)
-            continue;
-        const bool primary = isPrimary(graph, edge);
-        (primary ? primaryRoads : secondaryRoads).push_back(edge);
-        std::set<Vertex>& ends = primary ? primaryEnds : secondaryEnds;
-        ends.insert(source);
-        ends.insert(target);
-    }
-    secondaryVertices.insert(secondaryVertices.end(), secondaryEnds.begin(), secondaryEnds.end());
-    primaryVertices.insert(primaryVertices.end(), primaryEnds.begin(), primaryEnds.end());
+void RoadGraph::scanNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real radius,
+    std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
+    std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices)
+{
+    NearbyBox(a, b, radius).sort(graph, boost::make_iterator_range(boost::edges(graph)), secondaryRoads,
+        primaryRoads, secondaryVertices, primaryVertices);
 }
 
 bool RoadGraph::findNodeInCorridor(const RoadGraph& graph, Vertex from, const Vector2& target,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "roadnet/graph/RoadEdgeList.h"
+#include "roadnet/graph/VertexOrder.h"
+
 #include <boost/graph/adjacency_list.hpp>
 
 #include <OgrePrerequisites.h>
@@ -10,16 +13,30 @@
 class NodeInterface;
 class RoadInterface;
 
+/// What a vertex carries: its insertion number, and the node it stands for
+/// (what graph[v] gives).
+using RoadVertexProperty = boost::property<vertex_insertion_t, InsertionNumber, NodeInterface*>;
+
 /// The graph type every road network is held in.
 ///
 /// Out-edges sit in ordered sets (at most one edge between two vertices, a
-/// vertex's neighbours ordered by vertex handle), vertices in a list (a handle
-/// stays valid while others come and go), the graph is undirected, and all
-/// edges are also kept in one list in the order in which they were added. A
-/// vertex carries the node it stands for, an edge the road it stands for (null
-/// while its owner is still creating it). The graph owns neither.
-using RoadGraphBase = boost::adjacency_list<boost::setS, boost::listS, boost::undirectedS,
-    NodeInterface*, RoadInterface*, boost::no_property, boost::listS>;
+/// vertex's neighbours in the order in which they were added to the graph),
+/// vertices in a list (a handle stays valid while others come and go), the
+/// graph is undirected, and all edges are also kept in one list in the order
+/// in which they were added, with a grid of them for nearby-road queries. A
+/// vertex carries the node it stands for, an edge the road it stands for
+/// (null while its owner is still creating it). The graph owns neither.
+using RoadGraphBase = boost::adjacency_list<InsertionOrderedSetS, boost::listS, boost::undirectedS,
+    RoadVertexProperty, RoadInterface*, boost::no_property, RoadEdgeListS>;
+
+inline std::uint64_t insertionNumberOf(const void* vertex)
+{
+    if (vertex == nullptr)
+        return 0;
+    // A handle of a vertex held in a list points at the vertex's stored record.
+    const auto* stored = static_cast<const RoadGraphBase::stored_vertex*>(vertex);
+    return boost::get_property_value(stored->m_property, vertex_insertion_t()).value;
+}
 
 /// A road network, and the operations on it. The operations take the graph as
 /// their first argument; copying a RoadGraph copies the pointers, not the
@@ -27,7 +44,9 @@ using RoadGraphBase = boost::adjacency_list<boost::setS, boost::listS, boost::un
 ///
 /// All scans go in list order (edges oldest first, vertices in insertion
 /// order, candidate lists in the order given) and keep the earliest of equal
-/// candidates, so the results depend only on the sequence of edits.
+/// candidates; a vertex's neighbours come in the order in which they were
+/// added to the graph, in a copy as in the original. The results therefore
+/// depend only on the sequence of edits, never on heap addresses.
 class RoadGraph : public RoadGraphBase
 {
 public:
@@ -43,8 +62,8 @@ public:
     static unsigned addCount;
 
     RoadGraph() = default;
-    /// The same vertices and edges, in the same order, carrying the same
-    /// nodes and roads.
+    /// The same vertices and edges, in the same order (neighbours included),
+    /// carrying the same nodes and roads.
     RoadGraph(const RoadGraph& other);
     RoadGraph& operator=(const RoadGraph& other);
 
@@ -66,7 +85,8 @@ public:
     /// The edge (u, v, road slot); throws Ogre::ItemIdentityException
     /// ("Edge not found") when u and v are not joined.
     static Edge getRoad(const RoadGraph& graph, Vertex u, Vertex v);
-    /// First neighbour of v in its out-edge order; null_vertex() when v has none.
+    /// First neighbour of v in its out-edge order (the order in which the
+    /// neighbours were added to the graph); null_vertex() when v has none.
     static Vertex getFirstAdjacent(const RoadGraph& graph, Vertex v);
     /// Second neighbour of v; null_vertex() when v has fewer than two.
     static Vertex getSecondAdjacent(const RoadGraph& graph, Vertex v);
@@ -93,13 +113,33 @@ public:
     static bool hasCrossing(const RoadGraph& graph, Vertex u, Vertex v);
     /// Where a road grown from `from` towards target should end: 0 nowhere
     /// special (outputs untouched), 1 on road at point, 2 at node.
+    ///
+    /// The roads near the segment are found through the graph's grid of
+    /// roads (see collectNearby): a node must not move once a query has seen
+    /// its roads.
     static int snapNewRoad(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
         Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road);
 
-private:
+    /// Appends to the four lists the roads whose bounding boxes meet the box
+    /// of the segment a-b grown by radius on both axes (ends included), split
+    /// into secondary and primary roads (PrimaryRoadInterface; every such
+    /// edge must carry a road), in edge-list order, then the end vertices of
+    /// each kind, each once, in insertion order.
+    ///
+    /// Large graphs take the candidates from their EdgeGrid, which files a
+    /// road by its ends' positions at the first query after it was added (a
+    /// node must not move after that); the result is the same as
+    /// scanNearby's. The query brings the grid up to date, so one graph is
+    /// never to be queried from two threads at once.
     static void collectNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
         Ogre::Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
         std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices);
+    /// collectNearby by testing every road of the graph.
+    static void scanNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
+        Ogre::Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
+        std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices);
+
+private:
     static bool findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
         Ogre::Real radius, const std::vector<Vertex>& vertices, Ogre::Real& limit, Vertex& out);
     static bool findRayCrossing(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
@@ -109,3 +149,10 @@ private:
     static bool snapToRoadEnd(const RoadGraph& graph, const Ogre::Vector3& p, Ogre::Real radius,
         const Edge& edge, Vertex& out);
 };
+
+namespace boost
+{
+/// Adds a vertex carrying node, as the graph library's own add_vertex does,
+/// with the next insertion number.
+RoadGraph::Vertex add_vertex(NodeInterface* node, RoadGraph& graph);
+}

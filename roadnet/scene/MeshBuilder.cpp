@@ -107,15 +107,19 @@ MeshBuilder::MeshBuilder(const std::string& meshName, const std::string& group,
 void MeshBuilder::addGeometry(const Ogre::Material* material, const VertexList* vertices,
                               const IndexList* indices)
 {
-    parts[material].push_back(Part{vertices, indices});
+    auto entry = std::find_if(parts.begin(), parts.end(),
+                              [material](const MaterialParts& p) { return p.material == material; });
+    if (entry == parts.end())
+        entry = parts.insert(parts.end(), MaterialParts{material, {}});
+    entry->parts.push_back(Part{vertices, indices});
 }
 
 void MeshBuilder::build()
 {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(meshName, group, loader);
     Ogre::AxisAlignedBox bounds;
-    for (const auto& materialParts : parts)
-        buildSubMesh(*mesh, materialParts.first, usableParts(materialParts.second), bounds);
+    for (const MaterialParts& materialParts : parts)
+        buildSubMesh(*mesh, materialParts.material, usableParts(materialParts.parts), bounds);
 
     mesh->_setBounds(bounds, false);
     mesh->_setBoundingSphereRadius(
@@ -123,10 +127,10 @@ void MeshBuilder::build()
     mesh->load();
 }
 
-MeshBuilder::PartList MeshBuilder::usableParts(const PartList& parts) const
+MeshBuilder::PartList MeshBuilder::usableParts(const PartList& given) const
 {
     PartList usable;
-    for (const Part& part : parts)
+    for (const Part& part : given)
     {
         const size_t vertexCount = vertexCountOf(*part.vertices);
         const bool inside = std::all_of(part.indices->begin(), part.indices->end(),
@@ -141,13 +145,13 @@ MeshBuilder::PartList MeshBuilder::usableParts(const PartList& parts) const
 }
 
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
-                               const PartList& parts, Ogre::AxisAlignedBox& bounds) const
+                               const PartList& pieces, Ogre::AxisAlignedBox& bounds) const
 {
     std::vector<const VertexList*> vertexLists;
     std::vector<const IndexList*> indexLists;
     size_t vertexCount = 0;
     size_t triangleCount = 0;
-    for (const Part& part : parts)
+    for (const Part& part : pieces)
     {
         vertexLists.push_back(part.vertices);
         indexLists.push_back(part.indices);

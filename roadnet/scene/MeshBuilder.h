@@ -2,7 +2,6 @@
 
 #include <OgrePrerequisites.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,8 @@ public:
     void addGeometry(const Ogre::Material* material, const VertexList* vertices,
                      const IndexList* indices);
 
-    /// Creates the mesh, fills one sub-mesh per material in the order of the
-    /// material pointers, and loads it. A material whose pieces hold no
+    /// Creates the mesh, fills one sub-mesh per material in the order in
+    /// which the materials were first given to addGeometry, and loads it. A material whose pieces hold no
     /// triangle gets no sub-mesh. The sub-mesh's indices are 16-bit, or
     /// 32-bit when its material's pieces hold more than 65,536 vertices. A
     /// piece with an index beyond its own vertices is logged and left out.
@@ -50,13 +49,19 @@ private:
         const IndexList* indices;
     };
     typedef std::vector<Part> PartList;
+    struct MaterialParts
+    {
+        const Ogre::Material* material;
+        PartList parts;
+    };
 
-    PartList usableParts(const PartList& parts) const;
-    void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& parts,
+    PartList usableParts(const PartList& given) const;
+    void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& pieces,
                       Ogre::AxisAlignedBox& bounds) const;
 
     std::string meshName;
     std::string group;
     Ogre::ManualResourceLoader* loader;
-    std::map<const Ogre::Material*, PartList> parts;
+    /// The materials in the order of their first use, each with its parts.
+    std::vector<MaterialParts> parts;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <OgrePrerequisites.h>
+#include "roadnet/scene/InsertionOrderedSet.h"
 
-#include <set>
+#include <OgrePrerequisites.h>
 
 /// The base of every scene object of the world (junctions, primary roads,
 /// city cells). Edits never rebuild an object at once: they clear its valid
@@ -12,8 +12,9 @@
 class WorldObject
 {
 public:
-    /// An ordered set of objects; the objects are not owned.
-    typedef std::set<WorldObject*> ObjectSet;
+    /// A set of objects in the order in which they were added; the objects
+    /// are not owned.
+    typedef InsertionOrderedSet<WorldObject*> ObjectSet;
 
     WorldObject() = default;
     WorldObject(const WorldObject&) = delete;
@@ -21,8 +22,9 @@ public:
     /// Forgets the dependants; does not delete them.
     virtual ~WorldObject() = default;
 
-    /// Clears the valid flag, then invalidates every dependant in set order,
-    /// so a chain of dependants is cleared all the way down.
+    /// Clears the valid flag, then invalidates every dependant in the order
+    /// in which they were added, so a chain of dependants is cleared all the
+    /// way down.
     virtual void invalidate();
     /// Recreates the object's meshes from its current inputs.
     virtual void build() = 0;
@@ -31,16 +33,20 @@ public:
     /// Shows or ends the selection.
     virtual void setSelected(bool selected) = 0;
 
-    /// The dependants and, recursively, their dependants, united.
+    /// The dependants and, recursively, their dependants, united: first the
+    /// dependants in the order in which they were added, then what each of
+    /// them adds in turn, each object once.
     ObjectSet collectDependants() const;
 
     bool isValid() const { return valid; }
     void setValid(bool isValid) { valid = isValid; }
 
     const ObjectSet& getDependants() const { return dependants; }
-    /// Makes object depend on this one (nothing happens if it already does).
+    /// Makes object depend on this one, after those that already do (nothing
+    /// happens if it already does).
     void addDependant(WorldObject* object) { dependants.insert(object); }
-    /// Ends object's dependence on this one (nothing happens if there was none).
+    /// Ends object's dependence on this one, keeping the order of the others
+    /// (nothing happens if there was none).
     void removeDependant(WorldObject* object) { dependants.erase(object); }
 
     /// The object's scene node, or null before the subclass creates it.

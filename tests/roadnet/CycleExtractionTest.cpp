@@ -222,14 +222,14 @@ TEST(CyclePrimitives, Shapes)
                 n.road(a, d); n.road(b, e); n.road(c, f);
             },
             {}, {"b e d a", "c f e b"}},
-        {"two triangles at equal x, the later one lower",
+        {"two triangles at equal x, the later one lower: the lower one first",
             [](TestNetwork& n) {
                 const Vertex a = n.node(0, 10, 0, "a"), b = n.node(2, 10, 0, "b"), c = n.node(1, 12, 0, "c");
                 const Vertex p = n.node(0, 0, 0, "p"), q = n.node(2, 0, 0, "q"), r = n.node(1, 2, 0, "r");
                 n.road(a, b); n.road(b, c); n.road(c, a);
                 n.road(p, q); n.road(q, r); n.road(r, p);
             },
-            {}, {"b c a", "q r p"}},
+            {}, {"q r p", "b c a"}},
     };
     for (const Case& c : cases)
     {
@@ -356,6 +356,19 @@ TEST(CycleFaces, GridGivesEveryInnerFaceOnceAndLeavesTheGraph)
     EXPECT_EQ(boost::num_edges(n.graph), 7u * 3 + 6 * 4);
 }
 
+TEST(CycleFaces, ANetworkNeedingMoreThanTenThousandPassesLosesNoFace)
+{
+    // 6,400 vertices and 6,241 faces: a pass for each.
+    HeadlessEngine::instance();
+    TestNetwork n;
+    buildGrid(n, 80, 80);
+    LogCapture log;
+    NodeLists faces;
+    extractCycles(n.graph, faces, nullptr, 10000);
+    EXPECT_EQ(faces.size(), 79u * 79);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST(CycleFaces, ALoneRoadEndsAtTheLimits)
 {
     HeadlessEngine::instance();
@@ -404,17 +417,20 @@ TEST(CycleFaces, DrawsTheOuterWalkRaisedAsLines)
 // ---------------------------------------------------------------------------
 // Order of the vertices
 
-TEST(CycleOrder, VerticesSortByXKeepingTheGraphOrderOfEqualX)
+TEST(CycleOrder, VerticesSortByXThenZKeepingTheGraphOrderOfEqualPoints)
 {
     // The order a one-at-a-time insertion gives: each vertex goes before the
-    // first one of strictly greater x.
+    // first one lying strictly further left, or as far left and strictly
+    // lower.
     const auto insertionOrder = [](const RoadGraph& graph) {
         VertexList sorted;
         for (Vertex v : boost::make_iterator_range(boost::vertices(graph)))
         {
-            const Ogre::Real x = graph[v]->getPosition2D().x;
-            auto place = std::find_if(sorted.begin(), sorted.end(),
-                [&](Vertex w) { return graph[w]->getPosition2D().x > x; });
+            const Ogre::Vector2 p = graph[v]->getPosition2D();
+            auto place = std::find_if(sorted.begin(), sorted.end(), [&](Vertex w) {
+                const Ogre::Vector2 q = graph[w]->getPosition2D();
+                return q.x > p.x || (q.x == p.x && q.y > p.y);
+            });
             sorted.insert(place, v);
         }
         return sorted;
@@ -423,11 +439,51 @@ TEST(CycleOrder, VerticesSortByXKeepingTheGraphOrderOfEqualX)
     for (int round = 0; round < 20; ++round)
     {
         TestNetwork n;
-        std::uniform_int_distribution<int> column(0, round % 5 + 1);
+        std::uniform_int_distribution<int> coordinate(0, round % 5 + 1);
         for (int i = 0; i < 60; ++i)
-            n.node(static_cast<Ogre::Real>(column(random)), static_cast<Ogre::Real>(i));
-        EXPECT_EQ(sortVerticesByX(n.graph), insertionOrder(n.graph)) << "round " << round;
+            n.node(static_cast<Ogre::Real>(coordinate(random)), static_cast<Ogre::Real>(coordinate(random)));
+        EXPECT_EQ(sortVerticesByXThenZ(n.graph), insertionOrder(n.graph)) << "round " << round;
     }
+}
+
+namespace
+{
+/// Two squares stacked on the x = 0 line, their junctions added middle row
+/// first so that the first vertex at x = 0 has neighbours straight above and
+/// below it.
+void buildStackedSquares(TestNetwork& n)
+{
+    const Vertex v0 = n.node(0, 10, 0, "0"), v1 = n.node(0, 20, 0, "1"), v2 = n.node(0, 0, 0, "2"),
+                 v3 = n.node(10, 10, 0, "3"), v4 = n.node(10, 0, 0, "4"), v5 = n.node(10, 20, 0, "5");
+    n.road(v0, v2); n.road(v0, v1); n.road(v0, v3); n.road(v2, v4);
+    n.road(v4, v3); n.road(v3, v5); n.road(v5, v1);
+}
+}
+
+TEST(CycleOrder, StackedSquaresGiveTheTwoSquaresNotTheOuterBoundary)
+{
+    TestNetwork n;
+    buildStackedSquares(n);
+    const Primitives primitives = primitivesOf(n);
+    EXPECT_TRUE(primitives.filaments.empty());
+    EXPECT_EQ(primitives.cycles, (Strings{"4 3 0 2", "3 5 1 0"}));
+    EXPECT_EQ(facesOf(n), (Strings{"4 3 0 2", "3 5 1 0"}));
+}
+
+TEST(CycleOrder, ExtractionsDoNotDependOnWhereTheGraphWasCopiedFrom)
+{
+    // The same network, its nodes at the same places, built after unrelated
+    // vertices came and went: the same primitives and faces.
+    TestNetwork fresh;
+    buildStackedSquares(fresh);
+    TestNetwork worn;
+    for (int i = 0; i < 30; ++i)
+        worn.node(50, Ogre::Real(i));
+    for (Vertex v : VertexList(boost::vertices(worn.graph).first, boost::vertices(worn.graph).second))
+        boost::remove_vertex(v, worn.graph);
+    buildStackedSquares(worn);
+    EXPECT_EQ(primitivesOf(worn).cycles, primitivesOf(fresh).cycles);
+    EXPECT_EQ(facesOf(worn), facesOf(fresh));
 }
 
 // ---------------------------------------------------------------------------

@@ -109,8 +109,6 @@ protected:
         Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
         first = materials.create("test/First", group).get();
         second = materials.create("test/Second", group).get();
-        if (second < first)
-            std::swap(first, second);
     }
 
     void TearDown() override
@@ -140,8 +138,8 @@ protected:
     const std::string meshName = "builderTestMesh";
     CountingLoader loader;
     MeshBuilder builder{meshName, group, &loader};
-    Ogre::Material* first = nullptr;  // the lower pointer
-    Ogre::Material* second = nullptr; // the higher pointer
+    Ogre::Material* first = nullptr;
+    Ogre::Material* second = nullptr;
 };
 
 const MeshBuilder::VertexList square = vertexList(
@@ -204,19 +202,29 @@ TEST_F(MeshBuilderTest, VertexLayoutIsPositionNormalTextureTangent)
     }
 }
 
-TEST_F(MeshBuilderTest, SubMeshesFollowTheMaterialPointersNotTheOrderAdded)
+TEST_F(MeshBuilderTest, SubMeshesComeInTheOrderOfEachMaterialsFirstUse)
 {
-    builder.addGeometry(second, &triangle, &triangleIndices);
-    builder.addGeometry(first, &square, &squareIndices);
-    builder.build();
+    // Both orders of the two materials, whatever their addresses.
+    for (Ogre::Material* firstUsed : {first, second})
+    {
+        Ogre::Material* laterUsed = firstUsed == first ? second : first;
+        SCOPED_TRACE(firstUsed->getName());
+        MeshBuilder ordered(meshName, group, &loader);
+        ordered.addGeometry(firstUsed, &triangle, &triangleIndices);
+        ordered.addGeometry(laterUsed, &square, &squareIndices);
+        ordered.addGeometry(firstUsed, &square, &squareIndices);
+        ordered.build();
 
-    const Ogre::MeshPtr mesh = builtMesh();
-    ASSERT_EQ(2u, mesh->getNumSubMeshes());
-    EXPECT_EQ(first->getName(), mesh->getSubMesh(0)->getMaterialName());
-    EXPECT_EQ(4u, mesh->getSubMesh(0)->vertexData->vertexCount);
-    EXPECT_EQ(second->getName(), mesh->getSubMesh(1)->getMaterialName());
-    EXPECT_EQ(3u, mesh->getSubMesh(1)->vertexData->vertexCount);
-    EXPECT_EQ((std::vector<Ogre::uint32>{0, 1, 2}), readBack(*mesh->getSubMesh(1)).indices);
+        const Ogre::MeshPtr mesh = builtMesh();
+        ASSERT_EQ(2u, mesh->getNumSubMeshes());
+        EXPECT_EQ(firstUsed->getName(), mesh->getSubMesh(0)->getMaterialName());
+        EXPECT_EQ(7u, mesh->getSubMesh(0)->vertexData->vertexCount);
+        EXPECT_EQ((std::vector<Ogre::uint32>{0, 1, 2, 3, 4, 5, 3, 5, 6}),
+                  readBack(*mesh->getSubMesh(0)).indices);
+        EXPECT_EQ(laterUsed->getName(), mesh->getSubMesh(1)->getMaterialName());
+        EXPECT_EQ(4u, mesh->getSubMesh(1)->vertexData->vertexCount);
+        Ogre::MeshManager::getSingleton().remove(meshName, group);
+    }
 }
 
 TEST_F(MeshBuilderTest, TangentFollowsTheTextureUDirection)

@@ -131,16 +131,102 @@ TEST(RoadGraphEdges, GetRoadThrowsItemNotFoundForUnjoinedVertices)
     }
 }
 
-TEST(RoadGraphEdges, NeighboursComeInVertexHandleOrder)
+namespace
 {
+/// The nodes of v's neighbours in out-edge order.
+std::vector<NodeInterface*> neighbourNodes(const RoadGraph& graph, Vertex v)
+{
+    std::vector<NodeInterface*> nodes;
+    for (Vertex w : boost::make_iterator_range(boost::adjacent_vertices(v, graph)))
+        nodes.push_back(graph[w]);
+    return nodes;
+}
+
+/// The vertex of graph that carries node.
+Vertex vertexOf(const RoadGraph& graph, const NodeInterface* node)
+{
+    for (Vertex v : boost::make_iterator_range(boost::vertices(graph)))
+        if (graph[v] == node)
+            return v;
+    return RoadGraph::null_vertex();
+}
+
+/// A centre joined to neighbours added one by one, while unrelated vertices
+/// come and go so that the heap hands out addresses out of order; the roads
+/// are added in another order again.
+struct Star
+{
+    Star()
+    {
+        std::vector<Vertex> passing;
+        for (int i = 0; i < 12; ++i)
+            passing.push_back(n.node(100, Ogre::Real(i)));
+        for (Vertex v : passing)
+            boost::remove_vertex(v, n.graph);
+        for (int i = 0; i < 12; ++i)
+        {
+            neighbours.push_back(n.node(Ogre::Real(i), 5));
+            if (i % 3 == 0)
+                boost::remove_vertex(n.node(100, 100), n.graph);
+        }
+        for (std::size_t i : {7, 2, 11, 0, 5, 9, 1, 4, 10, 3, 8, 6})
+            n.road(centre, neighbours[i]);
+    }
+
+    std::vector<NodeInterface*> neighbourNodes() const
+    {
+        std::vector<NodeInterface*> nodes;
+        for (Vertex v : neighbours)
+            nodes.push_back(n.graph[v]);
+        return nodes;
+    }
+
     TestNetwork n;
-    const Vertex centre = n.node(0, 0), x = n.node(1, 0), y = n.node(0, 1);
-    EXPECT_EQ(RoadGraph::getFirstAdjacent(n.graph, centre), RoadGraph::null_vertex());
-    n.road(centre, x);
-    EXPECT_EQ(RoadGraph::getSecondAdjacent(n.graph, centre), RoadGraph::null_vertex());
-    n.road(centre, y);
-    EXPECT_EQ(RoadGraph::getFirstAdjacent(n.graph, centre), std::min(x, y));
-    EXPECT_EQ(RoadGraph::getSecondAdjacent(n.graph, centre), std::max(x, y));
+    Vertex centre = n.node(0, 0);
+    std::vector<Vertex> neighbours;
+};
+}
+
+TEST(RoadGraphEdges, NeighboursComeInTheOrderTheyWereAddedToTheGraph)
+{
+    Star star;
+    EXPECT_EQ(neighbourNodes(star.n.graph, star.centre), star.neighbourNodes());
+    EXPECT_EQ(RoadGraph::getFirstAdjacent(star.n.graph, star.centre), star.neighbours[0]);
+    EXPECT_EQ(RoadGraph::getSecondAdjacent(star.n.graph, star.centre), star.neighbours[1]);
+
+    // A lookup or removal finds the edge whatever the order.
+    RoadGraph::removeRoad(star.n.graph, star.neighbours[4], star.centre);
+    EXPECT_FALSE(RoadGraph::hasRoad(star.n.graph, star.centre, star.neighbours[4]));
+    EXPECT_TRUE(RoadGraph::hasRoad(star.n.graph, star.neighbours[5], star.centre));
+    EXPECT_EQ(boost::out_degree(star.centre, star.n.graph), 11u);
+
+    TestNetwork lone;
+    const Vertex a = lone.node(0, 0), b = lone.node(1, 0);
+    EXPECT_EQ(RoadGraph::getFirstAdjacent(lone.graph, a), RoadGraph::null_vertex());
+    lone.road(a, b);
+    EXPECT_EQ(RoadGraph::getSecondAdjacent(lone.graph, a), RoadGraph::null_vertex());
+    EXPECT_FALSE(RoadGraph::hasRoad(lone.graph, a, RoadGraph::null_vertex()));
+}
+
+TEST(RoadGraphEdges, ACopyKeepsTheNeighbourOrderOfTheOriginal)
+{
+    Star star;
+    const RoadGraph copy(star.n.graph);
+    RoadGraph copyOfCopy;
+    copyOfCopy = copy;
+    for (const RoadGraph* graph : std::initializer_list<const RoadGraph*>{&copy, &copyOfCopy})
+    {
+        const Vertex centre = vertexOf(*graph, star.n.graph[star.centre]);
+        EXPECT_EQ(neighbourNodes(*graph, centre), star.neighbourNodes());
+    }
+
+    // A vertex added to the copy afterwards comes last.
+    RoadGraph grown(star.n.graph);
+    const Vertex centre = vertexOf(grown, star.n.graph[star.centre]);
+    TestNode late(&grown, "late", Vector3::ZERO, nullptr);
+    Edge edge;
+    RoadGraph::addEdge(grown, centre, boost::add_vertex(&late, grown), edge);
+    EXPECT_EQ(neighbourNodes(grown, centre).back(), &late);
 }
 
 TEST(RoadGraphEdges, CopySharesNodesAndRoadsInTheSameOrder)
@@ -471,6 +557,117 @@ TEST(RoadGraphSnapNewRoad, ATargetNextToARoadEndsOnTheRoad)
     EXPECT_FLOAT_EQ(g.point.x, 10.5f);
     EXPECT_FLOAT_EQ(g.point.y, 4);
     EXPECT_FLOAT_EQ(g.point.z, 0);
+}
+
+TEST(RoadGraphSnapNewRoad, EachRuleThatGrowthReliesOnDecidesItsOwnCase)
+{
+    // Each row turns out otherwise when its rule is changed. The expected
+    // node or road is made by the row itself.
+    struct Expected
+    {
+        int result;
+        Vertex node = RoadGraph::null_vertex();
+        Edge road{};
+    };
+    struct Rule
+    {
+        const char* name;
+        std::function<Expected(TestNetwork&)> build;
+    };
+    const auto node = [](int result, Vertex v) { Expected e{result}; e.node = v; return e; };
+    const auto road = [](int result, Edge edge) { Expected e{result}; e.road = edge; return e; };
+    const Rule rules[] = {
+        {"the crossing searches share their limit: a nearer secondary crossing keeps a farther "
+         "primary one out",
+            [&](TestNetwork& n) {
+                const Edge secondary = n.road(n.node(4, -20), n.node(4, 20));
+                n.primaryRoad(n.node(7, -20), n.node(7, 20));
+                return road(1, secondary);
+            }},
+        {"a primary vertex in the corridor lets a crossing up to 0.5 r / L past it count",
+            [&](TestNetwork& n) {
+                n.primaryRoad(n.node(5, 0.5f), n.node(5, 30));
+                return road(1, n.road(n.node(5.4f, -20), n.node(5.4f, 20)));
+            }},
+        {"but not a crossing further past it",
+            [&](TestNetwork& n) {
+                const Vertex junction = n.node(5, 0.5f);
+                n.primaryRoad(junction, n.node(5, 30));
+                n.road(n.node(5.6f, -20), n.node(5.6f, 20));
+                return node(2, junction);
+            }},
+        {"t <= limit: of two corridor vertices equally far along, the later one",
+            [&](TestNetwork& n) {
+                n.road(n.node(5, 0.5f), n.node(5, 8));
+                const Vertex later = n.node(5, -0.5f);
+                n.road(later, n.node(5, -8));
+                return node(2, later);
+            }},
+        {"limit starts at exactly 1: a corridor vertex short of the target is in the corridor",
+            [&](TestNetwork& n) {
+                const Vertex shortOf = n.node(9.5f, 0.9f);
+                n.road(shortOf, n.node(9.5f, 8));
+                return node(2, shortOf);
+            }},
+        {"limit starts at exactly 1: a vertex past the target is not in the corridor",
+            [&](TestNetwork& n) {
+                n.road(n.node(10.5f, 0.9f), n.node(10.5f, 8));
+                return Expected{0};
+            }},
+        {"past the target only while limit is exactly 1: a corridor vertex beats a later one "
+         "next to the target",
+            [&](TestNetwork& n) {
+                const Vertex inCorridor = n.node(5, 0.5f);
+                n.road(inCorridor, n.node(5, 8));
+                n.road(n.node(10.3f, 0.2f), n.node(10.3f, 8));
+                return node(2, inCorridor);
+            }},
+        {"dT <= dS: a crossing midway between a primary road's ends snaps to its target",
+            [&](TestNetwork& n) {
+                const Vertex end = n.node(5, 3);
+                n.primaryRoad(n.node(5, -3), end);
+                return node(2, end);
+            }},
+        {"the nearest-road searches share their distance: a nearer secondary road keeps a farther "
+         "primary one out",
+            [&](TestNetwork& n) {
+                const Edge secondary = n.road(n.node(10.3f, -20), n.node(10.3f, 20));
+                n.primaryRoad(n.node(10.6f, -20), n.node(10.6f, 20));
+                return road(1, secondary);
+            }},
+    };
+    for (const Rule& rule : rules)
+    {
+        SCOPED_TRACE(rule.name);
+        Growth g;
+        const Expected expected = rule.build(g.n);
+        ASSERT_EQ(g.snap(), expected.result);
+        if (expected.result == 2)
+        {
+            EXPECT_EQ(g.node, expected.node);
+        }
+        if (expected.result == 1)
+        {
+            EXPECT_EQ(g.road, expected.road);
+        }
+    }
+}
+
+TEST(RoadGraphQueries, FindSegmentSnapLooksForARoadBesideTheEndOnlyWhileNothingLiesOnTheSegment)
+{
+    // From (0, 0) to (10, 0) with radius 3: a road crossing at 0.99 of the
+    // way, then a road whose foot point from the end lies 0.98 of the
+    // segment's length from the start, beside the end but never within the
+    // radius of the segment before 0.99.
+    TestNetwork n;
+    const Vertex s = n.node(0, 0);
+    const Edge crossing = n.road(n.node(9.9f, -20), n.node(9.9f, 20));
+    n.road(n.node(-1.75f, 0.25f), n.node(12, 3));
+    Vector2 point;
+    Edge out;
+    ASSERT_TRUE(RoadGraph::findSegmentSnap(n.graph, {s}, Vector2(10, 0), 3, point, out));
+    EXPECT_EQ(out, crossing);
+    EXPECT_NEAR(point.x, 9.9f, 1e-5);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,23 @@ class SelfOnlyPiece : public Piece
 public:
     void invalidate() override { valid = false; }
 };
+
+/// A scene object that notes in a shared log when it is invalidated.
+class LoggingPiece : public Piece
+{
+public:
+    std::vector<const WorldObject*>* log = nullptr;
+    void invalidate() override
+    {
+        log->push_back(this);
+        Piece::invalidate();
+    }
+};
+
+std::vector<const WorldObject*> inOrder(const WorldObject::ObjectSet& set)
+{
+    return std::vector<const WorldObject*>(set.begin(), set.end());
+}
 } // namespace
 
 TEST(WorldObject, StartsInvalidVisibleWithoutNodeOrDependants)
@@ -89,4 +106,27 @@ TEST(WorldObject, DependantsAreASet)
     road.removeDependant(&cell);
     road.removeDependant(&cell);
     EXPECT_TRUE(road.getDependants().empty());
+}
+
+TEST(WorldObject, DependantsKeepTheOrderInWhichTheyWereAdded)
+{
+    std::vector<const WorldObject*> log;
+    LoggingPiece pieces[4]; // consecutive addresses, added out of their order
+    for (LoggingPiece& piece : pieces)
+        piece.log = &log;
+    Piece top;
+    for (int i : {2, 0, 3, 1})
+        top.addDependant(&pieces[i]);
+    const std::vector<const WorldObject*> added{&pieces[2], &pieces[0], &pieces[3], &pieces[1]};
+
+    EXPECT_EQ(added, inOrder(top.getDependants()));
+    EXPECT_EQ(added, inOrder(top.collectDependants()));
+    top.invalidate();
+    EXPECT_EQ(added, log);
+
+    // Removing keeps the others' order; adding again puts the object last.
+    top.removeDependant(&pieces[0]);
+    top.addDependant(&pieces[0]);
+    EXPECT_EQ((std::vector<const WorldObject*>{&pieces[2], &pieces[3], &pieces[1], &pieces[0]}),
+              inOrder(top.getDependants()));
 }

@@ -1,3 +1,0 @@
-#include "document/ExportDoc.h"
-
-ExportDoc::~ExportDoc() = default;

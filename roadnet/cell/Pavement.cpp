@@ -1,0 +1,104 @@
+#include "roadnet/cell/Pavement.h"
+
+#include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/Normalise.h"
+
+#include <OgreException.h>
+
+#include <cmath>
+
+static_assert(8 * PAVEMENT_EDGES_PER_PIECE < 0xFFFF, "a pavement piece fits 16-bit indices");
+
+namespace
+{
+void appendVertex(MeshBuilder::VertexList& vertices, const Ogre::Vector3& position,
+                  const Ogre::Vector3& normal, Ogre::Real u, Ogre::Real v)
+{
+    vertices.insert(vertices.end(),
+                    {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
+}
+
+/// The two triangles of the quad whose four vertices start at base.
+void appendQuad(MeshBuilder::IndexList& indices, size_t base)
+{
+    const auto b = Ogre::uint16(base);
+    indices.insert(indices.end(), {b, Ogre::uint16(b + 1), Ogre::uint16(b + 2),
+                                   Ogre::uint16(b + 2), Ogre::uint16(b + 1), Ogre::uint16(b + 3)});
+}
+
+size_t vertexCountOf(const MeshBuilder::VertexList& vertices)
+{
+    return vertices.size() / MeshBuilder::FLOATS_PER_VERTEX;
+}
+} // namespace
+
+Ogre::Vector3 kerbNormal(const Ogre::Vector3& d)
+{
+    Ogre::Vector3 normal(0, d.z, -d.y);
+    if (normal.squaredLength() < Ogre::Real(1e-12))
+        normal = Ogre::Vector3(-d.z, 0, d.x);
+    return normalised(normal);
+}
+
+void makePavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogre::Vector3>& outer,
+                  Ogre::Real width, Ogre::Real height,
+                  std::vector<MeshBuilder::VertexList>& vertexPieces,
+                  std::vector<MeshBuilder::IndexList>& indexPieces)
+{
+    if (inner.size() != outer.size())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "A pavement needs one outer point per inner point", "makePavement");
+
+    const size_t m = inner.size();
+    const Ogre::Vector3 drop(0, height, 0);
+    Ogre::Real u = 0;
+    bool backwards = false;
+    for (size_t i = 0; i < m; ++i)
+    {
+        if (i % PAVEMENT_EDGES_PER_PIECE == 0)
+        {
+            vertexPieces.emplace_back();
+            indexPieces.emplace_back();
+        }
+        MeshBuilder::VertexList& vertices = vertexPieces.back();
+        MeshBuilder::IndexList& indices = indexPieces.back();
+        const size_t j = (i + 1) % m;
+
+        const Ogre::Vector3 dI = inner[i] - inner[j];
+        const Ogre::Vector3 dO = outer[i] - outer[j];
+        // How far the outer corner lies along the edge from the inner one.
+        const Ogre::Vector2 e = normalised(toGround(inner[j]) - toGround(inner[i]));
+        Ogre::Vector2 s = toGround(outer[i]) - toGround(inner[i]);
+        const Ogre::Real offset = normalise(s) * std::fabs(e.dotProduct(s));
+
+        Ogre::Real uIn, uIn2, uOut2;
+        if (backwards)
+        {
+            uIn = u - offset;
+            uIn2 = uIn - dI.length();
+            uOut2 = u - dO.length();
+        }
+        else
+        {
+            uIn = u + offset;
+            uIn2 = uIn + dI.length();
+            uOut2 = u + dO.length();
+        }
+
+        const Ogre::Vector3 kerb = kerbNormal(dI);
+        appendQuad(indices, vertexCountOf(vertices));
+        appendVertex(vertices, outer[i], kerb, u, height);
+        appendVertex(vertices, outer[j], kerb, uOut2, height);
+        appendVertex(vertices, outer[i] - drop, kerb, u, 0);
+        appendVertex(vertices, outer[j] - drop, kerb, uOut2, 0);
+
+        appendQuad(indices, vertexCountOf(vertices));
+        appendVertex(vertices, inner[i], Ogre::Vector3::UNIT_Y, uIn, 0);
+        appendVertex(vertices, inner[j], Ogre::Vector3::UNIT_Y, uIn2, 0);
+        appendVertex(vertices, outer[i], Ogre::Vector3::UNIT_Y, u, width);
+        appendVertex(vertices, outer[j], Ogre::Vector3::UNIT_Y, uOut2, width);
+
+        u = uOut2;
+        backwards = !backwards;
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "roadnet/cell/CellGenParams.h"
+#include "roadnet/cell/LotRing.h"
+#include "roadnet/scene/MeshBuilder.h"
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <vector>
+
+class Building;
+class CellRandom;
+
+/// One block of a city cell: the area between its roads, with a raised
+/// pavement along its edges and its inner area cut into lots, each lot that
+/// fronts a road carrying a building. Built completely by its constructor;
+/// owned by the cell until the cell's buildings mesh is built, since the mesh
+/// builder keeps pointers to the pavement's lists and the buildings' lists.
+///
+/// Geometry is in world coordinates (y up), single precision. Outlines run
+/// counter-clockwise on the ground (x to the right, z up), so that positive
+/// widths move their edges inwards.
+class WorldBlock
+{
+public:
+    /// Caps of one block's lot subdivision, which bound its time whatever the
+    /// parameters: a ring whose cut returns it whole is tried again this many
+    /// times at most before it is taken as a lot; at most MAX_LOTS lots are
+    /// made and at most MAX_LOT_PASSES rings are taken from the queue.
+    static constexpr unsigned MAX_SPLIT_RETRIES = 8;
+    static constexpr unsigned MAX_LOTS = 250000;
+    static constexpr unsigned MAX_LOT_PASSES = 8 * MAX_LOTS;
+
+    /// The block on polygon (the block outline at road level). Every random
+    /// draw comes from random: one per lot cut tried, then two per building
+    /// body, in the order of the lots.
+    /// 1. The outline raised by params.pavementHeight is the pavement's outer
+    ///    outline; inset by params.pavementWidth it is the inner one. When the
+    ///    inset merged corners, the inner outline is grown back outwards into
+    ///    the outer one: when that fails the block stays without pavement,
+    ///    lots or buildings (not failed); when it merges corners again the
+    ///    block is failed.
+    /// 2. The pavement (makePavement) in pieces that fit 16-bit indices.
+    /// 3. The inner outline must triangulate, if need be after cutting its
+    ///    loops (logged as "Polygon Repaired!!"); it gets no surface itself.
+    /// 4. The pavement goes to builder under the first "pavement" material of
+    ///    the MaterialSet (null when there is none), piece by piece.
+    /// 5. The inner outline, every edge fronting a road, is cut into lots
+    ///    (subdivideLots); each lot gets a Building, which adds itself to
+    ///    builder; failed buildings are deleted.
+    /// Failure (isFailed, no pavement, lots or buildings, nothing handed to
+    /// builder): the pavement inset collapses, the inner outline cannot be
+    /// triangulated, or a pavement value is not finite. builder may be null:
+    /// the block is made all the same and hands nothing over.
+    WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
+               CellRandom& random, MeshBuilder* builder);
+    /// Deletes the buildings.
+    virtual ~WorldBlock();
+
+    WorldBlock(const WorldBlock&) = delete;
+    WorldBlock& operator=(const WorldBlock&) = delete;
+
+    /// Cuts ring (taking ownership) into lots and returns them in the order
+    /// they were finished; the caller owns them. A first-in first-out queue
+    /// starts with ring. For its front ring R:
+    /// - the longest road-facing edge (the first of equal ones, from head),
+    ///   when it is not shorter than lotWidth, is cut with limit lotWidth;
+    ///   otherwise the longest other edge, when it is not shorter than
+    ///   lotDepth, with limit lotDepth; otherwise R is a lot. A size below
+    ///   CellGenParams::MIN_LENGTH (or not a number) cuts nothing.
+    /// - k = floor(max(length / limit + 1, 2)) (real); one draw u;
+    ///   t = floor(k / 2) / k + lotDeviance (u - 0.5) / k; R is split along
+    ///   the line through a + t (b - a) at right angles to the edge a-b.
+    /// - Pieces that front a road go to the back of the queue; the others are
+    ///   deleted. When the split returns R whole (the line misses or cannot
+    ///   cut it), R goes to the back of the queue to be tried with a new draw,
+    ///   and becomes a lot after MAX_SPLIT_RETRIES such tries.
+    /// With params.debug set, every lot and every dropped piece is recorded
+    /// (addLot). The order is that of the queue and of the split's pieces:
+    /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS, MAX_LOT_PASSES) the rings
+    /// still queued are deleted and the stop is logged.
+    std::vector<LotRing*> subdivideLots(LotRing* ring, const CellGenParams& params,
+                                        CellRandom& random);
+
+    /// Records the ring's points, from head along the ring, as a lot outline
+    /// for the debug drawing.
+    void addLot(const LotRing& ring);
+
+    /// Draws every recorded lot outline into object as a closed line strip
+    /// of the material "tz/default", one section each. Nothing for a null
+    /// object.
+    void drawDebug(Ogre::ManualObject* object) const;
+
+    /// The block could not be built; the cell deletes it at once.
+    bool isFailed() const { return failed; }
+    const std::vector<Building*>& getBuildings() const { return buildings; }
+    /// The recorded lot outlines (only with params.debug).
+    const std::vector<std::vector<Ogre::Vector3>>& getLots() const { return lots; }
+    /// The pavement's pieces: index list p goes with vertex list p.
+    const std::vector<MeshBuilder::IndexList>& getPavementIndices() const { return pavementIndices; }
+    const std::vector<MeshBuilder::VertexList>& getPavementVertices() const
+    {
+        return pavementVertices;
+    }
+
+private:
+    /// A ring waiting to be cut, and how often a cut returned it whole.
+    struct QueuedRing
+    {
+        LotRing* ring;
+        unsigned retries;
+    };
+
+    /// Grows the inner outline back outwards by width into outer. False when
+    /// the block ends here: the growth failed, or merged corners (failed).
+    bool regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
+                     std::vector<Ogre::Vector3>& outer);
+    /// Whether every pavement value is finite.
+    bool pavementIsFinite() const;
+    void addPavementToMesh(MeshBuilder& builder) const;
+    /// The edge R is cut at (its start node) and its limit; null when R is a lot.
+    static LotRing::Node* edgeToCut(const LotRing& ring, const CellGenParams& params,
+                                    Ogre::Real& lengthSquared, Ogre::Real& limit);
+    void addBuildings(const std::vector<LotRing*>& lotRings, const CellGenParams& params,
+                      CellRandom& random, MeshBuilder* builder);
+    void fail();
+
+    std::vector<Building*> buildings;
+    std::vector<std::vector<Ogre::Vector3>> lots;
+    std::vector<MeshBuilder::IndexList> pavementIndices;
+    std::vector<MeshBuilder::VertexList> pavementVertices;
+    bool failed = false;
+};

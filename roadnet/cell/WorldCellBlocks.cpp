@@ -1,0 +1,231 @@
+// The blocks of a cell: every face of its road graph, shrunk by the widths
+// of its roads, becomes a block with pavement, lots and buildings; and the
+// buildings mesh made from them.
+#include "roadnet/cell/WorldCell.h"
+
+#include "roadnet/cell/CellRandom.h"
+#include "roadnet/cell/WorldBlock.h"
+#include "roadnet/geometry/Normalise.h"
+#include "roadnet/geometry/PolygonInset.h"
+#include "roadnet/geometry/SLAV.h"
+#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/RoadInterface.h"
+#include "roadnet/scene/MeshBuilder.h"
+
+#include <OgreEntity.h>
+#include <OgreManualObject.h>
+#include <OgreSceneNode.h>
+
+namespace
+{
+using Ogre::Real;
+using Ogre::Vector2;
+using Ogre::Vector3;
+
+const unsigned maxFaces = 10000;
+
+/// One step of the inset drawing: per vertex, where it starts and where the
+/// step takes it.
+using InsetStep = std::vector<std::pair<Vector3, Vector3>>;
+
+SLAV::Vertex* newSlavVertex(const Vector3& position, const Vector2& target, Real distance)
+{
+    auto* vertex = new SLAV::Vertex;
+    vertex->position = position;
+    vertex->target = target;
+    vertex->distance = distance;
+    return vertex;
+}
+
+/// Where v gets to after share of its path.
+Vector3 along(const SLAV::Vertex& v, Real share)
+{
+    return Vector3(v.position.x + share * (v.target.x - v.position.x), v.position.y,
+                   v.position.z + share * (v.target.y - v.position.z));
+}
+
+/// The segments of every vertex of the ring from its position by share,
+/// raised by raise.
+InsetStep recordStep(const SLAV& slav, Real share, Real raise)
+{
+    InsetStep step;
+    const Vector3 up(0, raise, 0);
+    const SLAV::Vertex* v = slav.getHead();
+    for (unsigned k = 0; k < slav.getCount(); ++k, v = v->next)
+        step.emplace_back(v->position + up, along(*v, share) + up);
+    return step;
+}
+
+/// The shrink of the ring replayed, one step per collision and a last one
+/// to the targets.
+std::vector<InsetStep> insetSteps(SLAV& slav)
+{
+    std::vector<InsetStep> steps;
+    for (;;)
+    {
+        const SLAV::Collision collision = slav.findCollision();
+        if (!collision.vertex)
+            break;
+        steps.push_back(recordStep(slav, collision.share, WorldCell::insetDebugRaise));
+        if (!slav.collapse(collision))
+            break;
+    }
+    InsetStep last;
+    const SLAV::Vertex* v = slav.getHead();
+    for (unsigned k = 0; k < slav.getCount(); ++k, v = v->next)
+        last.emplace_back(v->position, Vector3(v->target.x, v->position.y, v->target.y));
+    steps.push_back(last);
+    return steps;
+}
+
+void drawStep(Ogre::ManualObject& object, const InsetStep& step, unsigned number)
+{
+    object.begin("tz/Hilite/Rainbow" + std::to_string(number % 6), Ogre::RenderOperation::OT_LINE_LIST);
+    for (const auto& segment : step)
+    {
+        object.position(segment.first);
+        object.position(segment.second);
+    }
+    object.end();
+
+    object.begin("tz/Default", Ogre::RenderOperation::OT_LINE_LIST);
+    for (size_t i = 0; i < step.size(); ++i)
+    {
+        const auto& segment = step[i];
+        const auto& next = step[(i + 1) % step.size()];
+        object.position(segment.first);
+        object.position(next.first);
+        object.position(segment.second);
+        object.position(next.second);
+    }
+    object.end();
+}
+} // namespace
+
+void WorldCell::generateBlocks()
+{
+    deleteBlocks();
+    std::string problem;
+    if (!genParams.canGenerate(&problem))
+    {
+        log("Cell " + name + " makes no blocks: " + problem);
+        return;
+    }
+    CellRandom random(genParams.seed);
+    NodeLists faces;
+    extractCycles(graph, faces, nullptr, maxFaces);
+    buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this);
+    for (const NodeList& face : faces)
+    {
+        std::vector<Vector3> polygon;
+        if (!computeBlockPolygon(face, polygon))
+            continue;
+        auto* block = new WorldBlock(polygon, genParams, random, buildingsBuilder);
+        if (block->isFailed())
+            delete block;
+        else
+            blocks.push_back(block);
+    }
+}
+
+bool WorldCell::computeBlockPolygon(const NodeList& face, std::vector<Vector3>& polygon) const
+{
+    if (hasBackTrack(face))
+    {
+        log("Road Error: a->b->a with degree != 1");
+        return false;
+    }
+    SLAV slav;
+    initBlockSlav(face, slav);
+    return slav.shrink(polygon);
+}
+
+bool WorldCell::hasBackTrack(const NodeList& face)
+{
+    const size_t n = face.size();
+    for (size_t k = 1; k <= n; ++k)
+        if (face[k - 1] == face[(k + 1) % n] && face[k % n]->getDegree() != 1)
+            return true;
+    return false;
+}
+
+void WorldCell::initBlockSlav(const NodeList& face, SLAV& slav) const
+{
+    const size_t n = face.size();
+    if (n == 0)
+        return;
+    const auto width = [&](size_t k) {
+        const RoadGraph::Edge edge = RoadGraph::getRoad(graph, face[k]->vertex, face[(k + 1) % n]->vertex);
+        return graph[edge]->getWidth();
+    };
+    Real prevWidth = width(n - 1);
+    size_t prev = n - 1;
+    for (size_t k = 0; k < n; ++k)
+    {
+        const NodeInterface* node = face[k];
+        const Vector3 position = node->getPosition3D();
+        const Real w = width(k);
+        if (node->getDegree() == 1)
+        {
+            // Around the tip of a dead end at the road's width.
+            const Vector2 dir = normalised(node->getPosition2D() - face[prev]->getPosition2D());
+            const Vector2 side(-dir.y, dir.x);
+            const Vector2 ground = node->getPosition2D();
+            for (const Real sign : {1.0f, -1.0f})
+            {
+                const Vector2 offset = sign * 0.001f * w * side;
+                slav.append(newSlavVertex(Vector3(position.x + offset.x, position.y, position.z + offset.y),
+                                          ground + w * dir + sign * w * side, w));
+            }
+        }
+        else
+        {
+            const Vector3 before = face[prev]->getPosition3D();
+            const Vector3 after = face[(k + 1) % n]->getPosition3D();
+            slav.append(newSlavVertex(position, insetVertexTarget(before, position, after, prevWidth, w), w));
+        }
+        prevWidth = w;
+        prev = k;
+    }
+}
+
+void WorldCell::drawInsetDebug()
+{
+    if (!debugObject)
+        return;
+    NodeLists faces;
+    extractCycles(graph, faces, nullptr, maxFaces);
+    for (const NodeList& face : faces)
+    {
+        SLAV slav;
+        initBlockSlav(face, slav);
+        const std::vector<InsetStep> steps = insetSteps(slav);
+        for (unsigned k = 0; k < steps.size(); ++k)
+            drawStep(*debugObject, steps[k], k);
+    }
+}
+
+void WorldCell::drawBlocksDebug()
+{
+    for (WorldBlock* block : blocks)
+        block->drawDebug(debugObject);
+}
+
+void WorldCell::buildBuildingsMesh()
+{
+    if (!buildingsBuilder)
+        return;
+    destroyMesh(buildingsEntity, name + "Buildings");
+    buildingsBuilder->build();
+    buildingsEntity = attachMesh(name + "BuildsEnt", name + "Buildings");
+    deleteBlocks();
+}
+
+void WorldCell::deleteBlocks()
+{
+    delete buildingsBuilder;
+    buildingsBuilder = nullptr;
+    for (WorldBlock* block : blocks)
+        delete block;
+    blocks.clear();
+}

@@ -1,0 +1,212 @@
+#include "roadnet/graph/EdgeGrid.h"
+
+#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/RoadGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using Ogre::Vector2;
+
+/// A road spanning more cells than this is kept out of the cells.
+const std::int64_t maxCellsPerRoad = 64;
+/// Cell coordinates stay within this, so that a key holds both.
+const double maxCellCoordinate = double(1 << 30);
+
+std::uint64_t cellKey(std::int64_t x, std::int64_t z)
+{
+    return (std::uint64_t(std::uint32_t(x)) << 32) | std::uint64_t(std::uint32_t(z));
+}
+
+bool isFinite(const Vector2& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+/// The ground positions of the road's two ends.
+std::pair<Vector2, Vector2> endsOf(const RoadGraph& graph, const EdgeGrid::Edge& edge)
+{
+    return {graph[boost::source(edge, graph)]->getPosition2D(),
+        graph[boost::target(edge, graph)]->getPosition2D()};
+}
+
+}
+
+template <class F>
+void EdgeGrid::forEachCell(const CellRange& range, F f)
+{
+    for (std::int64_t x = range.x0; x <= range.x1; ++x)
+        for (std::int64_t z = range.z0; z <= range.z1; ++z)
+            f(cellKey(x, z));
+}
+
+void EdgeGrid::added(const Edge& edge)
+{
+    if (!awake)
+        return;
+    const void* slot = edge.get_property();
+    Record record{{nextSequence++, edge}, true, pending.size(), false, {}};
+    records.emplace(slot, record);
+    pending.push_back(slot);
+}
+
+void EdgeGrid::removing(const void* slot)
+{
+    if (!awake)
+        return;
+    const auto found = records.find(slot);
+    if (found == records.end())
+        return;
+    const Record& record = found->second;
+    if (record.pending)
+    {
+        // The last waiting road takes the place of the one leaving.
+        const void* moved = pending.back();
+        pending[record.pendingIndex] = moved;
+        records.at(moved).pendingIndex = record.pendingIndex;
+        pending.pop_back();
+    }
+    else
+        unfile(record);
+    records.erase(found);
+}
+
+void EdgeGrid::clear()
+{
+    *this = EdgeGrid();
+}
+
+bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vector2& high,
+    std::vector<Edge>& out)
+{
+    if (!awake)
+    {
+        if (boost::num_edges(graph) < minimumRoads)
+            return false;
+        wake(graph);
+    }
+    catchUp(graph);
+
+    // The roads' own box tests round differently from the cell lookup: a
+    // margin far above rounding and far below a cell keeps every road that
+    // such a test can keep.
+    const float margin = 1e-4f
+        * (std::max({std::abs(low.x), std::abs(low.y), std::abs(high.x), std::abs(high.y)})
+            + float(maxCellsPerRoad * cellSize));
+    CellRange range;
+    if (!(low.x <= high.x && low.y <= high.y)
+        || !cellRange(low - Vector2(margin, margin), high + Vector2(margin, margin), range)
+        || range.count() > std::int64_t(records.size()))
+        return false;
+
+    std::vector<Entry> found(loose);
+    forEachCell(range, [&](std::uint64_t key) {
+        const auto cell = cells.find(key);
+        if (cell != cells.end())
+            found.insert(found.end(), cell->second.begin(), cell->second.end());
+    });
+    std::sort(found.begin(), found.end(),
+        [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
+    const auto last = std::unique(found.begin(), found.end(),
+        [](const Entry& a, const Entry& b) { return a.sequence == b.sequence; });
+    for (auto entry = found.begin(); entry != last; ++entry)
+        out.push_back(entry->edge);
+    return true;
+}
+
+void EdgeGrid::wake(const RoadGraph& graph)
+{
+    awake = true;
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+        added(edge);
+    layOut(graph);
+}
+
+void EdgeGrid::catchUp(const RoadGraph& graph)
+{
+    if (records.size() >= 2 * laidOutAt)
+    {
+        layOut(graph);
+        return;
+    }
+    for (const void* slot : pending)
+        file(graph, records.at(slot));
+    pending.clear();
+}
+
+void EdgeGrid::layOut(const RoadGraph& graph)
+{
+    // A cell as large as the median road, which a few very long roads do not
+    // sway.
+    std::vector<double> extents;
+    extents.reserve(records.size());
+    for (const auto& entry : records)
+    {
+        const auto ends = endsOf(graph, entry.second.entry.edge);
+        const Vector2 d = ends.second - ends.first;
+        const double extent = std::max(std::abs(d.x), std::abs(d.y));
+        if (std::isfinite(extent) && extent > 0)
+            extents.push_back(extent);
+    }
+    const auto median = extents.begin() + std::ptrdiff_t(extents.size() / 2);
+    std::nth_element(extents.begin(), median, extents.end());
+    cellSize = extents.empty() ? 1 : *median;
+
+    cells.clear();
+    loose.clear();
+    pending.clear();
+    for (auto& entry : records)
+        file(graph, entry.second);
+    laidOutAt = records.size();
+}
+
+void EdgeGrid::file(const RoadGraph& graph, Record& record)
+{
+    record.pending = false;
+    const auto ends = endsOf(graph, record.entry.edge);
+    const Vector2 low(std::min(ends.first.x, ends.second.x), std::min(ends.first.y, ends.second.y));
+    const Vector2 high(std::max(ends.first.x, ends.second.x), std::max(ends.first.y, ends.second.y));
+    record.loose = !isFinite(ends.first) || !isFinite(ends.second)
+        || !cellRange(low, high, record.cells) || record.cells.count() > maxCellsPerRoad;
+    if (record.loose)
+        loose.push_back(record.entry);
+    else
+        forEachCell(record.cells, [&](std::uint64_t key) { cells[key].push_back(record.entry); });
+}
+
+void EdgeGrid::unfile(const Record& record)
+{
+    const auto drop = [&record](std::vector<Entry>& entries) {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+            [&record](const Entry& e) { return e.sequence == record.entry.sequence; });
+        if (found == entries.end())
+            return;
+        *found = entries.back();
+        entries.pop_back();
+    };
+    if (record.loose)
+    {
+        drop(loose);
+        return;
+    }
+    forEachCell(record.cells, [&](std::uint64_t key) {
+        const auto cell = cells.find(key);
+        drop(cell->second);
+        if (cell->second.empty())
+            cells.erase(cell);
+    });
+}
+
+bool EdgeGrid::cellRange(const Vector2& low, const Vector2& high, CellRange& range) const
+{
+    const double bounds[4] = {std::floor(double(low.x) / cellSize), std::floor(double(low.y) / cellSize),
+        std::floor(double(high.x) / cellSize), std::floor(double(high.y) / cellSize)};
+    for (double bound : bounds)
+        if (!(std::abs(bound) < maxCellCoordinate))
+            return false;
+    range = {std::int64_t(bounds[0]), std::int64_t(bounds[1]), std::int64_t(bounds[2]),
+        std::int64_t(bounds[3])};
+    return true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <boost/graph/detail/edge.hpp>
+#include <boost/graph/graph_traits.hpp>
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class RoadGraph;
+
+/// A uniform grid over the roads of one road graph, kept in step with the
+/// graph's edge list, that answers which roads may meet a box on the ground.
+///
+/// The grid sleeps until the first query of a graph with enough roads, then
+/// files every road by the bounding box of its end nodes' ground positions.
+/// Roads added later are filed at the next query, with their ends' positions
+/// at that moment; removed roads leave at once. A node that moves while its
+/// roads are filed is therefore not seen by later queries: move nodes before
+/// the query after their roads were added (as growth does), or remove and
+/// re-add their roads.
+///
+/// The cells are as large as the median extent of the roads, and are laid
+/// out anew whenever the number of roads has doubled.
+class EdgeGrid
+{
+public:
+    typedef boost::detail::edge_desc_impl<boost::undirected_tag, void*> Edge;
+
+    /// No grid below this many roads: testing every road is as quick.
+    static const std::size_t minimumRoads = 64;
+
+    // Called by the edge list.
+
+    /// The edge was appended to the edge list.
+    void added(const Edge& edge);
+    /// The edge whose road slot is at slot is about to leave the edge list.
+    void removing(const void* slot);
+    /// The edge list was emptied: the grid sleeps again.
+    void clear();
+
+    /// Appends to out, in edge-list order and each once, every road of graph
+    /// whose box may meet the box from low to high (ends included): all that
+    /// do and possibly some more. False, with out unchanged, when the grid
+    /// does not answer: fewer than minimumRoads roads, a box not finite or
+    /// inverted, or one covering more cells than the graph has roads. The
+    /// caller then tests every road itself.
+    bool candidates(const RoadGraph& graph, const Ogre::Vector2& low, const Ogre::Vector2& high,
+        std::vector<Edge>& out);
+
+private:
+    /// Grid cells from (x0, z0) to (x1, z1), both included.
+    struct CellRange
+    {
+        std::int64_t x0, z0, x1, z1;
+        std::int64_t count() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
+    };
+    /// A road as a cell holds it; sequence is its place in the edge list.
+    struct Entry
+    {
+        std::uint64_t sequence;
+        Edge edge;
+    };
+    struct Record
+    {
+        Entry entry;
+        bool pending;
+        /// Where the road is in pending while it waits to be filed.
+        std::size_t pendingIndex;
+        /// Filed in no cell but in loose.
+        bool loose;
+        CellRange cells;
+    };
+
+    void wake(const RoadGraph& graph);
+    void catchUp(const RoadGraph& graph);
+    void layOut(const RoadGraph& graph);
+    void file(const RoadGraph& graph, Record& record);
+    void unfile(const Record& record);
+    bool cellRange(const Ogre::Vector2& low, const Ogre::Vector2& high, CellRange& range) const;
+    /// Calls f with the key of every cell of range.
+    template <class F>
+    static void forEachCell(const CellRange& range, F f);
+
+    bool awake = false;
+    double cellSize = 1;
+    /// Number of roads when the cells were last laid out.
+    std::size_t laidOutAt = 0;
+    std::uint64_t nextSequence = 0;
+    /// Every road of the graph once awake, by the address of its road slot.
+    std::unordered_map<const void*, Record> records;
+    /// Slots of the roads added since the last query.
+    std::vector<const void*> pending;
+    std::unordered_map<std::uint64_t, std::vector<Entry>> cells;
+    /// Roads in no cell: boxes not finite or spanning too many cells.
+    std::vector<Entry> loose;
+};

@@ -1,0 +1,3 @@
+#include "roadnet/scene/SceneHost.h"
+
+Ogre::SceneManager* SceneHost::current = nullptr;
