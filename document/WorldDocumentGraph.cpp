@@ -163,8 +163,10 @@ bool WorldDocumentReader::isUsableCycle(const TiXmlElement& cell, const std::vec
 
 void WorldDocumentReader::readFilaments(const TiXmlElement& cell, WorldRecord::Cell& record)
 {
-    std::vector<std::size_t> boundary;
-    findBoundaryRoads(record.cycle, boundary);
+    std::vector<std::size_t> boundaryRoads;
+    findBoundaryRoads(record.cycle, boundaryRoads);
+    const std::set<std::size_t> boundary(boundaryRoads.begin(), boundaryRoads.end());
+    std::set<std::size_t> listed;
     const TiXmlElement* filaments = cell.FirstChildElement("filaments");
     const TiXmlElement* filament = filaments ? filaments->FirstChildElement() : nullptr;
     for (; filament; filament = filament->NextSiblingElement())
@@ -177,9 +179,9 @@ void WorldDocumentReader::readFilaments(const TiXmlElement& cell, WorldRecord::C
         if (!findJunction(nodeId(first), source) || !findJunction(nodeId(second), target)
             || !findRoad(source, target, road))
             warn(*filament, "names junctions that no road joins; the filament is left out");
-        else if (std::find(boundary.begin(), boundary.end(), road) != boundary.end())
+        else if (boundary.count(road))
             warn(*filament, "names a boundary road of its cell; the filament is left out");
-        else if (std::find(record.filaments.begin(), record.filaments.end(), road) != record.filaments.end())
+        else if (!listed.insert(road).second)
             warn(*filament, "names a filament of its cell again; it is left out");
         else
             record.filaments.push_back(road);
