@@ -12,7 +12,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=ON -DVELLUMAR_BENCH=OFF >/dev/null
-headless_targets=$(cd build-sanitize && cmake --build . --target help | sed -n 's/^\.\.\. \(\(roadnet\|document\|world\)_tests\)$/\1/p')
+headless_targets=$(cd build-sanitize && cmake --build . --target help | sed -n 's/^\.\.\. \(\(roadnet\|document\|world\|tools\)_tests\)$/\1/p')
 cmake --build build-sanitize -j"$jobs" --target $headless_targets
 
 with_display() {

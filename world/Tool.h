@@ -4,6 +4,24 @@ class wxFocusEvent;
 class wxKeyEvent;
 class wxMouseEvent;
 
+/// The numbers of the editing tools in the 3D view's list; the main window's
+/// edit modes and tool commands select them by these.
+enum ToolNumber
+{
+    /// Camera navigation of the view edit mode.
+    TOOL_VIEW = 0,
+    /// Camera navigation of the terrain edit mode, a second instance.
+    TOOL_TERRAIN_VIEW = 1,
+    TOOL_SELECT_NODE = 2,
+    TOOL_ADD_NODE = 3,
+    TOOL_DELETE_NODE = 4,
+    TOOL_SELECT_ROAD = 5,
+    TOOL_ADD_ROAD = 6,
+    TOOL_DELETE_ROAD = 7,
+    TOOL_SELECT_CELL = 8,
+    TOOL_COUNT = 9
+};
+
 /// An editing tool: the one object the 3D view hands its mouse, wheel, key
 /// and focus events to while a document is open. The view owns its tools and
 /// keeps one of them current; it activates a tool when it becomes current
