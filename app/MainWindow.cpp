@@ -59,6 +59,14 @@ enum CommandId
 /// Selecting a cell in the Tool menu shares its id with the View Roads tool.
 const int ID_TOOL_SELECT_CELL = ID_VIEW_ROADS;
 
+/// Rows of the top dock. With text labels the five tool bars do not fit in
+/// one row of the frame's 1024 pixels, and GTK hides the tools of a bar that
+/// does not fit behind an arrow: the File and View Mode bars, and at its
+/// right end the bar of the current edit mode's tools, take the top row, the
+/// Edit Mode bar the row below.
+const int topRow = 0;
+const int editModeRow = 1;
+
 /// Appends an item of a standard id without a shortcut: GTK gives such an
 /// item the stock shortcut of its id (Control+N for New) when its label names
 /// none, so the item's accelerators are disconnected again.
@@ -179,7 +187,7 @@ MainWindow::MainWindow(wxWindow* parent)
     fileToolBar->AddSeparator();
     addTool(fileToolBar, wxID_HELP, _("Help"), help_xpm, wxITEM_CHECK, _("Help button"));
     fileToolBar->Realize();
-    addToolBarPane(fileToolBar, _("FileTb"), _("File ToolBar"), 0);
+    addToolBarPane(fileToolBar, _("FileTb"), _("File ToolBar"), topRow, 0);
 
     viewModeToolBar = createToolBar();
     addTool(viewModeToolBar, ID_VIEW_ALL, _("View All"), all_xpm, wxITEM_RADIO, _("View buildings and all roads"));
@@ -188,7 +196,7 @@ MainWindow::MainWindow(wxWindow* parent)
             _("View primary roads only"));
     viewModeToolBar->Realize();
     viewModeToolBar->Enable(false);
-    addToolBarPane(viewModeToolBar, _("ViewTb"), _("View Mode ToolBar"), 1);
+    addToolBarPane(viewModeToolBar, _("ViewTb"), _("View Mode ToolBar"), topRow, 1);
 
     editModeToolBar = createToolBar();
     addTool(editModeToolBar, ID_EDIT_MODE_VIEW, _("View"), view_xpm, wxITEM_RADIO, _("Select view edit mode"));
@@ -199,7 +207,7 @@ MainWindow::MainWindow(wxWindow* parent)
     addTool(editModeToolBar, ID_EDIT_MODE_CELL, _("Cell Edit"), cell_xpm, wxITEM_RADIO, _("Select cell edit mode"));
     editModeToolBar->Realize();
     editModeToolBar->Enable(false);
-    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), 1);
+    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), editModeRow, 1);
 
     worldFrame = new WorldFrame(this);
     auiManager.AddPane(worldFrame, wxAuiPaneInfo().CenterPane().Caption(_("Ogre Pane")));
@@ -230,14 +238,15 @@ wxToolBar* MainWindow::createToolBar()
                          "toolbar");
 }
 
-void MainWindow::addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int position)
+void MainWindow::addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int row,
+                                int position)
 {
     auiManager.AddPane(toolBar, wxAuiPaneInfo()
                                     .ToolbarPane()
                                     .Name(name)
                                     .Caption(caption)
                                     .Top()
-                                    .Row(0)
+                                    .Row(row)
                                     .Position(position)
                                     .TopDockable(true)
                                     .BottomDockable(true)
@@ -254,7 +263,7 @@ void MainWindow::createNodeEditToolBar()
     addTool(nodeEditToolBar, ID_TOOL_ADD_NODE, _("Add Node"), addnode_xpm, wxITEM_RADIO, _("Add node"));
     addTool(nodeEditToolBar, ID_TOOL_DELETE_NODE, _("Delete Node"), delnode_xpm, wxITEM_RADIO, _("Delete node"));
     nodeEditToolBar->Realize();
-    addToolBarPane(nodeEditToolBar, _("NodeEditTb"), _("Node Edit ToolBar"), 3);
+    addToolBarPane(nodeEditToolBar, _("NodeEditTb"), _("Node Edit ToolBar"), topRow, 3);
 }
 
 void MainWindow::createRoadEditToolBar()
@@ -264,7 +273,7 @@ void MainWindow::createRoadEditToolBar()
     addTool(roadEditToolBar, ID_TOOL_ADD_ROAD, _("Add Road"), addedge_xpm, wxITEM_RADIO, _("Add road"));
     addTool(roadEditToolBar, ID_TOOL_DELETE_ROAD, _("Delete Road"), deledge_xpm, wxITEM_RADIO, _("Delete road"));
     roadEditToolBar->Realize();
-    addToolBarPane(roadEditToolBar, _("RoadEditTb"), _("Road Edit ToolBar"), 4);
+    addToolBarPane(roadEditToolBar, _("RoadEditTb"), _("Road Edit ToolBar"), topRow, 4);
 }
 
 void MainWindow::destroyToolBar(wxToolBar*& toolBar)
@@ -338,9 +347,9 @@ void MainWindow::setEditMode()
     auiManager.DetachPane(fileToolBar);
     auiManager.DetachPane(viewModeToolBar);
     auiManager.DetachPane(editModeToolBar);
-    addToolBarPane(fileToolBar, _("FileToolBar"), _("File ToolBar"), 0);
-    addToolBarPane(viewModeToolBar, _("ViewModeTb"), _("View Mode ToolBar"), 1);
-    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), 2);
+    addToolBarPane(fileToolBar, _("FileToolBar"), _("File ToolBar"), topRow, 0);
+    addToolBarPane(viewModeToolBar, _("ViewModeTb"), _("View Mode ToolBar"), topRow, 1);
+    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), editModeRow, 2);
 
     destroyToolBar(nodeEditToolBar);
     destroyToolBar(roadEditToolBar);

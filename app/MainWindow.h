@@ -56,7 +56,7 @@ private:
     wxToolBar* createToolBar();
     /// The inspector's pages, one per edit mode in mode order.
     void addPropertyPages();
-    void addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int position);
+    void addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int row, int position);
     void createNodeEditToolBar();
     void createRoadEditToolBar();
     void destroyToolBar(wxToolBar*& toolBar);

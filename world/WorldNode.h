@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/PrimaryNodeInterface.h"
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/scene/WorldObject.h"
 #include "world/SnapResult.h"
@@ -31,7 +31,7 @@ class MovableText;
 /// are gone. The junction owns its scene node, marker entity, label, and
 /// junction surface entity and mesh ("<name>Mesh" in the resource group
 /// "custom"); not the graphs, not the roads.
-class WorldNode : public WorldObject, public NodeInterface, public Ogre::ManualResourceLoader
+class WorldNode : public WorldObject, public PrimaryNodeInterface, public Ogre::ManualResourceLoader
 {
 public:
     /// The corner pairs of the roads at the junction, by the road's segment
@@ -94,7 +94,7 @@ public:
     /// Whether a primary road at the junction crosses another plotted road.
     bool hasIntersectingRoad() const;
 
-    RoadGraph::Vertex getRoadGraphVertex() const { return roadVertex; }
+    RoadGraph::Vertex getRoadGraphVertex() const override { return roadVertex; }
     const std::string& getLabel() const;
     void setLabel(const std::string& caption);
     const std::string& getName() const { return name; }

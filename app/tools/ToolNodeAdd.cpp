@@ -15,6 +15,8 @@ namespace
 {
 /// How far the preview snaps onto junctions and roads.
 const float snapDistance = 50.0f;
+/// A junction this near the preview stands where it stands.
+const float coincidence = 1e-3f;
 
 void logMessage(const std::string& message)
 {
@@ -127,6 +129,8 @@ void ToolNodeAdd::snapPreview(const wxMouseEvent& event, WorldNode* selected)
         showPreviewRoad(selected);
         snapState = event.ShiftDown() ? SNAP_FREE
                                       : previewRoad->snap(snapDistance, position, snappedNode, snappedRoad);
+        if (snapState == SNAP_FREE)
+            snapState = snapOntoJunctionUnderPreview(position);
     }
     else
     {
@@ -148,6 +152,18 @@ void ToolNodeAdd::snapPreview(const wxMouseEvent& event, WorldNode* selected)
         showPreviewNode(false);
         previewNode->setLabel("-");
     }
+}
+
+// The preview road's snap passes over every junction standing exactly at
+// its end: one under the preview is where the road is to end.
+SnapResult ToolNodeAdd::snapOntoJunctionUnderPreview(Ogre::Vector2& position)
+{
+    WorldNode* under = nullptr;
+    WorldRoad* ownRoad = nullptr;
+    if (previewNode->snap(coincidence, position, under, ownRoad) != SNAP_NODE)
+        return SNAP_FREE;
+    snappedNode = under;
+    return SNAP_NODE;
 }
 
 void ToolNodeAdd::showPreviewRoad(WorldNode* selected)

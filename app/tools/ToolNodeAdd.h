@@ -66,6 +66,9 @@ private:
     /// The preview road from the selected junction, made when missing.
     void showPreviewRoad(WorldNode* selected);
     void snapPreview(const wxMouseEvent& event, WorldNode* selected);
+    /// SNAP_NODE, with snappedNode and position set, when a junction stands
+    /// exactly where the preview does; SNAP_FREE otherwise.
+    SnapResult snapOntoJunctionUnderPreview(Ogre::Vector2& position);
     /// Builds the preview junction and road, and the selected junction they
     /// hang on, at once: the view's update never sees the preview road.
     void buildPreview();
