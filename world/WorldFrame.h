@@ -62,8 +62,9 @@ public:
     /// Closes the open document and starts a new one on a fresh terrain, with
     /// the current tool active.
     void newDocument();
-    /// Closes the open document, if any (deactivating the current tool), and
-    /// empties the world.
+    /// Closes the open document, if any (deactivating the current tool),
+    /// empties the world and refreshes the inspector, which then shows no
+    /// selected object.
     void closeDocument();
     /// Lights, colours, camera and picking query of a new scene. Raises an
     /// engine exception when the graphics lack what the terrain needs.

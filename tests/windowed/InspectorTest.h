@@ -1,25 +1,17 @@
 #pragma once
 
-#include "app/MainWindow.h"
+#include "tests/windowed/MainWindowScene.h"
+
 #include "app/pages/ValidationFailedBox.h"
-#include "world/WorldFrame.h"
-
-#include "support/WindowedEngine.h"
-
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/init.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-/// The real main window with its engine set up and a new document on the
-/// default terrain, made once for each suite: the view sets up its engine
-/// objects once per process. The inspector's "Validation Failed" box is
-/// recorded in `boxes` instead of shown, and every test starts with the
-/// modified flag clear.
-class InspectorTest : public ::testing::Test
+/// The main window of MainWindowScene, with a new document for every test,
+/// as the inspector sees it. The inspector's "Validation Failed" box is
+/// recorded in `boxes` instead of shown.
+class InspectorTest : public MainWindowScene
 {
 protected:
     /// The edit modes; the inspector shows the page of the same number.
@@ -32,42 +24,13 @@ protected:
         CELL_MODE = 4
     };
 
-    static void SetUpTestSuite()
-    {
-        // The junctions' labels need the fonts of the media.
-        WindowedEngine::instanceWithMedia();
-        static int argc = 1;
-        static char name[] = "vellumar";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        window = new MainWindow(nullptr);
-        window->Show();
-        window->initialiseView();
-        command(wxID_NEW);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        wxEntryCleanup();
-    }
-
     void SetUp() override
     {
+        MainWindowScene::SetUp();
         showValidationFailed = [this](const wxString& text) { boxes.push_back(text); };
-        window->setModified(false);
     }
 
     void TearDown() override { showValidationFailed = showValidationFailedBox; }
-
-    static void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->ProcessWindowEvent(event);
-    }
 
     /// Switches the main window to the mode through its Edit Mode tool bar command.
     static void enterEditMode(EditMode mode) { command(215 + mode); }
@@ -111,8 +74,5 @@ protected:
         return texts;
     }
 
-    static WorldFrame& view() { return WorldFrame::getSingleton(); }
-
-    static inline MainWindow* window = nullptr;
     std::vector<wxString> boxes;
 };

@@ -1,6 +1,6 @@
 // The node page of the inspector: the selected junction's label and position,
 // written back through the view's checked move.
-#include "InspectorTest.h"
+#include "tests/windowed/InspectorTest.h"
 
 #include "world/MovableText.h"
 #include "world/WorldNode.h"
@@ -23,16 +23,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        command(wxID_NEW);
         enterEditMode(NODE_MODE);
-    }
-
-    /// A junction placed on the terrain at (x, z).
-    static WorldNode* junction(Real x, Real z)
-    {
-        WorldNode* node = view().createNode();
-        EXPECT_TRUE(node->setPosition2D(x, z));
-        return node;
     }
 
     static void expectShown(const wxString& label, const Vector3& position)

@@ -1,4 +1,4 @@
-#include "InspectorTest.h"
+#include "tests/windowed/InspectorTest.h"
 
 #include "world/properties/PropertyList.h"
 #include "world/terrain/TerrainPage.h"

@@ -1,6 +1,6 @@
 // The road page of the inspector: the selected road's generation parameters
 // or the default record, with the three checks of an edit.
-#include "InspectorTest.h"
+#include "tests/windowed/InspectorTest.h"
 
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"
@@ -42,7 +42,6 @@ protected:
     {
         InspectorTest::SetUp();
         savedDefault = WorldRoad::getDefaultGenParams();
-        command(wxID_NEW);
         enterEditMode(ROAD_MODE);
         WorldNode* a = junction(3900, 4000);
         WorldNode* b = junction(4100, 4000);
@@ -55,13 +54,6 @@ protected:
     {
         WorldRoad::setDefaultGenParams(savedDefault);
         InspectorTest::TearDown();
-    }
-
-    static WorldNode* junction(Real x, Real z)
-    {
-        WorldNode* node = view().createNode();
-        EXPECT_TRUE(node->setPosition2D(x, z));
-        return node;
     }
 
     static void expectShown(const RoadGenParams& params)
