@@ -365,6 +365,9 @@ void WorldFrame::destroyScene()
         delete node;
     nodes.clear();
     sceneManager->clearScene();
+    // Cleared with the scene: the next scene makes its own.
+    cameraNode = nullptr;
+    sunLight = nullptr;
     sceneManager->destroyQuery(rayQuery);
     rayQuery = nullptr;
     WorldNode::resetNameCounter();

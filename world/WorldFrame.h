@@ -70,7 +70,9 @@ public:
     /// engine exception when the graphics lack what the terrain needs.
     void createScene();
     /// Deletes every cell, then every road, then every junction, clears the
-    /// scene and numbers the next objects from 0 again.
+    /// scene (the camera node and the sun go with it: their getters return
+    /// null until the next createScene) and numbers the next objects from 0
+    /// again.
     void destroyScene();
 
     // Editing (WorldFrameEditing.cpp): the operations of NetworkEditor on

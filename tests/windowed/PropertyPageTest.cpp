@@ -88,6 +88,20 @@ TEST_F(PropertyPageTest, ViewPageShowsTheCameraAndFollowsItsMoves)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(PropertyPageTest, ViewPageRefreshedWhileNoSceneExistsKeepsItsValues)
+{
+    enterEditMode(VIEW_MODE);
+    wxPropertyGridPage& page = *inspector().GetPage(VIEW_MODE);
+    const double x = page.GetPropertyValueAsDouble("x");
+    // Closing refreshes the inspector after the scene, camera node included, is gone.
+    view().closeDocument();
+    EXPECT_EQ(view().getCameraNode(), nullptr);
+    window->refreshPropertyPage();
+    EXPECT_EQ(page.GetPropertyValueAsDouble("x"), x);
+    command(wxID_NEW);
+    EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("x")), view().getCameraNode()->getPosition().x);
+}
+
 TEST_F(PropertyPageTest, TerrainPageShowsTheTerrainTreeInItsOrder)
 {
     command(216);
