@@ -36,15 +36,6 @@ protected:
         return n;
     }
 
-    /// Where a world point shows in the render window, in pixels.
-    static Vector2 toPixel(const Vector3& p)
-    {
-        const Ogre::Camera* camera = view().getCamera();
-        const Vector3 device = camera->getProjectionMatrix() * (camera->getViewMatrix() * p);
-        const Ogre::RenderWindow* target = view().getRenderWindow();
-        return Vector2((device.x + 1) / 2 * Real(target->getWidth()), (1 - device.y) / 2 * Real(target->getHeight()));
-    }
-
     /// Share of the pixels around the middle of the cell's picture (a box of
     /// half its height and width) that differ between the two pictures.
     static float changedAroundMiddle(const WorldCell& cell, const Ogre::Image& a, const Ogre::Image& b)
@@ -53,7 +44,8 @@ protected:
         Vector2 high = -low;
         for (const NodeInterface* node : cell.getCycle())
         {
-            const Vector2 p = toPixel(node->getPosition3D());
+            const wxPoint pixel = viewtest::ViewWindow::pixelOf(node->getPosition3D());
+            const Vector2 p(Real(pixel.x), Real(pixel.y));
             low.makeFloor(p);
             high.makeCeil(p);
         }
