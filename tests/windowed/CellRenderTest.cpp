@@ -149,4 +149,27 @@ TEST_F(CellRenderTest, FourCellsOfTheThreePresetsShowTheirRoadsAndBuildings)
         EXPECT_GT(changedAroundMiddle(*cells[i], withRoads, withBuildings), 0.1f) << "the buildings should show";
     }
 }
+
+TEST_F(CellRenderTest, TheViewForgetsTheSelectedCellAndRoadThatAnEditDeletes)
+{
+    const std::vector<WorldNode*> q = {junction(3850, 3850), junction(4150, 3850), junction(4150, 4150),
+                                       junction(3850, 4150)};
+    for (size_t i = 0; i < q.size(); ++i)
+        view().createRoad(q[i], q[(i + 1) % q.size()]);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    view().selectCell(view().getCells().front());
+    view().setHighlightedCell(view().getCells().front());
+    WorldRoad* diagonal = view().createRoad(q[0], q[2]);
+    EXPECT_EQ(view().getSelectedCell(), nullptr);
+    EXPECT_EQ(view().getHighlightedCell(), nullptr);
+    EXPECT_EQ(view().getCells().size(), 2u);
+
+    view().selectRoad(diagonal);
+    view().setHighlightedRoad(diagonal);
+    view().deleteRoad(diagonal);
+    EXPECT_EQ(view().getSelectedRoad(), nullptr);
+    EXPECT_EQ(view().getHighlightedRoad(), nullptr);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    EXPECT_NO_THROW(picture());
+}
 }
