@@ -22,8 +22,8 @@ public:
     virtual void setModified(bool modified) = 0;
 
     // The object is about to be deleted: the host forgets it as its
-    // highlighted or selected object without telling it, and refreshes the
-    // inspector when the selection went.
+    // highlighted or selected object (it need not tell the object), and
+    // refreshes the inspector when the selection went.
 
     virtual void forgetNode(WorldNode* node) = 0;
     virtual void forgetRoad(WorldRoad* road) = 0;

@@ -36,15 +36,6 @@ protected:
         return n;
     }
 
-    /// Where a world point shows in the render window, in pixels.
-    static Vector2 toPixel(const Vector3& p)
-    {
-        const Ogre::Camera* camera = view().getCamera();
-        const Vector3 device = camera->getProjectionMatrix() * (camera->getViewMatrix() * p);
-        const Ogre::RenderWindow* target = view().getRenderWindow();
-        return Vector2((device.x + 1) / 2 * Real(target->getWidth()), (1 - device.y) / 2 * Real(target->getHeight()));
-    }
-
     /// Share of the pixels around the middle of the cell's picture (a box of
     /// half its height and width) that differ between the two pictures.
     static float changedAroundMiddle(const WorldCell& cell, const Ogre::Image& a, const Ogre::Image& b)
@@ -53,7 +44,8 @@ protected:
         Vector2 high = -low;
         for (const NodeInterface* node : cell.getCycle())
         {
-            const Vector2 p = toPixel(node->getPosition3D());
+            const wxPoint pixel = viewtest::ViewWindow::pixelOf(node->getPosition3D());
+            const Vector2 p(Real(pixel.x), Real(pixel.y));
             low.makeFloor(p);
             high.makeCeil(p);
         }
@@ -156,5 +148,28 @@ TEST_F(CellRenderTest, FourCellsOfTheThreePresetsShowTheirRoadsAndBuildings)
         EXPECT_GT(changedAroundMiddle(*cells[i], primaryOnly, withRoads), 0.05f) << "the grown roads should show";
         EXPECT_GT(changedAroundMiddle(*cells[i], withRoads, withBuildings), 0.1f) << "the buildings should show";
     }
+}
+
+TEST_F(CellRenderTest, TheViewForgetsTheSelectedCellAndRoadThatAnEditDeletes)
+{
+    const std::vector<WorldNode*> q = {junction(3850, 3850), junction(4150, 3850), junction(4150, 4150),
+                                       junction(3850, 4150)};
+    for (size_t i = 0; i < q.size(); ++i)
+        view().createRoad(q[i], q[(i + 1) % q.size()]);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    view().selectCell(view().getCells().front());
+    view().setHighlightedCell(view().getCells().front());
+    WorldRoad* diagonal = view().createRoad(q[0], q[2]);
+    EXPECT_EQ(view().getSelectedCell(), nullptr);
+    EXPECT_EQ(view().getHighlightedCell(), nullptr);
+    EXPECT_EQ(view().getCells().size(), 2u);
+
+    view().selectRoad(diagonal);
+    view().setHighlightedRoad(diagonal);
+    view().deleteRoad(diagonal);
+    EXPECT_EQ(view().getSelectedRoad(), nullptr);
+    EXPECT_EQ(view().getHighlightedRoad(), nullptr);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    EXPECT_NO_THROW(picture());
 }
 }

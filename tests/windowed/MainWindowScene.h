@@ -1,52 +1,30 @@
 #pragma once
 
-// The real main window with its engine set up, and a new document on the
-// default terrain for every test, with what tests of the rendered world ask
-// of it: junctions placed through the view, pictures read back from the
-// render window, and pixel counts.
+// A new document on the default terrain in the real main window
+// (viewtest::ViewWindow) for every test, with what tests of the rendered
+// world ask of it: junctions placed through the view, pictures read back
+// from the render window, and pixel counts.
 
-#include "app/MainWindow.h"
-#include "world/WorldFrame.h"
+#include "tests/windowed/ViewWindow.h"
 #include "world/WorldNode.h"
-
-#include "support/WindowedEngine.h"
 
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>
 
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include <cmath>
 #include <functional>
 
-/// The main window is made once for the suite (the view sets up its engine
+/// The main window is opened once for the suite (the view sets up its engine
 /// objects once per process); every test starts on a new document.
 class MainWindowScene : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The labels' font needs the overlay system of the engine with media.
-        WindowedEngine::instanceWithMedia();
-        static int argc = 1;
-        static char name[] = "vellumar";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        window = new MainWindow(nullptr);
-        window->SetSize(800, 600);
-        window->Show();
-        window->initialiseView();
-    }
+    static void SetUpTestSuite() { window = &viewtest::ViewWindow::open(); }
 
     static void TearDownTestSuite()
     {
-        delete window;
+        viewtest::ViewWindow::close();
         window = nullptr;
-        wxEntryCleanup();
     }
 
     /// A new document: the scene of the last one is gone.
@@ -56,13 +34,9 @@ protected:
         command(wxID_NEW);
     }
 
-    static void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->ProcessWindowEvent(event);
-    }
+    static void command(int id) { viewtest::ViewWindow::command(id); }
 
-    static WorldFrame& view() { return WorldFrame::getSingleton(); }
+    static WorldFrame& view() { return viewtest::ViewWindow::view(); }
 
     /// A junction placed on the terrain at (x, z).
     static WorldNode* junction(Ogre::Real x, Ogre::Real z)
