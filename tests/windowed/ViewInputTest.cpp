@@ -114,7 +114,7 @@ TEST_F(ViewInputTest, WithoutADocumentNoEventReachesATool)
 TEST_F(ViewInputTest, WithADocumentEveryEventReachesTheCurrentToolAndDoubleClicksArePresses)
 {
     view().setTool(TOOL_SELECT_ROAD);
-    ViewWindow::command(wxID_NEW);
+    ViewWindow::newDocument();
     ASSERT_TRUE(view().isDocumentOpen());
     EXPECT_EQ(calls[TOOL_SELECT_ROAD], std::vector<std::string>{"activate"}) << "a new document activates it";
     calls[TOOL_SELECT_ROAD].clear();
@@ -138,7 +138,7 @@ TEST_F(ViewInputTest, WithADocumentEveryEventReachesTheCurrentToolAndDoubleClick
 
 TEST_F(ViewInputTest, APressGivesTheViewTheKeyboardFocus)
 {
-    ViewWindow::command(wxID_NEW);
+    ViewWindow::newDocument();
     ViewWindow::window()->SetFocus();
     ViewWindow::settle();
     wxMouseEvent press = ViewWindow::mouseAt(wxPoint(50, 50), wxEVT_RIGHT_DOWN);
@@ -149,7 +149,7 @@ TEST_F(ViewInputTest, APressGivesTheViewTheKeyboardFocus)
 
 TEST_F(ViewInputTest, SwitchingToolsDeactivatesTheOldAndActivatesTheNewWhileADocumentIsOpen)
 {
-    ViewWindow::command(wxID_NEW);
+    ViewWindow::newDocument();
     calls[TOOL_VIEW].clear();
     view().setTool(TOOL_ADD_ROAD);
     EXPECT_EQ(calls[TOOL_VIEW], std::vector<std::string>{"deactivate"});
@@ -162,7 +162,7 @@ TEST_F(ViewInputTest, SwitchingToolsDeactivatesTheOldAndActivatesTheNewWhileADoc
 
 TEST_F(ViewInputTest, WhatAToolLetsOutIsLoggedWithTheHandlersName)
 {
-    ViewWindow::command(wxID_NEW);
+    ViewWindow::newDocument();
     tool(TOOL_VIEW).throws = true;
     LogCapture log;
     wxMouseEvent press = ViewWindow::mouseAt(wxPoint(10, 10), wxEVT_LEFT_DOWN);
@@ -175,7 +175,7 @@ TEST_F(ViewInputTest, WhatAToolLetsOutIsLoggedWithTheHandlersName)
 
 TEST_F(ViewInputTest, TheCopyAndPasteKeysCarryRoadParametersInRoadModeOnly)
 {
-    ViewWindow::command(wxID_NEW);
+    ViewWindow::newDocument();
     WorldNode* a = view().createNode();
     WorldNode* b = view().createNode();
     WorldNode* c = view().createNode();

@@ -63,6 +63,13 @@ public:
         window()->ProcessWindowEvent(event);
     }
 
+    /// A new document, without the question about unsaved changes.
+    static void newDocument()
+    {
+        window()->setModified(false);
+        command(wxID_NEW);
+    }
+
     /// Lets the toolkit handle what is pending (sizes, focus, paints).
     static void settle()
     {
