@@ -217,7 +217,9 @@ private:
     /// Activates or deactivates the current tool, logging what it lets out.
     void switchCurrentTool(bool active);
     /// "," copies the selected road's or cell's parameters to the defaults,
-    /// "." applies the defaults to it.
+    /// "." applies the defaults to it, marking the document modified and
+    /// refreshing the inspector (which would otherwise write the old values
+    /// back with the next edit).
     void copyOrPasteParameters(int key);
     /// The focus requests that come before a press reaches the tool.
     void takeFocus();

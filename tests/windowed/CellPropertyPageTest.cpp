@@ -273,4 +273,22 @@ TEST_F(CellPropertyPageTest, PageForgetsTheCellWhenItGoes)
     EXPECT_EQ(WorldCell::getDefaultGenParams(), expected);
 }
 
+TEST_F(CellPropertyPageTest, PastedDefaultsAreShownAndMarkTheDocumentModified)
+{
+    cell->setGenParams(unusualRecord());
+    view().selectCell(cell);
+    wxKeyEvent paste(wxEVT_CHAR);
+    paste.m_keyCode = '.';
+    viewtest::ViewWindow::send(paste);
+    EXPECT_EQ(cell->getGenParams(), savedDefault);
+    EXPECT_TRUE(window->isModified());
+    expectShown(savedDefault);
+
+    // The next edit keeps the pasted values.
+    edit("Road Width", 6.0);
+    CellGenParams expected = savedDefault;
+    expected.roadWidth = 6.0f;
+    EXPECT_EQ(cell->getGenParams(), expected);
+}
+
 }

@@ -232,4 +232,17 @@ TEST_F(RoadPropertyPageTest, PageForgetsTheRoadWhenItsJunctionGoes)
     expectShown(savedDefault);
 }
 
+TEST_F(RoadPropertyPageTest, PastedDefaultsAreShown)
+{
+    road->setGenParams(unusualRecord());
+    view().selectRoad(road);
+    window->setModified(false);
+    wxKeyEvent paste(wxEVT_CHAR);
+    paste.m_keyCode = '.';
+    viewtest::ViewWindow::send(paste);
+    EXPECT_EQ(road->getGenParams(), savedDefault);
+    EXPECT_TRUE(window->isModified());
+    expectShown(savedDefault);
+}
+
 }
