@@ -17,7 +17,6 @@ static bool operator==(const RoadGenParams& a, const RoadGenParams& b)
 
 namespace
 {
-using Ogre::Real;
 
 /// A record unlike the default in every field.
 RoadGenParams unusualRecord()
