@@ -92,9 +92,10 @@ void MainWindow::openDocument(const wxString& path)
         return;
     const wxString openError = _("Sorry, could not open the file:\"") + path + _("\".");
     const bool opened = runFileOperation(openError, path, [this](const std::string& narrow, std::string& error) {
+        bool done = false;
         try
         {
-            return openWorldDocument(*worldFrame, narrow, error);
+            done = openWorldDocument(*worldFrame, narrow, error);
         }
         catch (...)
         {
@@ -102,6 +103,11 @@ void MainWindow::openDocument(const wxString& path)
             closeWorld();
             throw;
         }
+        // A new world that failed to build leaves no document: the window
+        // must say so too.
+        if (!done && !worldFrame->isDocumentOpen())
+            closeWorld();
+        return done;
     });
     if (!opened)
         return;
