@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "app/LogFrame.h"
+#include "app/pages/CellPropertyPage.h"
+#include "app/pages/NodePropertyPage.h"
+#include "app/pages/RoadPropertyPage.h"
 #include "app/pages/TerrainPropertyPage.h"
 #include "app/pages/ViewPropertyPage.h"
 #include "app/tools/EditingTools.h"
@@ -161,6 +164,9 @@ MainWindow::MainWindow(wxWindow* parent)
       propertyGridManager(nullptr),
       viewPage(nullptr),
       terrainPage(nullptr),
+      nodePage(nullptr),
+      roadPage(nullptr),
+      cellPage(nullptr),
       hasDocumentFile(false),
       modified(false)
 {
@@ -296,13 +302,17 @@ void MainWindow::addPropertyPages()
     viewPage = new ViewPropertyPage(worldFrame);
     terrainPage = new TerrainPropertyPage;
     terrainPage->setWorldFrame(worldFrame);
-    // The page index is the edit mode. The node, road and cell modes keep
-    // empty pages until their own pages take these places.
+    nodePage = new NodePropertyPage(worldFrame);
+    roadPage = new RoadPropertyPage;
+    roadPage->setWorldFrame(worldFrame);
+    cellPage = new CellPropertyPage;
+    cellPage->setWorldFrame(worldFrame);
+    // The page index is the edit mode.
     propertyGridManager->AddPage(_("View Properties"), wxNullBitmap, viewPage);
     propertyGridManager->AddPage(_("Node Properties"), wxNullBitmap, terrainPage);
-    propertyGridManager->AddPage(_("Node Properties"));
-    propertyGridManager->AddPage(_("Road Properties"));
-    propertyGridManager->AddPage(_("Cell Properties"));
+    propertyGridManager->AddPage(_("Node Properties"), wxNullBitmap, nodePage);
+    propertyGridManager->AddPage(_("Road Properties"), wxNullBitmap, roadPage);
+    propertyGridManager->AddPage(_("Cell Properties"), wxNullBitmap, cellPage);
     propertyGridManager->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
 }
 
@@ -315,6 +325,15 @@ void MainWindow::refreshPropertyPage()
         break;
     case 1:
         terrainPage->refreshValues();
+        break;
+    case 2:
+        nodePage->refreshValues();
+        break;
+    case 3:
+        roadPage->refreshValues();
+        break;
+    case 4:
+        cellPage->refreshValues();
         break;
     default:
         break;

@@ -7,7 +7,10 @@
 #include <wx/propgrid/manager.h>
 #include <wx/toolbar.h>
 
+class CellPropertyPage;
 class LogFrame;
+class NodePropertyPage;
+class RoadPropertyPage;
 class TerrainPropertyPage;
 class ViewPropertyPage;
 class WorldFrame;
@@ -86,6 +89,9 @@ private:
     wxPropertyGridManager* propertyGridManager;
     ViewPropertyPage* viewPage;
     TerrainPropertyPage* terrainPage;
+    NodePropertyPage* nodePage;
+    RoadPropertyPage* roadPage;
+    CellPropertyPage* cellPage;
     wxString documentPath;
     bool hasDocumentFile;
     bool modified;

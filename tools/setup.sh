@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool
   libgl1-mesa-dri mesa-utils
   opencollada-tools libxml2-utils python3-collada assimp-utils
+  clang libfuzzer-14-dev
 )
 
 missing=()

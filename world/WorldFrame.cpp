@@ -5,8 +5,10 @@
 #include "world/ViewHost.h"
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"
+#include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldCell.h"
 #include "roadnet/scene/MaterialSet.h"
+#include "roadnet/scene/SceneHost.h"
 #include "roadnet/geometry/Normalise.h"
 
 #include <OgreOverlaySystem.h>
@@ -57,6 +59,21 @@ void buildStale(const std::vector<Object*>& objects)
         object->build();
         object->setValid(true);
     }
+}
+
+/// Runs the generation step on every cell whose valid flag is clear, leaving
+/// the flag alone; true when there was such a cell.
+bool generateStale(const std::vector<WorldCell*>& cells, void (WorldCell::*step)())
+{
+    bool generated = false;
+    for (WorldCell* cell : cells)
+    {
+        if (cell->isValid())
+            continue;
+        (cell->*step)();
+        generated = true;
+    }
+    return generated;
 }
 
 void logMessage(const Ogre::String& message)
@@ -114,6 +131,7 @@ WorldFrame::WorldFrame(wxWindow* parent)
       selectedNode(nullptr),
       selectedRoad(nullptr),
       selectedCell(nullptr),
+      editor(NetworkEditor::World{plotGraph, roadGraph, nodes, roads, cells}, *this),
       reportingUpdateError(false),
       beingDestroyed(false),
       renderWindowEvents(nullptr)
@@ -140,6 +158,8 @@ WorldFrame::~WorldFrame()
     destroyViewport();
     destroyCamera();
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (SceneHost::get() == sceneManager)
+        SceneHost::install(nullptr);
     if (sceneManager)
         root->destroySceneManager(sceneManager);
     sceneManager = nullptr;
@@ -185,6 +205,8 @@ void WorldFrame::initialise()
     watchExposures();
 
     sceneManager = root.createSceneManager("TerrainSceneManager", Ogre::BLANKSTRING);
+    // The cells put their scene objects into the view's scene.
+    SceneHost::install(sceneManager);
     // Labels draw their fonts through the overlay system.
     if (Ogre::OverlaySystem* overlaySystem = Ogre::OverlaySystem::getSingletonPtr())
         sceneManager->addRenderQueueListener(overlaySystem);
@@ -312,6 +334,8 @@ void WorldFrame::closeDocument()
     destroyScene();
     roadGraph.clear();
     plotGraph.clear();
+    // The inspector shows the defaults again, not the values of deleted objects.
+    refreshProperties();
     Refresh(true);
 }
 
@@ -341,6 +365,9 @@ void WorldFrame::destroyScene()
         delete node;
     nodes.clear();
     sceneManager->clearScene();
+    // Cleared with the scene: the next scene makes its own.
+    cameraNode = nullptr;
+    sunLight = nullptr;
     sceneManager->destroyQuery(rayQuery);
     rayQuery = nullptr;
     WorldNode::resetNameCounter();
@@ -387,10 +414,13 @@ void WorldFrame::runUpdate()
     buildStale(roads);
     roadsStopwatch.stop();
     Stopwatch cells1Stopwatch("Cells 1");
+    cellWork |= generateStale(cells, &WorldCell::updateRoads);
     cells1Stopwatch.stop();
     cells2Stopwatch.start();
+    cellWork |= generateStale(cells, &WorldCell::updateBlocks);
     cells2Stopwatch.stop();
     Stopwatch buildMeshStopwatch("Cell BuildMesh");
+    buildStale(cells);
     buildMeshStopwatch.stop();
 
     Stopwatch renderStopwatch("Render");
@@ -402,9 +432,8 @@ void WorldFrame::runUpdate()
         logMessage(nodesStopwatch.toString() + " - " + roadsStopwatch.toString() + " - " +
                    cells1Stopwatch.toString() + " - " + cells2Stopwatch.toString() + " - " +
                    buildMeshStopwatch.toString() + " - " + renderStopwatch.toString());
-    // No buildings exist yet: their statistic joins the line with them.
     logMessage("Roads: " + Ogre::StringConverter::toString(RoadGraph::addCount) +
-               " - Buildings: " + Ogre::StringConverter::toString(0u));
+               " - Buildings: " + Ogre::StringConverter::toString(Building::buildCount));
 }
 
 bool WorldFrame::getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z)

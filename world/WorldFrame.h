@@ -2,6 +2,8 @@
 
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/graph/TerrainQuery.h"
+#include "world/EditingHost.h"
+#include "world/NetworkEditor.h"
 #include "world/Stopwatch.h"
 #include "world/Terrain.h"
 #include "world/ToolHost.h"
@@ -32,7 +34,7 @@ typedef struct _GdkWindow GdkWindow;
 /// edit through the ToolHost operations. An exception a tool lets out of an
 /// event, an activation or a deactivation is caught and logged there, as the
 /// toolkit's event loop would end the program on it.
-class WorldFrame : public wxControl, public TerrainQuery, public ToolHost
+class WorldFrame : public wxControl, public TerrainQuery, public ToolHost, public EditingHost
 {
 public:
     explicit WorldFrame(wxWindow* parent);
@@ -60,39 +62,28 @@ public:
     /// Closes the open document and starts a new one on a fresh terrain, with
     /// the current tool active.
     void newDocument();
-    /// Closes the open document, if any (deactivating the current tool), and
-    /// empties the world.
+    /// Closes the open document, if any (deactivating the current tool),
+    /// empties the world and refreshes the inspector, which then shows no
+    /// selected object.
     void closeDocument();
     /// Lights, colours, camera and picking query of a new scene. Raises an
     /// engine exception when the graphics lack what the terrain needs.
     void createScene();
     /// Deletes every cell, then every road, then every junction, clears the
-    /// scene and numbers the next objects from 0 again.
+    /// scene (the camera node and the sun go with it: their getters return
+    /// null until the next createScene) and numbers the next objects from 0
+    /// again.
     void destroyScene();
 
-    // Editing (WorldFrameEditing.cpp). Engine exceptions reach the caller.
+    // Editing (WorldFrameEditing.cpp): the operations of NetworkEditor on
+    // the view's world, with the cells kept in step. Engine exceptions reach
+    // the caller.
 
-    /// A new junction, not yet placed (its caller positions it), appended to
-    /// the junctions; marks the document modified.
     WorldNode* createNode() override;
     WorldNode* createPreviewNode() override;
-    /// A new road from src to dst, plotted and appended to the roads; marks
-    /// the document modified. Null, with nothing else changed, when an end is
-    /// null, the ends are the same junction or they are joined already.
     WorldRoad* createRoad(WorldNode* src, WorldNode* dst) override;
-    /// Removes the road from the network and deletes it, forgetting it as the
-    /// highlighted or selected road; marks the document modified.
     void deleteRoad(WorldRoad* road) override;
-    /// Replaces the road by a road from its source to node and one from node
-    /// to its target, both with the road's parameters, appended in that
-    /// order; marks the document modified. node stands on the road (the
-    /// caller placed it) and must differ from both ends.
     void splitRoad(WorldNode* node, WorldRoad* road) override;
-    /// Removes the junction and its roads; marks the document modified
-    /// (unless it is a preview junction). A junction between exactly two
-    /// roads is dissolved into one road joining its neighbours, with the
-    /// parameters of the longer of the two, unless that road would cross
-    /// another or end within 10.0 of a third junction.
     void deleteNode(WorldNode* node) override;
     /// Moves the selected junction, if any, then refreshes the inspector. The
     /// move is refused, leaving the junction where it was, when one of its
@@ -107,7 +98,7 @@ public:
     bool getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z) override;
 
     /// Marks the document modified (or not) in the main window.
-    void setModified(bool modified);
+    void setModified(bool modified) override;
     /// Refreshes the inspector page of the current edit mode.
     void refreshProperties();
 
@@ -174,9 +165,9 @@ public:
 
     bool isDocumentOpen() const { return documentOpen; }
     int getEditMode() const { return editMode; }
-    int getViewMode() const { return viewMode; }
+    int getViewMode() const override { return viewMode; }
     int getCurrentTool() const { return currentTool; }
-    Ogre::SceneManager* getSceneManager() const { return sceneManager; }
+    Ogre::SceneManager* getSceneManager() const override { return sceneManager; }
     Ogre::Camera* getCamera() const { return camera; }
     Ogre::SceneNode* getCameraNode() const { return cameraNode; }
     Ogre::Viewport* getViewport() const { return viewport; }
@@ -206,12 +197,9 @@ private:
     void deleteTools();
 
     // Editing (WorldFrameEditing.cpp).
-    WorldNode* addNode(bool preview);
-    /// Takes the road out of the list and the highlight and selection, and
-    /// deletes it.
-    void eraseRoad(WorldRoad* road);
-    /// The road joining the ends of a junction between two roads, or nothing.
-    void dissolveNode(WorldNode* node);
+    void forgetNode(WorldNode* node) override;
+    void forgetRoad(WorldRoad* road) override;
+    void forgetCell(WorldCell* cell) override;
     /// Whether nothing but the junction's own roads and itself lies within
     /// the clearance of the ground point.
     bool isClearFor(const WorldNode* node, const Ogre::Vector2& target) const;
@@ -229,7 +217,9 @@ private:
     /// Activates or deactivates the current tool, logging what it lets out.
     void switchCurrentTool(bool active);
     /// "," copies the selected road's or cell's parameters to the defaults,
-    /// "." applies the defaults to it.
+    /// "." applies the defaults to it, marking the document modified and
+    /// refreshing the inspector (which would otherwise write the old values
+    /// back with the next edit).
     void copyOrPasteParameters(int key);
     /// The focus requests that come before a press reaches the tool.
     void takeFocus();
@@ -277,6 +267,8 @@ private:
     WorldRoad* selectedRoad;
     WorldCell* selectedCell;
     std::vector<Tool*> tools;
+    /// The editing operations on the graphs and lists above.
+    NetworkEditor editor;
     /// An update's error box is open: paint events arriving meanwhile do not
     /// start another update (which would meet the same failure again).
     bool reportingUpdateError;

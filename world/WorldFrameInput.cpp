@@ -69,14 +69,22 @@ void WorldFrame::copyOrPasteParameters(int key)
         if (key == ',')
             WorldRoad::setDefaultGenParams(selectedRoad->getGenParams());
         else if (key == '.')
+        {
+            // The road plots itself again, which marks the document modified.
             selectedRoad->setGenParams(WorldRoad::getDefaultGenParams());
+            refreshProperties();
+        }
     }
     else if (editMode == 4 && selectedCell)
     {
         if (key == ',')
             WorldCell::setDefaultGenParams(selectedCell->getGenParams());
         else if (key == '.')
+        {
             selectedCell->setGenParams(WorldCell::getDefaultGenParams());
+            setModified(true);
+            refreshProperties();
+        }
     }
 }
 

@@ -42,7 +42,7 @@ void requireFinite(const Vector3& p, const char* source)
 }
 
 WorldNode::WorldNode(RoadGraph* plotGraph, RoadGraph* roadGraph, Ogre::SceneManager* sceneManager)
-    : NodeInterface(plotGraph),
+    : PrimaryNodeInterface(plotGraph),
       degree(0),
       roadGraph(roadGraph),
       junctionEntity(nullptr),

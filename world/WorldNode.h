@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/PrimaryNodeInterface.h"
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/scene/WorldObject.h"
 #include "world/SnapResult.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 class ExportDoc;
+class JunctionCorners;
 class WorldRoad;
 
 namespace Ogre
@@ -30,7 +31,7 @@ class MovableText;
 /// are gone. The junction owns its scene node, marker entity, label, and
 /// junction surface entity and mesh ("<name>Mesh" in the resource group
 /// "custom"); not the graphs, not the roads.
-class WorldNode : public WorldObject, public NodeInterface, public Ogre::ManualResourceLoader
+class WorldNode : public WorldObject, public PrimaryNodeInterface, public Ogre::ManualResourceLoader
 {
 public:
     /// The corner pairs of the roads at the junction, by the road's segment
@@ -51,7 +52,13 @@ public:
     /// Clears the valid flag, invalidates the dependants, then clears the
     /// own flag of every primary road at the junction (without replotting).
     void invalidate() override;
-    /// Junction corners and junction surface (WorldNodeCorners.cpp).
+    /// Junction corners and junction surface (WorldNodeCorners.cpp): drops
+    /// the old surface, hides the label, shows the marker exactly when the
+    /// junction has two roads or more and is selected; then, unless the
+    /// junction has no roads (it keeps its old corners), replaces the corner
+    /// map with JunctionCorners for the cached degree and, where the corners
+    /// come from the walk round the junction, builds the fan as the mesh
+    /// "<name>Mesh" with the material "tz/RoadJunction".
     void build() override;
     void setHighlighted(bool highlighted) override;
     void setSelected(bool selected) override;
@@ -87,7 +94,7 @@ public:
     /// Whether a primary road at the junction crosses another plotted road.
     bool hasIntersectingRoad() const;
 
-    RoadGraph::Vertex getRoadGraphVertex() const { return roadVertex; }
+    RoadGraph::Vertex getRoadGraphVertex() const override { return roadVertex; }
     const std::string& getLabel() const;
     void setLabel(const std::string& caption);
     const std::string& getName() const { return name; }
@@ -131,14 +138,9 @@ private:
     /// The primary roads at the junction, in out-edge order of its plot vertex.
     std::vector<WorldRoad*> getWorldRoads() const;
 
-    // Corners (WorldNodeCorners.cpp).
-    void computeDeadEndCorners();
-    bool computeThreeWayCorners();
-    void computeGeneralCorners(std::vector<Ogre::Vector3>& offsets, std::vector<RoadGraph::Edge>& edges);
-    void buildJunctionSurface(const std::vector<Ogre::Vector3>& offsets, const std::vector<RoadGraph::Edge>& edges);
-    /// Ground direction and width of the road from the junction to neighbour.
-    void describeRoad(RoadGraph::Vertex neighbour, RoadGraph::Edge& edge, Ogre::Vector3& direction,
-                      Ogre::Real& width) const;
+    /// The mesh of the fan of a junction whose corners come from the walk
+    /// round it (WorldNodeCorners.cpp).
+    void buildJunctionSurface(const JunctionCorners& junction);
 
     const std::string meshName() const { return name + "Mesh"; }
     const std::string entityName() const { return name + "Entity"; }

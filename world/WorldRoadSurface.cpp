@@ -6,6 +6,7 @@
 
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/Normalise.h"
+#include "roadnet/scene/FlatVertex.h"
 #include "roadnet/scene/MeshBuilder.h"
 #include "world/WorldNode.h"
 
@@ -167,8 +168,8 @@ void WorldRoad::createStrip(const std::vector<Vector3>& points)
 void WorldRoad::appendVertex(const Vector3& a, const Vector3& b, const Vector3& normal, float u)
 {
     const float v = std::floor(getWidth() / 3.0f);
-    surfaceVertices.insert(surfaceVertices.end(), {a.x, a.y, a.z, normal.x, normal.y, normal.z, u, 0.0f});
-    surfaceVertices.insert(surfaceVertices.end(), {b.x, b.y, b.z, normal.x, normal.y, normal.z, u, v});
+    appendMeshVertex(surfaceVertices, a, normal, u, 0.0f);
+    appendMeshVertex(surfaceVertices, b, normal, u, v);
 }
 
 void WorldRoad::appendQuad()

@@ -51,33 +51,21 @@ public:
     std::pair<Ogre::Vector3, Ogre::Vector3> getJunctionCorners(RoadGraph::Edge road) override;
 
     /// Recomputes the junction corners and junction surface from the node's
-    /// current roads: first forgets the old corners and surface, then by
-    /// degree: 0 nothing; 1 the dead-end corners; 3 the three-way corners
-    /// where two of the roads are of equal width; otherwise corners between
-    /// each pair of roads neighbouring counter-clockwise, and a fan of one
-    /// triangle per road when none of the node's roads is primary. Corners
-    /// stand at the node's height. The walks start at the node's first
+    /// current roads (JunctionCorners, with the node's degree in its graph):
+    /// first forgets the old corners and surface, then stores each road's
+    /// pair at the node's height and, when none of the node's roads is
+    /// primary, the fan of a junction whose corners come from the walk
+    /// round it, in world coordinates. The walks start at the node's first
     /// neighbour in the graph's out-edge order: that fixes the order of the
     /// fan's triangles and, for three equal widths with two equally opposite
     /// pairs, which road ends at the others. Two roads leaving in exactly
     /// the same direction can leave a road without corners (drawn to the
-    /// centre). Every road of the node must have its road slot set.
+    /// centre).
     void computeCorners();
     /// Hands the junction surface to builder with material. The builder
     /// keeps pointers to the node's lists: the node must outlive its build
     /// and must not recompute its corners before it.
     void addToMesh(MeshBuilder& builder, const Ogre::Material* material) const;
-
-    /// Of the three roads of a three-way junction (widths, directions from
-    /// the node in counter-clockwise order), the one that ends at the edges
-    /// of the other two, which run through. When exactly two widths are
-    /// equal, the third; when all three are, the road outside the most
-    /// opposite pair, judged by the dot products on x and z: with D01, D12
-    /// and D20 the products of neighbouring directions, D20 <= D12 gives 2
-    /// if D01 <= D20, else 1; D20 > D12 gives 0 if D12 < D01, else 2. False,
-    /// odd untouched, when all three widths differ.
-    static bool findOddRoad(const Ogre::Real (&widths)[3], const Ogre::Vector3 (&directions)[3],
-                            int& odd);
 
     /// Junction surface: 8 floats per vertex (position, normal, u, v).
     const MeshBuilder::VertexList& getVertices() const { return vertices; }
@@ -87,32 +75,7 @@ public:
 private:
     using CornerPair = std::pair<Ogre::Vector3, Ogre::Vector3>;
 
-    /// One road at the node, seen from the node.
-    struct Arm
-    {
-        RoadGraph::Edge edge;
-        /// Towards the neighbour at the road's other end; not normalised.
-        Ogre::Vector3 direction;
-        Ogre::Real width;
-    };
-
-    Arm armTo(RoadGraph::Vertex neighbour) const;
     bool hasPrimaryRoad() const;
-    void setCorners(const RoadGraph::Edge& edge, const Ogre::Vector3& first,
-                    const Ogre::Vector3& second);
-    /// The corner between the road of a and the road of b, next
-    /// counter-clockwise.
-    Ogre::Vector3 cornerBetween(const Arm& a, const Arm& b) const;
-    void addFanTriangle(const Ogre::Vector3& a, const Ogre::Vector3& b, Ogre::Real width);
-
-    /// The only road's pair lies w behind the node and w to either side.
-    void computeDeadEndCorners();
-    /// Three roads, two of which run through and one ends at their edges.
-    /// False, with nothing set, when all three widths differ.
-    bool computeThreeWayCorners();
-    /// Corners between neighbouring roads, walking counter-clockwise from the
-    /// first neighbour, at most degree steps; the fan where no road is primary.
-    void computeWalkCorners();
 
     MeshBuilder::VertexList vertices;
     MeshBuilder::IndexList indices;

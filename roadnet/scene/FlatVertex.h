@@ -4,10 +4,17 @@
 
 #include <OgreVector.h>
 
-/// Appends one vertex in the mesh builder's layout to list: position, the
-/// upward normal (0, 1, 0) and texture coordinates (u, v).
+/// Appends one vertex in the mesh builder's layout to list: position, normal
+/// and texture coordinates (u, v).
+inline void appendMeshVertex(MeshBuilder::VertexList& list, const Ogre::Vector3& position,
+                             const Ogre::Vector3& normal, Ogre::Real u, Ogre::Real v)
+{
+    list.insert(list.end(), {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
+}
+
+/// Appends one vertex with the upward normal (0, 1, 0).
 inline void appendFlatVertex(MeshBuilder::VertexList& list, const Ogre::Vector3& position,
                              Ogre::Real u, Ogre::Real v)
 {
-    list.insert(list.end(), {position.x, position.y, position.z, 0.0f, 1.0f, 0.0f, u, v});
+    appendMeshVertex(list, position, Ogre::Vector3::UNIT_Y, u, v);
 }

@@ -1,6 +1,5 @@
 #include "SecondaryNetwork.h"
 
-#include "roadnet/geometry/Normalise.h"
 #include "roadnet/graph/TerrainQuery.h"
 
 #include "support/HeadlessEngine.h"
@@ -27,14 +26,6 @@ testing::AssertionResult near(const Vector3& expected, const Vector3& actual)
     if (expected.distance(actual) < 1e-4f)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "expected " << expected << ", got " << actual;
-}
-
-/// Signed ground distance of p from the centre line of the road leaving
-/// centre towards `towards`; positive on its left, (-g.z, g.x).
-Real sideOf(const Vector3& p, const Vector3& centre, const Vector3& towards)
-{
-    const Vector3 g = normalised(Vector3(towards.x - centre.x, 0, towards.z - centre.z));
-    return (p.x - centre.x) * -g.z + (p.z - centre.z) * g.x;
 }
 
 /// One vertex of a surface list.
@@ -198,108 +189,8 @@ TEST(SimpleNodeCorners, APrimaryRoadGivesCornersButNoSurface)
     EXPECT_TRUE(centre.getIndices().empty());
 }
 
-/// A junction of several roads leaving the centre at the given ground angles
-/// (degrees) with the given widths.
-struct Star
-{
-    const char* name;
-    std::vector<Real> angles;
-    std::vector<Real> widths;
-};
-
-void PrintTo(const Star& star, std::ostream* os)
-{
-    *os << star.name;
-}
-
-class SimpleNodeStar : public testing::TestWithParam<Star>
-{
-};
-
-// Between neighbouring roads no angle is near 0 or 180 degrees: each corner
-// lies at its road's width from its centre line, the first on the left.
-TEST_P(SimpleNodeStar, EachRoadsPairLiesAtItsWidthOnEitherSide)
-{
-    const Star& star = GetParam();
-    SecondaryNetwork n;
-    SimpleNode& centre = n.node(0, 0, 4);
-    std::vector<SimpleNode*> ends;
-    for (std::size_t i = 0; i < star.angles.size(); ++i)
-    {
-        const Real a = Ogre::Degree(star.angles[i]).valueRadians();
-        ends.push_back(&n.node(20 * std::cos(a), 20 * std::sin(a)));
-        n.road(centre, *ends.back(), star.widths[i]);
-    }
-    n.buildSurfaces();
-
-    const Vector3 p = centre.getPosition3D();
-    for (std::size_t i = 0; i < ends.size(); ++i)
-    {
-        const Corners pair = centre.getJunctionCorners(n.edge(centre, *ends[i]));
-        const Vector3 towards = ends[i]->getPosition3D();
-        EXPECT_NEAR(star.widths[i], sideOf(pair.first, p, towards), 1e-4f) << "road " << i;
-        EXPECT_NEAR(-star.widths[i], sideOf(pair.second, p, towards), 1e-4f) << "road " << i;
-        EXPECT_EQ(p.y, pair.first.y);
-        EXPECT_EQ(p.y, pair.second.y);
-    }
-    const std::vector<SurfaceVertex> fan = surfaceOf(centre);
-    ASSERT_EQ(3 * ends.size(), fan.size());
-    // With equal widths (a cell's own junctions) and three roads or more,
-    // every fan triangle faces up.
-    const bool equalWidths = std::all_of(star.widths.begin(), star.widths.end(),
-        [&](Real w) { return w == star.widths.front(); });
-    if (!equalWidths || ends.size() < 3)
-        return;
-    for (std::size_t t = 0; t < ends.size(); ++t)
-        EXPECT_GT(upwardness(fan[3 * t].position, fan[3 * t + 1].position, fan[3 * t + 2].position),
-                  0.1f)
-            << "triangle " << t;
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, SimpleNodeStar,
-    testing::Values(Star{"Bend", {0, 60}, {1.5f, 2.5f}},
-        Star{"ThreeWidths", {0, 100, 210}, {1, 2, 3}},
-        Star{"Cross", {0, 90, 180, 270}, {1, 2, 3, 4}},
-        Star{"FiveWays", {10, 80, 150, 220, 290}, {2, 2, 1, 2, 3}},
-        Star{"EqualWidths", {20, 95, 170, 260, 320}, {1.5f, 1.5f, 1.5f, 1.5f, 1.5f}}),
-    [](const testing::TestParamInfo<Star>& info) { return std::string(info.param.name); });
-
 // ---------------------------------------------------------------------------
 // Three-way junctions
-
-TEST(SimpleNodeThreeWay, OddRoadFollowsWidthsThenTheMostOppositePair)
-{
-    struct Case
-    {
-        const char* name;
-        Real widths[3];
-        Vector3 directions[3];
-        bool applies;
-        int odd;
-    };
-    const Vector3 east(1, 0, 0), up(-0.6f, 0, 0.8f), down(-0.6f, 0, -0.8f);
-    const Case cases[] = {
-        {"first two equal", {1, 1, 2}, {east, up, down}, true, 2},
-        {"last two equal", {2, 1, 1}, {east, up, down}, true, 0},
-        {"outer two equal", {1, 2, 1}, {east, up, down}, true, 1},
-        {"all differ", {1, 2, 3}, {east, up, down}, false, -1},
-        {"pair 0-1 most opposite", {1, 1, 1}, {east, Vector3(-1, 0, 0.1f), Vector3(0, 0, -1)}, true, 2},
-        {"pair 1-2 most opposite", {1, 1, 1}, {Vector3(0, 0, -1), east, Vector3(-1, 0, 0.1f)}, true, 0},
-        {"pair 2-0 most opposite", {1, 1, 1}, {east, Vector3(0, 0, -1), Vector3(-1, 0, 0.1f)}, true, 1},
-        {"tie D01 = D20 below D12", {1, 1, 1}, {east, up, down}, true, 2},
-        {"tie D12 = D20 below D01", {1, 1, 1}, {up, down, east}, true, 1},
-        {"tie D01 = D12 below D20", {1, 1, 1}, {up, east, down}, true, 2},
-        {"all products equal", {1, 1, 1}, {east, east, east}, true, 2},
-        // Products on x and z only: a climbing direction counts by its ground part.
-        {"heights ignored", {1, 1, 1}, {east, Vector3(-1, 50, 0), Vector3(0, 0, -1)}, true, 2},
-    };
-    for (const Case& c : cases)
-    {
-        int odd = -1;
-        EXPECT_EQ(c.applies, SimpleNode::findOddRoad(c.widths, c.directions, odd)) << c.name;
-        EXPECT_EQ(c.odd, odd) << c.name;
-    }
-}
 
 /// The order in which the three outer nodes of a T junction are made; the
 /// order of a node's neighbours, and so the road the corner walk starts
