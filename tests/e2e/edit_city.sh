@@ -15,7 +15,7 @@ probe() { "$work/probe" "$@"; }
 # Tool-bar icons as the screen shows them: colours and a mask of the opaque
 # pixels.
 mkdir -p "$work/icons"
-for icon in newdoc view terr node edge cell selnode addnode delnode addedge deledge; do
+for icon in newdoc all graph view terr node edge cell selnode addnode delnode addedge deledge; do
   convert "$resources/$icon.xpm" -background black -alpha remove "$work/icons/$icon.ppm" &&
     convert "$resources/$icon.xpm" -alpha extract "$work/icons/$icon.pgm" ||
     fail "cannot convert the icon $icon"
@@ -153,23 +153,36 @@ done
 park
 shot junctions
 
-# Four roads round them with the add-road tool.
+# Four roads round them with the add-road tool, seen with the primary roads
+# only; the last one closes the square, a cell, which fills with roads and
+# buildings once all is shown.
+press_icon graph top
 edit_mode edge
 press_icon addedge top
-for p in "$ax $ay" "$bx $by" "$cx $cy" "$dx $dy" "$ax $ay"; do click $p; done
+for p in "$ax $ay" "$bx $by" "$cx $cy" "$dx $dy"; do click $p; done
 park
-shot roads
-read -r abx aby <<<"$(road_between $ax $ay $bx $by junctions roads)" || fail "no road from A to B drawn"
-read -r bcx bcy <<<"$(road_between $bx $by $cx $cy junctions roads)" || fail "no road from B to C drawn"
-read -r cdx cdy <<<"$(road_between $cx $cy $dx $dy junctions roads)" || fail "no road from C to D drawn"
-read -r dax day <<<"$(road_between $dx $dy $ax $ay junctions roads)" || fail "no road from D to A drawn"
+shot open
+click "$ax" "$ay"
+park
+shot primary
+read -r abx aby <<<"$(road_between $ax $ay $bx $by junctions open)" || fail "no road from A to B drawn"
+read -r bcx bcy <<<"$(road_between $bx $by $cx $cy junctions open)" || fail "no road from B to C drawn"
+read -r cdx cdy <<<"$(road_between $cx $cy $dx $dy junctions open)" || fail "no road from C to D drawn"
+read -r dax day <<<"$(road_between $dx $dy $ax $ay open primary)" || fail "no road from D to A drawn"
+press_icon all top
+park
+shot city
+# The middle of the square, away from its roads.
+read -r ix iy iw ih <<<"$(echo $((ax + (bx - ax) / 4)) $((ay + (dy - ay) / 4)) $(((bx - ax) / 2)) $(((dy - ay) / 2)))"
+[ "$(probe changed "$work/open.ppm" "$work/primary.ppm" "$ix" "$iy" "$iw" "$ih")" -le $((iw * ih / 100)) ] ||
+  fail "the primary view shows more than the primary roads"
+filled=$(probe changed "$work/open.ppm" "$work/city.ppm" "$ix" "$iy" "$iw" "$ih")
+[ "$filled" -ge $((iw * ih / 10)) ] || fail "no cell filled the square ($filled pixels changed)"
+grep -q "Cells 1: " "$logfile" || fail "no cell was generated"
 press_icon selnode top
 for p in "$abx $aby" "$bcx $bcy" "$cdx $cdy" "$dax $day"; do
   road_lit $p || fail "no road under $p"
 done
-# Cells: the four roads enclose a cell, which fills with buildings: its
-# check (buildings in the middle of the square) belongs here once the view
-# grows cells.
 
 # Split the road from A to B with the add-node tool: a click with nothing
 # selected on a road drops a junction into it.
@@ -213,7 +226,11 @@ park
 shot deleted
 [ "$(red_around deleted $dax $day)" -lt 10 ] || fail "the deleted road still shows"
 ! road_lit "$dax" "$day" || fail "the deleted road can still be picked"
-# Cells: with the road gone the cell goes too; its check belongs here.
+# With the road gone the square is open again: its cell and buildings go.
+park
+shot reopened
+left=$(probe changed "$work/open.ppm" "$work/reopened.ppm" "$ix" "$iy" "$iw" "$ih")
+[ "$left" -le $((filled / 4)) ] || fail "the cell stays after its road went ($left of $filled pixels still changed)"
 
 # Move the camera with Control held: a left drag grabs the terrain under the
 # mouse at its first move, and the grabbed point, with junction B beside it,
