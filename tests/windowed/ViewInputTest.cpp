@@ -132,8 +132,12 @@ TEST_F(ViewInputTest, WithADocumentEveryEventReachesTheCurrentToolAndDoubleClick
     EXPECT_NE(std::find(calls[TOOL_SELECT_ROAD].begin(), calls[TOOL_SELECT_ROAD].end(), "killFocus"),
               calls[TOOL_SELECT_ROAD].end());
     for (int other = 0; other < TOOL_COUNT; ++other)
+    {
         if (other != TOOL_SELECT_ROAD)
+        {
             EXPECT_TRUE(calls[other].empty()) << other;
+        }
+    }
 }
 
 TEST_F(ViewInputTest, APressGivesTheViewTheKeyboardFocus)
