@@ -271,5 +271,5 @@ changed=$(probe changed "$work/before_keys.ppm" "$work/after_keys.ppm" "$vx" "$v
 press_icon addnode top
 click $((bx + 60)) $((by + 42))
 hover $(at 45 60)
-close_and_expect_clean_exit "$window"
+close_discarding_changes "$window"
 echo "a small city built, edited and navigated with the mouse"
