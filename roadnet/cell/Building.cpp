@@ -153,6 +153,7 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     material = wall.material;
 
     const bool usable = std::isfinite(height) && footprint.size() <= MAX_FOOTPRINT_POINTS;
+    reserveBody(footprint.size());
     if (!usable || !triangulatePolygon(footprint, indices))
     {
         fail();
@@ -205,6 +206,15 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
     madeFrom = set;
     madeOf = *walls;
     return table;
+}
+
+void Building::reserveBody(size_t points)
+{
+    if (points > MAX_FOOTPRINT_POINTS)
+        return;
+    vertices.reserve(VERTICES_PER_POINT * points * MeshBuilder::FLOATS_PER_VERTEX);
+    // The roof's triangles, then two per wall.
+    indices.reserve(3 * (points - std::min<size_t>(points, 2)) + 6 * points);
 }
 
 void Building::addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top)

@@ -105,6 +105,8 @@ private:
     static bool houseBody(const std::vector<Ogre::Vector3>& footprint,
                           const std::vector<bool>& roadFacing, const CellGenParams& params,
                           std::vector<Ogre::Vector3>& body);
+    /// Makes room in the lists for the body on a footprint of that many points.
+    void reserveBody(size_t points);
     void addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top);
     void addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base, Ogre::Real top,
                   Ogre::Real height, const WallMaterial& wall);

@@ -113,6 +113,7 @@ bool LotRing::compareCrossing(const Node* a, const Node* b)
 std::vector<Ogre::Vector3> LotRing::getPoints() const
 {
     std::vector<Ogre::Vector3> points;
+    points.reserve(count);
     const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         points.push_back(node->point);
@@ -122,6 +123,7 @@ std::vector<Ogre::Vector3> LotRing::getPoints() const
 std::vector<bool> LotRing::getRoadFacing() const
 {
     std::vector<bool> flags;
+    flags.reserve(count);
     const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         flags.push_back(node->roadFacing);
@@ -158,15 +160,12 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
 
     // The signed distances stay in a list of their own: the nodes' scratch
     // values are overwritten by the crossings' positions as they are found.
-    std::vector<Node*> nodes;
     std::vector<Ogre::Real> side;
-    Node* node = head;
+    side.reserve(count);
+    const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
-    {
-        nodes.push_back(node);
         side.push_back(((node->point.x - a.x) * line.z - (node->point.z - a.z) * line.x) /
                        lengthSquared);
-    }
 
     // The side of the first corner off the line met from corner i walking by
     // step (1 forward, count - 1 backward); 0 when every corner is on it.
@@ -177,7 +176,8 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
     };
 
     std::vector<Crossing> crossings;
-    for (unsigned i = 0; i < count; ++i)
+    Node* from = head;
+    for (unsigned i = 0; i < count; ++i, from = from->next)
     {
         // The edge from node i to node j is crossed when its ends lie on
         // different sides (a corner on the line counting with the side below)
@@ -185,8 +185,8 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
         const unsigned j = (i + 1) % count;
         if ((side[i] > 0) == (side[j] > 0))
             continue;
-        Node* from = nodes[i];
-        const Ogre::Vector2 e = groundStep(from->point, nodes[j]->point);
+        Node* to = from->next;
+        const Ogre::Vector2 e = groundStep(from->point, to->point);
         const Ogre::Real det = line.x * e.y - line.z * e.x;
         if (det == 0)
             continue;
@@ -197,7 +197,7 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
         if (side[j] == 0)
         {
             if (!(sideBeyondLine(j, 1) > 0))
-                crossings.push_back({nodes[j], false, 0, position});
+                crossings.push_back({to, false, 0, position});
         }
         else if (side[i] == 0)
         {
