@@ -12,11 +12,34 @@ Ogre::Vector2 groundStep(const Ogre::Vector3& p, const Ogre::Vector3& q)
 }
 } // namespace
 
+/// The nodes of one family of rings, made in blocks: nodes made one after
+/// the other lie side by side, and none is freed before the pool.
+class LotRing::NodePool
+{
+public:
+    /// A new node with the default values.
+    Node* make()
+    {
+        if (blocks.empty() || used == blockSize)
+        {
+            blocks.push_back(std::make_unique<Node[]>(blockSize));
+            used = 0;
+        }
+        return &blocks.back()[used++];
+    }
+
+private:
+    static constexpr size_t blockSize = 256;
+    std::vector<std::unique_ptr<Node[]>> blocks;
+    size_t used = 0;
+};
+
 LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
+    : pool(std::make_shared<NodePool>())
 {
     for (const Ogre::Vector3& point : points)
     {
-        Node* node = new Node;
+        Node* node = pool->make();
         node->point = point;
         node->roadFacing = roadFacing;
         if (head)
@@ -35,24 +58,15 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
     }
 }
 
-LotRing::LotRing(Node* first, unsigned nodeCount) : head(first), count(nodeCount)
+LotRing::LotRing(const LotRing& family, Node* first, unsigned nodeCount)
+    : pool(family.pool), head(first), count(nodeCount)
 {
 }
 
-LotRing::~LotRing()
-{
-    clear();
-}
+LotRing::~LotRing() = default;
 
 void LotRing::clear()
 {
-    Node* node = head;
-    for (unsigned i = 0; i < count; ++i)
-    {
-        Node* next = node->next;
-        delete node;
-        node = next;
-    }
     release();
 }
 
@@ -64,7 +78,7 @@ void LotRing::release()
 
 LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
 {
-    Node* node = new Node;
+    Node* node = pool->make();
     node->point = p;
     node->roadFacing = at->roadFacing;
     node->prev = at;
@@ -233,11 +247,11 @@ void LotRing::bridge(Node* a, Node* b)
     Node* aNext = a->next;
     Node* bNext = b->next;
 
-    Node* a2 = new Node;
+    Node* a2 = pool->make();
     a2->point = b->point;
     a2->roadFacing = b->roadFacing;
     a2->d = b->d;
-    Node* b2 = new Node;
+    Node* b2 = pool->make();
     b2->point = a->point;
     b2->roadFacing = a->roadFacing;
     b2->d = a->d;
@@ -282,7 +296,7 @@ std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings
                 break;
         }
         if (complete)
-            pieces.push_back(new LotRing(start, length));
+            pieces.push_back(new LotRing(*this, start, length));
     }
     return pieces;
 }

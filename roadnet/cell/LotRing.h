@@ -3,15 +3,17 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <memory>
 #include <vector>
 
 /// One outline of a block's lot subdivision: a ring of corners that remembers,
 /// for every edge, whether it fronts a road, and that cuts itself along a
 /// straight line. Ground positions are x and z; heights are carried along.
 ///
-/// The ring owns its nodes until it gives them up (release); a node belongs to
-/// one ring at a time. Rings are made with new: a split deletes the ring it
-/// cuts.
+/// A ring made from points starts a family: the rings cut from it, and those
+/// cut from them, are of the same family. The nodes of a family live in one
+/// pool that the last ring of the family frees; a node belongs to one ring at
+/// a time. Rings are made with new: a split deletes the ring it cuts.
 class LotRing
 {
 public:
@@ -27,21 +29,23 @@ public:
         bool roadFacing = false;
     };
 
-    /// One node per point, in order, every edge's flag = roadFacing.
+    /// One node per point, in order, every edge's flag = roadFacing; a new
+    /// family.
     LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing);
-    /// A ring over nodeCount existing, already linked nodes starting at first;
-    /// it owns them from now on.
-    LotRing(Node* first, unsigned nodeCount);
-    /// Deletes the nodes the ring still owns.
+    /// A ring of family's family over nodeCount of its nodes, already linked,
+    /// starting at first; they belong to this ring from now on.
+    LotRing(const LotRing& family, Node* first, unsigned nodeCount);
+    /// Frees the family's nodes when this is its last ring.
     ~LotRing();
 
     LotRing(const LotRing&) = delete;
     LotRing& operator=(const LotRing&) = delete;
 
-    /// Deletes every node; the ring is empty afterwards (head null, count 0).
+    /// Drops every node; the ring is empty afterwards (head null, count 0).
+    /// The nodes stay in the family's pool until its last ring goes.
     void clear();
-    /// Gives the nodes up without deleting them (they belong to other rings
-    /// now); the ring is empty afterwards.
+    /// Gives the nodes up (they belong to other rings now); the ring is empty
+    /// afterwards.
     void release();
     /// Links a new node at p after at, with at's roadFacing flag (the new node
     /// splits at's edge in two); count + 1. Returns the new node.
@@ -91,6 +95,8 @@ public:
     std::vector<bool> getRoadFacing() const;
 
 private:
+    class NodePool;
+
     /// A crossing found on the edge from node N to its next M.
     struct Crossing
     {
@@ -108,6 +114,7 @@ private:
     void bridge(Node* a, Node* b);
     std::vector<LotRing*> collectPieces(const std::vector<Node*>& crossings);
 
+    std::shared_ptr<NodePool> pool;
     Node* head = nullptr;
     unsigned count = 0;
 };

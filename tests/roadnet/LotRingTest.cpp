@@ -119,11 +119,11 @@ TEST(LotRing, ClearAndReleaseLeaveAnEmptyRing)
     ring.clear();
 
     LotRing* source = new LotRing(square(), true);
-    LotRing adopter(source->getHead(), source->getCount());
+    LotRing adopter(*source, source->getHead(), source->getCount());
     source->release();
     EXPECT_EQ(nullptr, source->getHead());
     EXPECT_EQ(0u, source->getCount());
-    delete source; // deletes no node: they belong to adopter now
+    delete source; // frees no node: they belong to adopter now
     EXPECT_EQ(square(), adopter.getPoints());
 }
 
