@@ -12,6 +12,8 @@ using Ogre::Vector2;
 
 /// A road spanning more cells than this is kept out of the cells.
 const std::int64_t maxCellsPerRoad = 64;
+/// A query's box makes cells at most this many times the median road.
+const double maxQueryCellRatio = 8;
 /// Cell coordinates stay within this, so that a key holds both.
 const double maxCellCoordinate = double(1 << 30);
 
@@ -81,13 +83,14 @@ void EdgeGrid::clear()
 bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vector2& high,
     std::vector<Edge>& out)
 {
+    const double queryExtent = std::max(double(high.x) - double(low.x), double(high.y) - double(low.y));
     if (!awake)
     {
         if (boost::num_edges(graph) < minimumRoads)
             return false;
-        wake(graph);
+        wake(graph, queryExtent);
     }
-    catchUp(graph);
+    catchUp(graph, queryExtent);
 
     // The roads' own box tests round differently from the cell lookup: a
     // margin far above rounding and far below a cell keeps every road that
@@ -101,7 +104,7 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
         || range.count() > std::int64_t(records.size()))
         return false;
 
-    std::vector<Entry> found(loose);
+    found.assign(loose.begin(), loose.end());
     forEachCell(range, [&](std::uint64_t key) {
         const auto cell = cells.find(key);
         if (cell != cells.end())
@@ -116,19 +119,19 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     return true;
 }
 
-void EdgeGrid::wake(const RoadGraph& graph)
+void EdgeGrid::wake(const RoadGraph& graph, double queryExtent)
 {
     awake = true;
     for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
         added(edge);
-    layOut(graph);
+    layOut(graph, queryExtent);
 }
 
-void EdgeGrid::catchUp(const RoadGraph& graph)
+void EdgeGrid::catchUp(const RoadGraph& graph, double queryExtent)
 {
     if (records.size() >= 2 * laidOutAt)
     {
-        layOut(graph);
+        layOut(graph, queryExtent);
         return;
     }
     for (const void* slot : pending)
@@ -136,10 +139,10 @@ void EdgeGrid::catchUp(const RoadGraph& graph)
     pending.clear();
 }
 
-void EdgeGrid::layOut(const RoadGraph& graph)
+void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
 {
     // A cell as large as the median road, which a few very long roads do not
-    // sway.
+    // sway, or as half a query's box (a query not finite leaves the median).
     std::vector<double> extents;
     extents.reserve(records.size());
     for (const auto& entry : records)
@@ -153,6 +156,7 @@ void EdgeGrid::layOut(const RoadGraph& graph)
     const auto median = extents.begin() + std::ptrdiff_t(extents.size() / 2);
     std::nth_element(extents.begin(), median, extents.end());
     cellSize = extents.empty() ? 1 : *median;
+    cellSize = std::max(cellSize, std::min(queryExtent / 2, maxQueryCellRatio * cellSize));
 
     cells.clear();
     loose.clear();

@@ -23,8 +23,10 @@ class RoadGraph;
 /// the query after their roads were added (as growth does), or remove and
 /// re-add their roads.
 ///
-/// The cells are as large as the median extent of the roads, and are laid
-/// out anew whenever the number of roads has doubled.
+/// The cells are as large as the median extent of the roads, or as half the
+/// box of the query that lays them out when that is larger (up to eight
+/// times the median), so that a query reads few cells. They are laid out anew
+/// whenever the number of roads has doubled.
 class EdgeGrid
 {
 public:
@@ -75,9 +77,9 @@ private:
         CellRange cells;
     };
 
-    void wake(const RoadGraph& graph);
-    void catchUp(const RoadGraph& graph);
-    void layOut(const RoadGraph& graph);
+    void wake(const RoadGraph& graph, double queryExtent);
+    void catchUp(const RoadGraph& graph, double queryExtent);
+    void layOut(const RoadGraph& graph, double queryExtent);
     void file(const RoadGraph& graph, Record& record);
     void unfile(const Record& record);
     bool cellRange(const Ogre::Vector2& low, const Ogre::Vector2& high, CellRange& range) const;
@@ -97,4 +99,6 @@ private:
     std::unordered_map<std::uint64_t, std::vector<Entry>> cells;
     /// Roads in no cell: boxes not finite or spanning too many cells.
     std::vector<Entry> loose;
+    /// The entries a query gathers, kept to save allocations.
+    std::vector<Entry> found;
 };
