@@ -132,11 +132,17 @@ public:
     void setCycleEdge(bool value) override { cycleEdge = value; }
     bool rayCrossingParity(const Vector2& p) override
     {
+        // As the world's roads do: no list made for a test that growth makes
+        // for every grown node.
         bool parity = false;
-        const std::vector<Vector3> line = polyline();
-        for (size_t i = 0; i + 1 < line.size(); ++i)
-            parity ^= rayCrossesEdge(p, toGround(line[i]), toGround(line[i + 1]));
-        return parity;
+        Vector2 from = src->getPosition2D();
+        for (const auto& point : points)
+        {
+            const Vector2 to = point->getPosition2D();
+            parity ^= rayCrossesEdge(p, from, to);
+            from = to;
+        }
+        return parity ^ rayCrossesEdge(p, from, dst->getPosition2D());
     }
     Real getLengthSquared() const override { return src->getPosition2D().squaredDistance(dst->getPosition2D()); }
     Real getWidth() const override { return width; }
