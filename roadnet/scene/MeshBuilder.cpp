@@ -55,9 +55,11 @@ void writeVertices(const std::vector<const MeshBuilder::VertexList*>& lists, flo
         const float* in = vertices->data();
         for (size_t i = 0; i < vertexCountOf(*vertices); ++i)
         {
-            std::copy(in, in + MeshBuilder::FLOATS_PER_VERTEX, out);
-            std::fill(out + MeshBuilder::FLOATS_PER_VERTEX, out + MeshBuilder::FLOATS_PER_BUILT_VERTEX,
-                      0.0f);
+            // Element by element: a copy of a range calls the library per vertex.
+            for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
+                out[k] = in[k];
+            for (size_t k = MeshBuilder::FLOATS_PER_VERTEX; k < MeshBuilder::FLOATS_PER_BUILT_VERTEX; ++k)
+                out[k] = 0.0f;
             bounds.merge(positionAt(in));
             in += MeshBuilder::FLOATS_PER_VERTEX;
             out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
