@@ -234,20 +234,13 @@ void Building::addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real 
         const Ogre::uint16 b = Ogre::uint16(vertices.size() / MeshBuilder::FLOATS_PER_VERTEX);
         const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
         const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));
-        addVertex(Ogre::Vector3(p.x, base, p.z), normal, along, up);
-        addVertex(Ogre::Vector3(q.x, base, q.z), normal, 0, up);
-        addVertex(Ogre::Vector3(p.x, top, p.z), normal, along, 0);
-        addVertex(Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
+        appendMeshVertex(vertices, Ogre::Vector3(p.x, base, p.z), normal, along, up);
+        appendMeshVertex(vertices, Ogre::Vector3(q.x, base, q.z), normal, 0, up);
+        appendMeshVertex(vertices, Ogre::Vector3(p.x, top, p.z), normal, along, 0);
+        appendMeshVertex(vertices, Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
         indices.insert(indices.end(), {Ogre::uint16(b + 3), Ogre::uint16(b + 1), b, b,
                                        Ogre::uint16(b + 2), Ogre::uint16(b + 3)});
     }
-}
-
-void Building::addVertex(const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
-                         Ogre::Real v)
-{
-    vertices.insert(vertices.end(),
-                    {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
 }
 
 void Building::fail()

@@ -110,8 +110,6 @@ private:
     void addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top);
     void addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base, Ogre::Real top,
                   Ogre::Real height, const WallMaterial& wall);
-    void addVertex(const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
-                   Ogre::Real v);
     void fail();
 
     bool failed = false;
