@@ -45,56 +45,62 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     return normalised(((positionAt(b) - pa) * dvc - (positionAt(c) - pa) * dvb) * r);
 }
 
-/// Copies every part's vertices into the built layout, with zero tangents,
-/// and merges their positions into bounds.
-void writeVertices(const std::vector<const MeshBuilder::VertexList*>& lists, float* out,
-                   Ogre::AxisAlignedBox& bounds)
+/// Copies the part's vertices into the built layout at out, with zero
+/// tangents, and merges their positions into bounds.
+void writeVertices(const MeshBuilder::VertexList& vertices, float* out, Ogre::AxisAlignedBox& bounds)
 {
-    for (const MeshBuilder::VertexList* vertices : lists)
+    const float* in = vertices.data();
+    for (size_t i = 0; i < vertexCountOf(vertices); ++i)
     {
-        const float* in = vertices->data();
-        for (size_t i = 0; i < vertexCountOf(*vertices); ++i)
-        {
-            // Element by element: a copy of a range calls the library per vertex.
-            for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
-                out[k] = in[k];
-            for (size_t k = MeshBuilder::FLOATS_PER_VERTEX; k < MeshBuilder::FLOATS_PER_BUILT_VERTEX; ++k)
-                out[k] = 0.0f;
-            bounds.merge(positionAt(in));
-            in += MeshBuilder::FLOATS_PER_VERTEX;
-            out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
-        }
+        // Element by element: a copy of a range calls the library per vertex.
+        for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
+            out[k] = in[k];
+        for (size_t k = MeshBuilder::FLOATS_PER_VERTEX; k < MeshBuilder::FLOATS_PER_BUILT_VERTEX; ++k)
+            out[k] = 0.0f;
+        bounds.merge(positionAt(in));
+        in += MeshBuilder::FLOATS_PER_VERTEX;
+        out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
 }
 
-/// Writes every part's triangles, raised by the vertices of the parts before
-/// it, and gives each triangle's three vertices the triangle's tangent (so a
-/// shared vertex keeps the tangent of its last triangle).
+/// Writes the part's triangles at indexOut, raised by base (the vertices of
+/// the parts before it), and gives each triangle's three vertices the
+/// triangle's tangent (so a shared vertex keeps the tangent of its last
+/// triangle). Returns where the next part's indices go.
 template <typename Index>
-void writeTriangles(const std::vector<const MeshBuilder::VertexList*>& vertexLists,
-                    const std::vector<const MeshBuilder::IndexList*>& indexLists, Index* indexOut,
-                    float* vertexOut)
+Index* writeTriangles(const MeshBuilder::VertexList& vertexList, const MeshBuilder::IndexList& indices,
+                      size_t base, Index* indexOut, float* vertexOut)
+{
+    const float* vertices = vertexList.data();
+    for (size_t t = 0; t < triangleCountOf(indices); ++t)
+    {
+        const size_t corner[3] = {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]};
+        const Ogre::Vector3 tangent = triangleTangent(vertices + corner[0] * MeshBuilder::FLOATS_PER_VERTEX,
+                                                      vertices + corner[1] * MeshBuilder::FLOATS_PER_VERTEX,
+                                                      vertices + corner[2] * MeshBuilder::FLOATS_PER_VERTEX);
+        for (size_t k : corner)
+        {
+            *indexOut++ = static_cast<Index>(base + k);
+            float* tangentOut =
+                vertexOut + (base + k) * MeshBuilder::FLOATS_PER_BUILT_VERTEX + MeshBuilder::FLOATS_PER_VERTEX;
+            std::copy(tangent.ptr(), tangent.ptr() + 3, tangentOut);
+        }
+    }
+    return indexOut;
+}
+
+/// Writes the parts one after the other, each one's vertices and then its
+/// triangles while its lists are at hand.
+template <typename Index>
+void writeParts(const std::vector<const MeshBuilder::VertexList*>& vertexLists,
+                const std::vector<const MeshBuilder::IndexList*>& indexLists, Index* indexOut, float* vertexOut,
+                Ogre::AxisAlignedBox& bounds)
 {
     size_t base = 0;
     for (size_t part = 0; part < vertexLists.size(); ++part)
     {
-        const float* vertices = vertexLists[part]->data();
-        const MeshBuilder::IndexList& indices = *indexLists[part];
-        for (size_t t = 0; t < triangleCountOf(indices); ++t)
-        {
-            const size_t corner[3] = {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]};
-            const Ogre::Vector3 tangent = triangleTangent(
-                vertices + corner[0] * MeshBuilder::FLOATS_PER_VERTEX,
-                vertices + corner[1] * MeshBuilder::FLOATS_PER_VERTEX,
-                vertices + corner[2] * MeshBuilder::FLOATS_PER_VERTEX);
-            for (size_t k : corner)
-            {
-                *indexOut++ = static_cast<Index>(base + k);
-                float* tangentOut = vertexOut + (base + k) * MeshBuilder::FLOATS_PER_BUILT_VERTEX
-                                    + MeshBuilder::FLOATS_PER_VERTEX;
-                std::copy(tangent.ptr(), tangent.ptr() + 3, tangentOut);
-            }
-        }
+        writeVertices(*vertexLists[part], vertexOut + base * MeshBuilder::FLOATS_PER_BUILT_VERTEX, bounds);
+        indexOut = writeTriangles(*vertexLists[part], *indexLists[part], base, indexOut, vertexOut);
         base += vertexCountOf(*vertexLists[part]);
     }
 }
@@ -113,7 +119,15 @@ void MeshBuilder::addGeometry(const Ogre::Material* material, const VertexList* 
                               [material](const MaterialParts& p) { return p.material == material; });
     if (entry == parts.end())
         entry = parts.insert(parts.end(), MaterialParts{material, {}});
-    entry->parts.push_back(Part{vertices, indices});
+    // Checked now, while the lists are at hand: they stay unchanged until build.
+    const size_t vertexCount = vertexCountOf(*vertices);
+    const bool inside = std::all_of(indices->begin(), indices->end(),
+                                    [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
+    if (inside)
+        entry->parts.push_back(Part{vertices, indices});
+    else
+        Ogre::LogManager::getSingleton().logMessage(
+            "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);
 }
 
 void MeshBuilder::build()
@@ -121,29 +135,12 @@ void MeshBuilder::build()
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(meshName, group, loader);
     Ogre::AxisAlignedBox bounds;
     for (const MaterialParts& materialParts : parts)
-        buildSubMesh(*mesh, materialParts.material, usableParts(materialParts.parts), bounds);
+        buildSubMesh(*mesh, materialParts.material, materialParts.parts, bounds);
 
     mesh->_setBounds(bounds, false);
     mesh->_setBoundingSphereRadius(
         bounds.isFinite() ? (bounds.getMaximum() - bounds.getMinimum()).length() / 2 : 0);
     mesh->load();
-}
-
-MeshBuilder::PartList MeshBuilder::usableParts(const PartList& given) const
-{
-    PartList usable;
-    for (const Part& part : given)
-    {
-        const size_t vertexCount = vertexCountOf(*part.vertices);
-        const bool inside = std::all_of(part.indices->begin(), part.indices->end(),
-                                        [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
-        if (inside)
-            usable.push_back(part);
-        else
-            Ogre::LogManager::getSingleton().logMessage(
-                "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);
-    }
-    return usable;
 }
 
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
@@ -182,7 +179,6 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
     Ogre::HardwareVertexBufferSharedPtr vertexBuffer = buffers.createVertexBuffer(
         declaration->getVertexSize(0), vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     float* vertexOut = static_cast<float*>(vertexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
-    writeVertices(vertexLists, vertexOut, bounds);
 
     // 16-bit indices address 65,536 vertices; a larger sub-mesh takes 32-bit ones.
     const bool wide = vertexCount > size_t(std::numeric_limits<Ogre::uint16>::max()) + 1;
@@ -193,9 +189,9 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
         3 * triangleCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     void* indexOut = subMesh->indexData->indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
     if (wide)
-        writeTriangles(vertexLists, indexLists, static_cast<Ogre::uint32*>(indexOut), vertexOut);
+        writeParts(vertexLists, indexLists, static_cast<Ogre::uint32*>(indexOut), vertexOut, bounds);
     else
-        writeTriangles(vertexLists, indexLists, static_cast<Ogre::uint16*>(indexOut), vertexOut);
+        writeParts(vertexLists, indexLists, static_cast<Ogre::uint16*>(indexOut), vertexOut, bounds);
 
     subMesh->indexData->indexBuffer->unlock();
     vertexBuffer->unlock();

@@ -31,15 +31,15 @@ public:
     MeshBuilder(const std::string& meshName, const std::string& group,
                 Ogre::ManualResourceLoader* loader);
 
-    /// Adds one piece of geometry drawn with material.
+    /// Adds one piece of geometry drawn with material. A piece with an
+    /// index beyond its own vertices is logged and left out.
     void addGeometry(const Ogre::Material* material, const VertexList* vertices,
                      const IndexList* indices);
 
     /// Creates the mesh, fills one sub-mesh per material in the order in
     /// which the materials were first given to addGeometry, and loads it. A material whose pieces hold no
     /// triangle gets no sub-mesh. The sub-mesh's indices are 16-bit, or
-    /// 32-bit when its material's pieces hold more than 65,536 vertices. A
-    /// piece with an index beyond its own vertices is logged and left out.
+    /// 32-bit when its material's pieces hold more than 65,536 vertices.
     void build();
 
 private:
@@ -55,7 +55,6 @@ private:
         PartList parts;
     };
 
-    PartList usableParts(const PartList& given) const;
     void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& pieces,
                       Ogre::AxisAlignedBox& bounds) const;
 
