@@ -146,13 +146,16 @@ std::vector<bool> LotRing::getRoadFacing() const
 
 std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b)
 {
-    const std::vector<Crossing> crossings = findCrossings(a, b);
+    // Kept from cut to cut: a block makes thousands of them.
+    thread_local std::vector<Crossing> crossings;
+    thread_local std::vector<Node*> nodes;
+    findCrossings(a, b, crossings);
     const bool unordered = std::any_of(crossings.begin(), crossings.end(),
                                        [](const Crossing& c) { return std::isnan(c.position); });
     if (crossings.empty() || crossings.size() % 2 != 0 || unordered)
         return {this};
 
-    std::vector<Node*> nodes = placeCrossings(crossings);
+    placeCrossings(crossings, nodes);
     std::stable_sort(nodes.begin(), nodes.end(), compareCrossing);
     Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
@@ -166,16 +169,16 @@ std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3
     return pieces;
 }
 
-std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
-                                                      const Ogre::Vector3& b) const
+void LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
+                            std::vector<Crossing>& crossings) const
 {
     const Ogre::Vector3 line = b - a;
     const Ogre::Real lengthSquared = line.squaredLength();
 
     // The signed distances stay in a list of their own: the nodes' scratch
     // values are overwritten by the crossings' positions as they are found.
-    std::vector<Ogre::Real> side;
-    side.reserve(count);
+    thread_local std::vector<Ogre::Real> side;
+    side.clear();
     const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         side.push_back(((node->point.x - a.x) * line.z - (node->point.z - a.z) * line.x) /
@@ -189,7 +192,7 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
         return side[i];
     };
 
-    std::vector<Crossing> crossings;
+    crossings.clear();
     Node* from = head;
     for (unsigned i = 0; i < count; ++i, from = from->next)
     {
@@ -225,12 +228,11 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
             crossings.push_back({from, true, share, position});
         }
     }
-    return crossings;
 }
 
-std::vector<LotRing::Node*> LotRing::placeCrossings(const std::vector<Crossing>& crossings)
+void LotRing::placeCrossings(const std::vector<Crossing>& crossings, std::vector<Node*>& nodes)
 {
-    std::vector<Node*> nodes;
+    nodes.clear();
     for (const Crossing& crossing : crossings)
     {
         Node* node = crossing.node;
@@ -239,7 +241,6 @@ std::vector<LotRing::Node*> LotRing::placeCrossings(const std::vector<Crossing>&
         node->d = crossing.position;
         nodes.push_back(node);
     }
-    return nodes;
 }
 
 void LotRing::bridge(Node* a, Node* b)

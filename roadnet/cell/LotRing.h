@@ -109,8 +109,10 @@ private:
         Ogre::Real position;
     };
 
-    std::vector<Crossing> findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
-    std::vector<Node*> placeCrossings(const std::vector<Crossing>& crossings);
+    /// The crossings of the line through a and b, in the order found.
+    void findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b, std::vector<Crossing>& crossings) const;
+    /// Inserts the new crossing nodes; nodes gets every crossing's node, in order.
+    void placeCrossings(const std::vector<Crossing>& crossings, std::vector<Node*>& nodes);
     void bridge(Node* a, Node* b);
     std::vector<LotRing*> collectPieces(const std::vector<Node*>& crossings);
 
