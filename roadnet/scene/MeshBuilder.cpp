@@ -41,8 +41,12 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     const float dvc = c[7] - a[7];
     const float det = dub * dvc - duc * dvb;
     const float r = det == 0.0f ? 1.0f : 1.0f / det;
-    const Ogre::Vector3 pa = positionAt(a);
-    return normalised(((positionAt(b) - pa) * dvc - (positionAt(c) - pa) * dvb) * r);
+    // ((b - a) dvc - (c - a) dvb) r, computed component by component as the
+    // vector operators do, without their round trips through memory.
+    Ogre::Vector3 tangent;
+    for (int i = 0; i < 3; ++i)
+        tangent[i] = ((b[i] - a[i]) * dvc - (c[i] - a[i]) * dvb) * r;
+    return normalised(tangent);
 }
 
 /// Copies the part's vertices into the built layout at out, with zero
