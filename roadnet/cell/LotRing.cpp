@@ -274,6 +274,8 @@ void LotRing::bridge(Node* a, Node* b)
 std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings)
 {
     std::vector<LotRing*> pieces;
+    // Bridging k pairs of crossings makes k + 1 loops.
+    pieces.reserve(crossings.size() / 2 + 1);
     for (Node* start : crossings)
     {
         if (start->d > 0)

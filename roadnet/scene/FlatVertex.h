@@ -9,18 +9,7 @@
 inline void appendMeshVertex(MeshBuilder::VertexList& list, const Ogre::Vector3& position,
                              const Ogre::Vector3& normal, Ogre::Real u, Ogre::Real v)
 {
-    // Grown and filled in place: inserting a list of values is a call that
-    // copies through a general range insertion, for every vertex.
-    list.resize(list.size() + MeshBuilder::FLOATS_PER_VERTEX);
-    float* vertex = &list[list.size() - MeshBuilder::FLOATS_PER_VERTEX];
-    vertex[0] = position.x;
-    vertex[1] = position.y;
-    vertex[2] = position.z;
-    vertex[3] = normal.x;
-    vertex[4] = normal.y;
-    vertex[5] = normal.z;
-    vertex[6] = u;
-    vertex[7] = v;
+    list.insert(list.end(), {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
 }
 
 /// Appends one vertex with the upward normal (0, 1, 0).
