@@ -115,6 +115,7 @@ public:
         {
             points.push_back(std::make_unique<SimpleNode>(plotGraph, p));
             SimpleNode& point = *points.back();
+            groundPoints.push_back(point.getPosition2D());
             point.vertex = boost::add_vertex(&point, *plotGraph);
             addSegment(*plotGraph, from, &point);
             from = &point;
@@ -132,13 +133,12 @@ public:
     void setCycleEdge(bool value) override { cycleEdge = value; }
     bool rayCrossingParity(const Vector2& p) override
     {
-        // As the world's roads do: no list made for a test that growth makes
-        // for every grown node.
+        // Over a list of points kept, as the world's roads do: growth makes
+        // this test for every grown node.
         bool parity = false;
         Vector2 from = src->getPosition2D();
-        for (const auto& point : points)
+        for (const Vector2& to : groundPoints)
         {
-            const Vector2 to = point->getPosition2D();
             parity ^= rayCrossesEdge(p, from, to);
             from = to;
         }
@@ -203,6 +203,8 @@ private:
     StubJunction* src;
     StubJunction* dst;
     std::vector<std::unique_ptr<SimpleNode>> points;
+    /// The ground positions of points, which stay where they were plotted.
+    std::vector<Vector2> groundPoints;
     std::vector<RoadGraph::Edge> segments;
     bool cycleEdge = false;
     Real width = 6.0f;
