@@ -127,21 +127,33 @@ bool LotRing::compareCrossing(const Node* a, const Node* b)
 std::vector<Ogre::Vector3> LotRing::getPoints() const
 {
     std::vector<Ogre::Vector3> points;
+    getPoints(points);
+    return points;
+}
+
+void LotRing::getPoints(std::vector<Ogre::Vector3>& points) const
+{
+    points.clear();
     points.reserve(count);
     const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         points.push_back(node->point);
-    return points;
 }
 
 std::vector<bool> LotRing::getRoadFacing() const
 {
     std::vector<bool> flags;
+    getRoadFacing(flags);
+    return flags;
+}
+
+void LotRing::getRoadFacing(std::vector<bool>& flags) const
+{
+    flags.clear();
     flags.reserve(count);
     const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         flags.push_back(node->roadFacing);
-    return flags;
 }
 
 std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b)

@@ -90,9 +90,13 @@ public:
     unsigned getCount() const { return count; }
     /// The corners from head along the ring.
     std::vector<Ogre::Vector3> getPoints() const;
+    /// The same into points, in place of what it held.
+    void getPoints(std::vector<Ogre::Vector3>& points) const;
     /// The edges' flags from head along the ring (flag i for the edge from
     /// corner i to corner i + 1).
     std::vector<bool> getRoadFacing() const;
+    /// The same into flags, in place of what it held.
+    void getRoadFacing(std::vector<bool>& flags) const;
 
 private:
     class NodePool;

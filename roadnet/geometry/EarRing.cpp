@@ -44,10 +44,15 @@ bool isUsable(const Vector3& p)
 }
 } // namespace
 
-EarRing::EarRing(const std::vector<Vector3>& polygon, bool reversed)
-    : polygon(&polygon), corners(polygon.size()), count(polygon.size())
+void EarRing::assign(const std::vector<Vector3>& points, bool reversed)
 {
-    const size_t n = polygon.size();
+    polygon = &points;
+    count = points.size();
+    corners.resize(count);
+    tree.clear();
+    entries.clear();
+    entryOf.clear();
+    const size_t n = points.size();
     for (size_t k = 0; k < n; ++k)
     {
         corners[k].index = std::uint32_t(reversed ? n - 1 - k : k);
@@ -55,7 +60,7 @@ EarRing::EarRing(const std::vector<Vector3>& polygon, bool reversed)
         corners[k].next = std::uint32_t((k + 1) % n);
         corners[k].removed = false;
     }
-    if (!treeWorthwhile(polygon))
+    if (!treeWorthwhile(points))
         return;
 
     entries.reserve(n);

@@ -24,10 +24,13 @@
 class EarRing
 {
 public:
+    /// An empty ring.
+    EarRing() = default;
     /// The ring of the polygon's points in their order (corner k is point k),
-    /// or in reverse order (corner k is point n - 1 - k). The polygon must
-    /// outlive the ring and stay unchanged.
-    EarRing(const std::vector<Ogre::Vector3>& polygon, bool reversed);
+    /// or in reverse order (corner k is point n - 1 - k), in place of what the
+    /// ring held (its lists are kept for reuse). The polygon must stay alive
+    /// and unchanged while the ring is used.
+    void assign(const std::vector<Ogre::Vector3>& polygon, bool reversed);
 
     /// Number of corners left.
     size_t size() const { return count; }
@@ -81,9 +84,9 @@ private:
     bool anyInsideRing(const Triangle& t) const;
     bool anyInsideTree(std::uint32_t node, const Triangle& t) const;
 
-    const std::vector<Ogre::Vector3>* polygon;
+    const std::vector<Ogre::Vector3>* polygon = nullptr;
     std::vector<Corner> corners;
-    size_t count;
+    size_t count = 0;
     /// Empty when the ring is small, or holds a point that is not finite or
     /// so large that the tests could overflow.
     std::vector<Node> tree;

@@ -15,8 +15,10 @@ bool clipEars(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& ind
     if (n < 3 || n - 1 > size_t(std::numeric_limits<Index>::max()))
         return false;
 
-    // The corners counter-clockwise.
-    EarRing ring(polygon, !(polygonArea(polygon) > 0));
+    // The corners counter-clockwise, in a ring kept from call to call: every
+    // building is triangulated.
+    thread_local EarRing ring;
+    ring.assign(polygon, !(polygonArea(polygon) > 0));
     size_t budget = 2 * ring.size();
     // The corner tested is the one after u. After an ear the walk goes on
     // from the corner that followed it, otherwise from the corner tested.
