@@ -10,6 +10,8 @@ Ogre::Vector2 groundStep(const Ogre::Vector3& p, const Ogre::Vector3& q)
 {
     return Ogre::Vector2(q.x - p.x, q.z - p.z);
 }
+/// Below this many crossings a cut sorts them by insertion.
+const size_t fewCrossings = 32;
 } // namespace
 
 /// The nodes of one family of rings, made in blocks: nodes made one after
@@ -124,6 +126,20 @@ bool LotRing::compareCrossing(const Node* a, const Node* b)
     return a->d < b->d;
 }
 
+void LotRing::sortCrossings(std::vector<Node*>& nodes)
+{
+    if (nodes.size() >= fewCrossings)
+    {
+        std::stable_sort(nodes.begin(), nodes.end(), compareCrossing);
+        return;
+    }
+    // Most cuts meet two edges: an insertion sort, stable as well, spares
+    // stable_sort its buffer.
+    for (size_t i = 1; i < nodes.size(); ++i)
+        for (size_t k = i; k > 0 && compareCrossing(nodes[k], nodes[k - 1]); --k)
+            std::swap(nodes[k], nodes[k - 1]);
+}
+
 std::vector<Ogre::Vector3> LotRing::getPoints() const
 {
     std::vector<Ogre::Vector3> points;
@@ -168,7 +184,7 @@ std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3
         return {this};
 
     placeCrossings(crossings, nodes);
-    std::stable_sort(nodes.begin(), nodes.end(), compareCrossing);
+    sortCrossings(nodes);
     Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         node->d = 0;

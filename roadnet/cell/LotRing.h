@@ -115,6 +115,8 @@ private:
 
     /// The crossings of the line through a and b, in the order found.
     void findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b, std::vector<Crossing>& crossings) const;
+    /// Sorts crossings by compareCrossing, equal ones staying in their order.
+    static void sortCrossings(std::vector<Node*>& nodes);
     /// Inserts the new crossing nodes; nodes gets every crossing's node, in order.
     void placeCrossings(const std::vector<Crossing>& crossings, std::vector<Node*>& nodes);
     void bridge(Node* a, Node* b);
