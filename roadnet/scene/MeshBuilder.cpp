@@ -43,10 +43,8 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     const float r = det == 0.0f ? 1.0f : 1.0f / det;
     // ((b - a) dvc - (c - a) dvb) r, computed component by component as the
     // vector operators do, without their round trips through memory.
-    Ogre::Vector3 tangent;
-    for (int i = 0; i < 3; ++i)
-        tangent[i] = ((b[i] - a[i]) * dvc - (c[i] - a[i]) * dvb) * r;
-    return normalised(tangent);
+    const auto component = [&](int i) { return ((b[i] - a[i]) * dvc - (c[i] - a[i]) * dvb) * r; };
+    return normalised(Ogre::Vector3(component(0), component(1), component(2)));
 }
 
 /// Copies the part's vertices into the built layout at out, with zero
