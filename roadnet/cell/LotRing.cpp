@@ -91,6 +91,31 @@ LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
     return node;
 }
 
+void LotRing::gather()
+{
+    Node* first = nullptr;
+    Node* last = nullptr;
+    const Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+    {
+        Node* copy = pool->make();
+        copy->point = node->point;
+        copy->d = node->d;
+        copy->roadFacing = node->roadFacing;
+        copy->prev = last;
+        if (last)
+            last->next = copy;
+        else
+            first = copy;
+        last = copy;
+    }
+    if (!first)
+        return;
+    last->next = first;
+    first->prev = last;
+    head = first;
+}
+
 bool LotRing::hasRoadFacingEdge() const
 {
     const Node* node = head;

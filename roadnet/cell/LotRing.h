@@ -51,6 +51,13 @@ public:
     /// splits at's edge in two); count + 1. Returns the new node.
     Node* insertAfter(Node* at, const Ogre::Vector3& p);
 
+    /// Moves the corners to new nodes of the family's pool that lie side by
+    /// side in ring order from head: a ring cut from others has its nodes
+    /// scattered through the pool, and walking it later reads memory all
+    /// over. Points, flags and order stay; nodes taken from the ring before
+    /// are no longer its own.
+    void gather();
+
     /// Whether some edge fronts a road.
     bool hasRoadFacingEdge() const;
     /// The start node of the longest edge (ground length) whose flag equals

@@ -174,6 +174,8 @@ std::vector<LotRing*> WorldBlock::subdivideLots(LotRing* ring, const CellGenPara
         {
             if (params.debug)
                 addLot(*r);
+            // Its buildings read it once all lots are cut, in this order.
+            r->gather();
             lotRings.push_back(r);
             continue;
         }
