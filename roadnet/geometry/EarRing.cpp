@@ -11,38 +11,59 @@ using Ogre::Vector3;
 /// Rings of fewer corners are searched corner by corner.
 const size_t minTreeCorners = 64;
 /// Corners in one leaf of the tree.
-const std::uint32_t leafCorners = 8;
+const std::uint32_t leafCorners = 16;
 /// Differences of coordinates up to this size, and their products, cannot
 /// overflow in single precision.
 const Real largestCoordinate = 1e18f;
 
-/// Twice the signed area of the ground triangle from, to, p: positive when p
-/// lies to the left of the line from `from` to `to` (x to the right, z up).
-Real edgeSide(const Vector3& p, const Vector3& from, const Vector3& to)
+/// One edge of a triangle, from `from` to `to`, and which side of it a
+/// ground point lies on.
+class TriangleEdge
 {
-    return (p.z - from.z) * (to.x - from.x) - (p.x - from.x) * (to.z - from.z);
-}
+public:
+    TriangleEdge(const Vector3& from, const Vector3& to)
+        : fromX(from.x), fromZ(from.z), dx(to.x - from.x), dz(to.z - from.z)
+    {
+    }
 
-/// True when p lies inside the counter-clockwise triangle a, b, c or on its
-/// border.
-bool insideTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c)
-{
-    return edgeSide(p, b, c) >= 0 && edgeSide(p, c, a) >= 0 && edgeSide(p, a, b) >= 0;
-}
+    /// Twice the signed area of the ground triangle from, to, (x, z):
+    /// positive when the point lies to the left of the edge (x to the right,
+    /// z up).
+    Real side(Real x, Real z) const { return (z - fromZ) * dx - (x - fromX) * dz; }
+    Real side(const Vector3& p) const { return side(p.x, p.z); }
 
-/// The largest value of edgeSide(p, from, to) for p in the box: its value at
-/// the corner of the box furthest to the left of the line.
-Real largestEdgeSide(Real minX, Real minZ, Real maxX, Real maxZ, const Vector3& from, const Vector3& to)
-{
-    const Vector3 corner(to.z >= from.z ? minX : maxX, 0, to.x >= from.x ? maxZ : minZ);
-    return edgeSide(corner, from, to);
-}
+    /// The largest side value of a point of the box: its value at the box's
+    /// corner furthest to the left of the edge.
+    Real largestSide(Real minX, Real minZ, Real maxX, Real maxZ) const
+    {
+        return side(dz >= 0 ? minX : maxX, dx >= 0 ? maxZ : minZ);
+    }
+
+private:
+    Real fromX, fromZ, dx, dz;
+};
 
 bool isUsable(const Vector3& p)
 {
     return std::fabs(p.x) <= largestCoordinate && std::fabs(p.z) <= largestCoordinate;
 }
 } // namespace
+
+struct EarRing::Triangle
+{
+    Triangle(const Vector3& a, const Vector3& b, const Vector3& c, size_t u, size_t v, size_t w)
+        : turn(TriangleEdge(a, b).side(c)), bc(b, c), ca(c, a), ab(a, b), u(u), v(v), w(w)
+    {
+    }
+
+    /// True when p lies inside the counter-clockwise triangle or on its border.
+    bool holds(const Vector3& p) const { return bc.side(p) >= 0 && ca.side(p) >= 0 && ab.side(p) >= 0; }
+
+    /// Twice the signed area of the triangle.
+    Real turn;
+    TriangleEdge bc, ca, ab;
+    size_t u, v, w;
+};
 
 void EarRing::assign(const std::vector<Vector3>& points, bool reversed)
 {
@@ -130,8 +151,8 @@ void EarRing::remove(size_t corner)
 
 bool EarRing::isEar(size_t u, size_t v, size_t w) const
 {
-    const Triangle t{point(u), point(v), point(w), u, v, w};
-    if (!(edgeSide(t.c, t.a, t.b) >= Real(1e-10)))
+    const Triangle t(point(u), point(v), point(w), u, v, w);
+    if (!(t.turn >= Real(1e-10)))
         return false;
     return tree.empty() ? !anyInsideRing(t) : !anyInsideTree(0, t);
 }
@@ -141,7 +162,7 @@ bool EarRing::anyInsideRing(const Triangle& t) const
     // The corners other than u, v and w: from the one after w round to u.
     for (size_t k = next(t.w); k != t.u; k = next(k))
     {
-        if (insideTriangle(point(k), t.a, t.b, t.c))
+        if (t.holds(point(k)))
             return true;
     }
     return false;
@@ -152,9 +173,9 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
     const Node& node = tree[index];
     if (node.alive == 0)
         return false;
-    const bool mayHold = largestEdgeSide(node.minX, node.minZ, node.maxX, node.maxZ, t.b, t.c) >= 0 &&
-                         largestEdgeSide(node.minX, node.minZ, node.maxX, node.maxZ, t.c, t.a) >= 0 &&
-                         largestEdgeSide(node.minX, node.minZ, node.maxX, node.maxZ, t.a, t.b) >= 0;
+    const bool mayHold = t.bc.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0 &&
+                         t.ca.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0 &&
+                         t.ab.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0;
     if (!mayHold)
         return false;
     if (node.left != 0)
@@ -163,8 +184,7 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
     {
         const Entry& entry = entries[i];
         const size_t k = entry.corner;
-        if (!corners[k].removed && k != t.u && k != t.v && k != t.w &&
-            insideTriangle(entry.point, t.a, t.b, t.c))
+        if (!corners[k].removed && k != t.u && k != t.v && k != t.w && t.holds(entry.point))
             return true;
     }
     return false;

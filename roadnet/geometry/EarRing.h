@@ -70,13 +70,7 @@ private:
         std::uint32_t alive;
     };
     /// The triangle of an ear test and the corners it leaves out.
-    struct Triangle
-    {
-        const Ogre::Vector3& a;
-        const Ogre::Vector3& b;
-        const Ogre::Vector3& c;
-        size_t u, v, w;
-    };
+    struct Triangle;
 
     static bool treeWorthwhile(const std::vector<Ogre::Vector3>& polygon);
     std::uint32_t build(std::uint32_t begin, std::uint32_t end);
