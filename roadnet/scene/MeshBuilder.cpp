@@ -47,12 +47,11 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     return normalised(Ogre::Vector3(component(0), component(1), component(2)));
 }
 
-/// Copies the part's vertices into the built layout at out, with zero
-/// tangents, and merges their positions into bounds.
-void writeVertices(const MeshBuilder::VertexList& vertices, float* out, Ogre::AxisAlignedBox& bounds)
+/// Copies count vertices into the built layout at out, with zero tangents,
+/// and merges their positions into bounds.
+void writeVertices(const float* in, size_t count, float* out, Ogre::AxisAlignedBox& bounds)
 {
-    const float* in = vertices.data();
-    for (size_t i = 0; i < vertexCountOf(vertices); ++i)
+    for (size_t i = 0; i < count; ++i)
     {
         // Element by element: a copy of a range calls the library per vertex.
         for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
@@ -65,16 +64,15 @@ void writeVertices(const MeshBuilder::VertexList& vertices, float* out, Ogre::Ax
     }
 }
 
-/// Writes the part's triangles at indexOut, raised by base (the vertices of
-/// the parts before it), and gives each triangle's three vertices the
-/// triangle's tangent (so a shared vertex keeps the tangent of its last
-/// triangle). Returns where the next part's indices go.
+/// Writes the triangles at indexOut, raised by base (the vertices of the
+/// parts before), and gives each triangle's three vertices the triangle's
+/// tangent (so a shared vertex keeps the tangent of its last triangle).
+/// Returns where the next part's indices go.
 template <typename Index>
-Index* writeTriangles(const MeshBuilder::VertexList& vertexList, const MeshBuilder::IndexList& indices,
-                      size_t base, Index* indexOut, float* vertexOut)
+Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t triangleCount, size_t base,
+                      Index* indexOut, float* vertexOut)
 {
-    const float* vertices = vertexList.data();
-    for (size_t t = 0; t < triangleCountOf(indices); ++t)
+    for (size_t t = 0; t < triangleCount; ++t)
     {
         const size_t corner[3] = {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]};
         const Ogre::Vector3 tangent = triangleTangent(vertices + corner[0] * MeshBuilder::FLOATS_PER_VERTEX,
@@ -89,22 +87,6 @@ Index* writeTriangles(const MeshBuilder::VertexList& vertexList, const MeshBuild
         }
     }
     return indexOut;
-}
-
-/// Writes the parts one after the other, each one's vertices and then its
-/// triangles while its lists are at hand.
-template <typename Index>
-void writeParts(const std::vector<const MeshBuilder::VertexList*>& vertexLists,
-                const std::vector<const MeshBuilder::IndexList*>& indexLists, Index* indexOut, float* vertexOut,
-                Ogre::AxisAlignedBox& bounds)
-{
-    size_t base = 0;
-    for (size_t part = 0; part < vertexLists.size(); ++part)
-    {
-        writeVertices(*vertexLists[part], vertexOut + base * MeshBuilder::FLOATS_PER_BUILT_VERTEX, bounds);
-        indexOut = writeTriangles(*vertexLists[part], *indexLists[part], base, indexOut, vertexOut);
-        base += vertexCountOf(*vertexLists[part]);
-    }
 }
 } // namespace
 
@@ -126,7 +108,7 @@ void MeshBuilder::addGeometry(const Ogre::Material* material, const VertexList* 
     const bool inside = std::all_of(indices->begin(), indices->end(),
                                     [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
     if (inside)
-        entry->parts.push_back(Part{vertices, indices});
+        entry->parts.push_back(Part{vertices->data(), vertexCount, indices->data(), triangleCountOf(*indices)});
     else
         Ogre::LogManager::getSingleton().logMessage(
             "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);
@@ -148,16 +130,12 @@ void MeshBuilder::build()
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
                                const PartList& pieces, Ogre::AxisAlignedBox& bounds) const
 {
-    std::vector<const VertexList*> vertexLists;
-    std::vector<const IndexList*> indexLists;
     size_t vertexCount = 0;
     size_t triangleCount = 0;
     for (const Part& part : pieces)
     {
-        vertexLists.push_back(part.vertices);
-        indexLists.push_back(part.indices);
-        vertexCount += vertexCountOf(*part.vertices);
-        triangleCount += triangleCountOf(*part.indices);
+        vertexCount += part.vertexCount;
+        triangleCount += part.triangleCount;
     }
     // Without triangles there is nothing to draw, and engines refuse empty buffers.
     if (vertexCount == 0 || triangleCount == 0)
@@ -191,9 +169,9 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
         3 * triangleCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     void* indexOut = subMesh->indexData->indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
     if (wide)
-        writeParts(vertexLists, indexLists, static_cast<Ogre::uint32*>(indexOut), vertexOut, bounds);
+        writeParts(pieces, static_cast<Ogre::uint32*>(indexOut), vertexOut, bounds);
     else
-        writeParts(vertexLists, indexLists, static_cast<Ogre::uint16*>(indexOut), vertexOut, bounds);
+        writeParts(pieces, static_cast<Ogre::uint16*>(indexOut), vertexOut, bounds);
 
     subMesh->indexData->indexBuffer->unlock();
     vertexBuffer->unlock();
@@ -217,4 +195,17 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
     if (!assigned)
         Ogre::LogManager::getSingleton().logMessage("set material exception" + materialName,
                                                     Ogre::LML_CRITICAL);
+}
+
+template <typename Index>
+void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* vertexOut,
+                             Ogre::AxisAlignedBox& bounds)
+{
+    size_t base = 0;
+    for (const Part& part : pieces)
+    {
+        writeVertices(part.vertices, part.vertexCount, vertexOut + base * FLOATS_PER_BUILT_VERTEX, bounds);
+        indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, vertexOut);
+        base += part.vertexCount;
+    }
 }

@@ -43,10 +43,15 @@ public:
     void build();
 
 private:
+    /// A piece as its lists held it when it was given: reading the lists
+    /// again at build, one per building scattered through memory, would cost
+    /// a cache miss each.
     struct Part
     {
-        const VertexList* vertices;
-        const IndexList* indices;
+        const float* vertices;
+        size_t vertexCount;
+        const Ogre::uint16* indices;
+        size_t triangleCount;
     };
     typedef std::vector<Part> PartList;
     struct MaterialParts
@@ -57,6 +62,10 @@ private:
 
     void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& pieces,
                       Ogre::AxisAlignedBox& bounds) const;
+    /// Writes the pieces one after the other, each one's vertices and then
+    /// its triangles while its lists are in cache.
+    template <typename Index>
+    static void writeParts(const PartList& pieces, Index* indexOut, float* vertexOut, Ogre::AxisAlignedBox& bounds);
 
     std::string meshName;
     std::string group;
