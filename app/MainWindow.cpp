@@ -1,16 +1,18 @@
 #include "app/MainWindow.h"
 
 #include "app/LogFrame.h"
+#include "app/pages/CellPropertyPage.h"
+#include "app/pages/NodePropertyPage.h"
+#include "app/pages/RoadPropertyPage.h"
 #include "app/pages/TerrainPropertyPage.h"
 #include "app/pages/ViewPropertyPage.h"
+#include "app/tools/EditingTools.h"
+#include "world/Tool.h"
 #include "world/WorldFrame.h"
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include "addedge.xpm"
 #include "addnode.xpm"
@@ -49,10 +51,19 @@ enum CommandId
     ID_VIEW_PRIMARY = 228,
     ID_VIEW_ROADS = 229,
     ID_VIEW_ALL = 230,
+    ID_FILE_EXPORT = 232,
 };
 
 /// Selecting a cell in the Tool menu shares its id with the View Roads tool.
 const int ID_TOOL_SELECT_CELL = ID_VIEW_ROADS;
+
+/// Rows of the top dock. With text labels the five tool bars do not fit in
+/// one row of the frame's 1024 pixels, and GTK hides the tools of a bar that
+/// does not fit behind an arrow: the File and View Mode bars, and at its
+/// right end the bar of the current edit mode's tools, take the top row, the
+/// Edit Mode bar the row below.
+const int topRow = 0;
+const int editModeRow = 1;
 
 /// Appends an item of a standard id without a shortcut: GTK gives such an
 /// item the stock shortcut of its id (Control+N for New) when its label names
@@ -76,6 +87,7 @@ wxMenu* createFileMenu()
     appendWithoutShortcut(menu, wxID_OPEN, _("&Open..."));
     appendWithoutShortcut(menu, wxID_CLOSE, _("&Close"));
     menu->AppendSeparator();
+    menu->Append(ID_FILE_EXPORT, _("&Export..."), _("Export the scene as a COLLADA file."));
     menu->AppendSeparator();
     appendWithoutShortcut(menu, wxID_SAVE, _("&Save"));
     appendWithoutShortcut(menu, wxID_SAVEAS, _("Save &As..."));
@@ -106,11 +118,6 @@ wxMenu* createHelpMenu()
     return menu;
 }
 
-wxString worldDocumentFilter()
-{
-    return _("Vellumar XML files (*.vrx)|*.vrx|GIF files (*.gif)|*.gif");
-}
-
 void addTool(wxToolBar* toolBar, int id, const wxString& label, const char* const* bitmap, wxItemKind kind,
              const wxString& shortHelp)
 {
@@ -120,6 +127,13 @@ void addTool(wxToolBar* toolBar, int id, const wxString& label, const char* cons
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_MENU(wxID_NEW, MainWindow::OnFileNew)
+    EVT_MENU(wxID_OPEN, MainWindow::OnFileOpen)
+    EVT_MENU(wxID_CLOSE, MainWindow::OnFileClose)
+    EVT_MENU(wxID_SAVE, MainWindow::OnFileSave)
+    EVT_MENU(wxID_SAVEAS, MainWindow::OnFileSaveAs)
+    EVT_MENU(ID_FILE_EXPORT, MainWindow::OnFileExport)
+    EVT_MENU(wxID_EXIT, MainWindow::OnFileExit)
+    EVT_CLOSE(MainWindow::OnCloseWindow)
     EVT_MENU(ID_VIEW_PRIMARY, MainWindow::OnViewPrimary)
     EVT_MENU(ID_VIEW_ROADS, MainWindow::OnViewRoads)
     EVT_MENU(ID_VIEW_ALL, MainWindow::OnViewAll)
@@ -151,6 +165,9 @@ MainWindow::MainWindow(wxWindow* parent)
       propertyGridManager(nullptr),
       viewPage(nullptr),
       terrainPage(nullptr),
+      nodePage(nullptr),
+      roadPage(nullptr),
+      cellPage(nullptr),
       hasDocumentFile(false),
       modified(false)
 {
@@ -171,7 +188,7 @@ MainWindow::MainWindow(wxWindow* parent)
     fileToolBar->AddSeparator();
     addTool(fileToolBar, wxID_HELP, _("Help"), help_xpm, wxITEM_CHECK, _("Help button"));
     fileToolBar->Realize();
-    addToolBarPane(fileToolBar, _("FileTb"), _("File ToolBar"), 0);
+    addToolBarPane(fileToolBar, _("FileTb"), _("File ToolBar"), topRow, 0);
 
     viewModeToolBar = createToolBar();
     addTool(viewModeToolBar, ID_VIEW_ALL, _("View All"), all_xpm, wxITEM_RADIO, _("View buildings and all roads"));
@@ -180,7 +197,7 @@ MainWindow::MainWindow(wxWindow* parent)
             _("View primary roads only"));
     viewModeToolBar->Realize();
     viewModeToolBar->Enable(false);
-    addToolBarPane(viewModeToolBar, _("ViewTb"), _("View Mode ToolBar"), 1);
+    addToolBarPane(viewModeToolBar, _("ViewTb"), _("View Mode ToolBar"), topRow, 1);
 
     editModeToolBar = createToolBar();
     addTool(editModeToolBar, ID_EDIT_MODE_VIEW, _("View"), view_xpm, wxITEM_RADIO, _("Select view edit mode"));
@@ -191,7 +208,7 @@ MainWindow::MainWindow(wxWindow* parent)
     addTool(editModeToolBar, ID_EDIT_MODE_CELL, _("Cell Edit"), cell_xpm, wxITEM_RADIO, _("Select cell edit mode"));
     editModeToolBar->Realize();
     editModeToolBar->Enable(false);
-    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), 1);
+    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), editModeRow, 1);
 
     worldFrame = new WorldFrame(this);
     auiManager.AddPane(worldFrame, wxAuiPaneInfo().CenterPane().Caption(_("Ogre Pane")));
@@ -222,14 +239,15 @@ wxToolBar* MainWindow::createToolBar()
                          "toolbar");
 }
 
-void MainWindow::addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int position)
+void MainWindow::addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int row,
+                                int position)
 {
     auiManager.AddPane(toolBar, wxAuiPaneInfo()
                                     .ToolbarPane()
                                     .Name(name)
                                     .Caption(caption)
                                     .Top()
-                                    .Row(0)
+                                    .Row(row)
                                     .Position(position)
                                     .TopDockable(true)
                                     .BottomDockable(true)
@@ -246,7 +264,7 @@ void MainWindow::createNodeEditToolBar()
     addTool(nodeEditToolBar, ID_TOOL_ADD_NODE, _("Add Node"), addnode_xpm, wxITEM_RADIO, _("Add node"));
     addTool(nodeEditToolBar, ID_TOOL_DELETE_NODE, _("Delete Node"), delnode_xpm, wxITEM_RADIO, _("Delete node"));
     nodeEditToolBar->Realize();
-    addToolBarPane(nodeEditToolBar, _("NodeEditTb"), _("Node Edit ToolBar"), 3);
+    addToolBarPane(nodeEditToolBar, _("NodeEditTb"), _("Node Edit ToolBar"), topRow, 3);
 }
 
 void MainWindow::createRoadEditToolBar()
@@ -256,7 +274,7 @@ void MainWindow::createRoadEditToolBar()
     addTool(roadEditToolBar, ID_TOOL_ADD_ROAD, _("Add Road"), addedge_xpm, wxITEM_RADIO, _("Add road"));
     addTool(roadEditToolBar, ID_TOOL_DELETE_ROAD, _("Delete Road"), deledge_xpm, wxITEM_RADIO, _("Delete road"));
     roadEditToolBar->Realize();
-    addToolBarPane(roadEditToolBar, _("RoadEditTb"), _("Road Edit ToolBar"), 4);
+    addToolBarPane(roadEditToolBar, _("RoadEditTb"), _("Road Edit ToolBar"), topRow, 4);
 }
 
 void MainWindow::destroyToolBar(wxToolBar*& toolBar)
@@ -285,13 +303,17 @@ void MainWindow::addPropertyPages()
     viewPage = new ViewPropertyPage(worldFrame);
     terrainPage = new TerrainPropertyPage;
     terrainPage->setWorldFrame(worldFrame);
-    // The page index is the edit mode. The node, road and cell modes keep
-    // empty pages until their own pages take these places.
+    nodePage = new NodePropertyPage(worldFrame);
+    roadPage = new RoadPropertyPage;
+    roadPage->setWorldFrame(worldFrame);
+    cellPage = new CellPropertyPage;
+    cellPage->setWorldFrame(worldFrame);
+    // The page index is the edit mode.
     propertyGridManager->AddPage(_("View Properties"), wxNullBitmap, viewPage);
     propertyGridManager->AddPage(_("Node Properties"), wxNullBitmap, terrainPage);
-    propertyGridManager->AddPage(_("Node Properties"));
-    propertyGridManager->AddPage(_("Road Properties"));
-    propertyGridManager->AddPage(_("Cell Properties"));
+    propertyGridManager->AddPage(_("Node Properties"), wxNullBitmap, nodePage);
+    propertyGridManager->AddPage(_("Road Properties"), wxNullBitmap, roadPage);
+    propertyGridManager->AddPage(_("Cell Properties"), wxNullBitmap, cellPage);
     propertyGridManager->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
 }
 
@@ -305,6 +327,15 @@ void MainWindow::refreshPropertyPage()
     case 1:
         terrainPage->refreshValues();
         break;
+    case 2:
+        nodePage->refreshValues();
+        break;
+    case 3:
+        roadPage->refreshValues();
+        break;
+    case 4:
+        cellPage->refreshValues();
+        break;
     default:
         break;
     }
@@ -317,9 +348,9 @@ void MainWindow::setEditMode()
     auiManager.DetachPane(fileToolBar);
     auiManager.DetachPane(viewModeToolBar);
     auiManager.DetachPane(editModeToolBar);
-    addToolBarPane(fileToolBar, _("FileToolBar"), _("File ToolBar"), 0);
-    addToolBarPane(viewModeToolBar, _("ViewModeTb"), _("View Mode ToolBar"), 1);
-    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), 2);
+    addToolBarPane(fileToolBar, _("FileToolBar"), _("File ToolBar"), topRow, 0);
+    addToolBarPane(viewModeToolBar, _("ViewModeTb"), _("View Mode ToolBar"), topRow, 1);
+    addToolBarPane(editModeToolBar, _("ToolsetModeTb"), _("Edit Mode ToolBar"), editModeRow, 2);
 
     destroyToolBar(nodeEditToolBar);
     destroyToolBar(roadEditToolBar);
@@ -327,21 +358,21 @@ void MainWindow::setEditMode()
     switch (editMode)
     {
     case 0:
-        worldFrame->setTool(0);
+        worldFrame->setTool(TOOL_VIEW);
         break;
     case 1:
-        worldFrame->setTool(1);
+        worldFrame->setTool(TOOL_TERRAIN_VIEW);
         break;
     case 2:
         createNodeEditToolBar();
-        worldFrame->setTool(2);
+        worldFrame->setTool(TOOL_SELECT_NODE);
         break;
     case 3:
         createRoadEditToolBar();
-        worldFrame->setTool(5);
+        worldFrame->setTool(TOOL_SELECT_ROAD);
         break;
     case 4:
-        worldFrame->setTool(8);
+        worldFrame->setTool(TOOL_SELECT_CELL);
         break;
     default:
         break;
@@ -356,85 +387,12 @@ void MainWindow::setEditMode()
 void MainWindow::initialiseView()
 {
     worldFrame->initialise();
+    worldFrame->setTools(createEditingTools(*worldFrame));
 }
 
 void MainWindow::refreshView()
 {
     worldFrame->Refresh(true);
-}
-
-void MainWindow::setDocumentPath(const wxString& path)
-{
-    documentPath = path;
-    if (path.empty())
-        SetTitle(wxTheApp->GetAppName());
-    else
-        SetTitle(wxFileName(path).GetFullName() + _(" - ") + wxTheApp->GetAppName());
-}
-
-void MainWindow::openDocument(const wxString& path)
-{
-    if (path.empty())
-        return;
-    // Worlds cannot be read from files yet.
-    wxMessageBox(_("Sorry, could not open the file:\"") + path + _("\"."), _("File error"),
-                 wxOK | wxICON_EXCLAMATION, this);
-}
-
-bool MainWindow::saveDocument(const wxString&)
-{
-    // Worlds cannot be written to files yet.
-    wxMessageBox(_("Sorry, could not save this file."), _("File error"), wxOK | wxICON_EXCLAMATION, this);
-    return false;
-}
-
-bool MainWindow::saveDocumentAs()
-{
-    const wxString path = wxFileSelector(_("Choose a file to save"), wxEmptyString, wxEmptyString, wxEmptyString,
-                                         worldDocumentFilter(), wxFD_SAVE, nullptr);
-    if (path.empty())
-        return false;
-    return saveDocument(path);
-}
-
-bool MainWindow::save()
-{
-    if (!modified && hasDocumentFile)
-        return true;
-    if (!documentPath.empty() && hasDocumentFile)
-        return saveDocument(documentPath);
-    return saveDocumentAs();
-}
-
-bool MainWindow::querySaveChanges()
-{
-    if (!modified)
-        return true;
-    const wxString question =
-        wxString::Format(_("Do you want to save changes to document %s?"), wxFileName(documentPath).GetFullName());
-    wxString caption = wxTheApp->GetAppName();
-    if (caption.empty())
-        caption = _("Warning");
-    switch (wxMessageBox(question, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION, this))
-    {
-    case wxNO:
-        setModified(false);
-        return true;
-    case wxYES:
-        return save();
-    default:
-        return false;
-    }
-}
-
-void MainWindow::OnFileNew(wxCommandEvent&)
-{
-    if (!querySaveChanges())
-        return;
-    setDocumentPath(wxEmptyString);
-    worldFrame->newDocument();
-    enableModeToolBars(true);
-    setModified(false);
 }
 
 void MainWindow::OnViewPrimary(wxCommandEvent&) { worldFrame->setViewMode(0); }
@@ -447,9 +405,9 @@ void MainWindow::OnEditModeNode(wxCommandEvent&) { editMode = 2; setEditMode(); 
 void MainWindow::OnEditModeRoad(wxCommandEvent&) { editMode = 3; setEditMode(); }
 void MainWindow::OnEditModeCell(wxCommandEvent&) { editMode = 4; setEditMode(); }
 
-void MainWindow::OnToolSelectNode(wxCommandEvent&) { worldFrame->setTool(2); }
-void MainWindow::OnToolAddNode(wxCommandEvent&) { worldFrame->setTool(3); }
-void MainWindow::OnToolDeleteNode(wxCommandEvent&) { worldFrame->setTool(4); }
-void MainWindow::OnToolSelectRoad(wxCommandEvent&) { worldFrame->setTool(5); }
-void MainWindow::OnToolAddRoad(wxCommandEvent&) { worldFrame->setTool(6); }
-void MainWindow::OnToolDeleteRoad(wxCommandEvent&) { worldFrame->setTool(7); }
+void MainWindow::OnToolSelectNode(wxCommandEvent&) { worldFrame->setTool(TOOL_SELECT_NODE); }
+void MainWindow::OnToolAddNode(wxCommandEvent&) { worldFrame->setTool(TOOL_ADD_NODE); }
+void MainWindow::OnToolDeleteNode(wxCommandEvent&) { worldFrame->setTool(TOOL_DELETE_NODE); }
+void MainWindow::OnToolSelectRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_SELECT_ROAD); }
+void MainWindow::OnToolAddRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_ADD_ROAD); }
+void MainWindow::OnToolDeleteRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_DELETE_ROAD); }

@@ -1,16 +1,20 @@
 // One square city cell of 1 km and of 4 km side generated completely (road
-// growth, blocks, lots, buildings, both meshes) with each preset, on a flat
-// terrain and then on the relief of the default heightmap.
+// growth, blocks, lots, buildings, both meshes) with each preset; a grid of
+// cells made through the editing operations and generated; and the last
+// edits of a large grid of roads made one by one with the cells in step. Each
+// on a flat terrain and then on the relief of the default heightmap.
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldCell.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "tests/roadnet/PrimaryNetwork.h"
+#include "tests/world/EditedWorld.h"
 #include "world/terrain/HeightGrid.h"
 
 #include <OgreImage.h>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -114,6 +118,117 @@ void cellBench(benchmark::State& state, unsigned preset, Real side, bool relief)
     state.counters["buildings"] = double(buildings);
 }
 
+/// The flat terrain or the default document's, as the 3D view asks them,
+/// with the scene that holds the world's objects (null: a scene of its own).
+struct EditingTerrain
+{
+    explicit EditingTerrain(bool relief)
+        : flat([](Real, Real) { return 0.0f; }),
+          scene(relief ? &worldtest::reliefScene() : nullptr),
+          sceneTerrain(relief ? std::make_unique<worldtest::SceneTerrain>(*scene) : nullptr)
+    {
+    }
+
+    TerrainQuery& query() { return sceneTerrain ? static_cast<TerrainQuery&>(*sceneTerrain) : flat; }
+
+    worldtest::FunctionTerrain flat;
+    Ogre::SceneManager* scene;
+    std::unique_ptr<worldtest::SceneTerrain> sceneTerrain;
+};
+
+/// Junctions of a grid of columns x columns made through the editor, spacing
+/// apart from the corner origin, by rows of constant z.
+std::vector<std::vector<WorldNode*>> gridJunctions(worldtest::EditedWorld& world, int columns, Real spacing,
+                                                   const Vector2& origin)
+{
+    std::vector<std::vector<WorldNode*>> rows(static_cast<size_t>(columns));
+    for (int j = 0; j < columns; ++j)
+        for (int i = 0; i < columns; ++i)
+            rows[size_t(j)].push_back(world.node(origin.x + spacing * Real(i), origin.y + spacing * Real(j)));
+    return rows;
+}
+
+/// The grid's roads, row by row: along the row, then up to the next row, so
+/// that every cell is closed by the road along its upper side.
+std::vector<std::pair<WorldNode*, WorldNode*>> gridRoads(const std::vector<std::vector<WorldNode*>>& rows)
+{
+    std::vector<std::pair<WorldNode*, WorldNode*>> roads;
+    for (size_t j = 0; j < rows.size(); ++j)
+        for (size_t i = 0; i < rows[j].size(); ++i)
+        {
+            if (i + 1 < rows[j].size())
+                roads.emplace_back(rows[j][i], rows[j][i + 1]);
+            if (j + 1 < rows.size())
+                roads.emplace_back(rows[j][i], rows[j + 1][i]);
+        }
+    return roads;
+}
+
+/// 49 Manhattan cells of 700 m: the junctions, then the roads one by one
+/// through the editor, then every junction, road and cell built as the
+/// view's update does. The roads take the default road record.
+void grid7x7Bench(benchmark::State& state, bool relief)
+{
+    EditingTerrain terrain(relief);
+    size_t cells = 0;
+    unsigned buildings = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
+            WorldRoad::setDefaultGenParams(RoadGenParams());
+            WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
+            const unsigned before = Building::buildCount;
+            state.ResumeTiming();
+            for (const auto& road : gridRoads(gridJunctions(*world, 8, 700.0f, Vector2(1000, 1000))))
+                world->editor.createRoad(road.first, road.second);
+            world->update();
+            state.PauseTiming();
+            cells = world->cells.size();
+            buildings = Building::buildCount - before;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(cells);
+    state.counters["buildings"] = double(buildings);
+}
+
+/// A grid of 30 x 30 junctions 200 m apart whose roads (default road record)
+/// are made one by one through the editor with the cells in step (no update). The time is the
+/// mean of the last row's edits, each closing a cell of an almost complete
+/// grid; slowestMs is the slowest of them.
+void editGridBench(benchmark::State& state, bool relief)
+{
+    constexpr int columns = 30;
+    constexpr size_t lastEdits = columns - 1;
+    EditingTerrain terrain(relief);
+    double slowest = 0;
+    size_t cells = 0;
+    for (auto _ : state)
+    {
+        worldtest::EditedWorld world(terrain.query(), terrain.scene);
+        WorldRoad::setDefaultGenParams(RoadGenParams());
+        const auto roads = gridRoads(gridJunctions(world, columns, 200.0f, Vector2(1000, 1000)));
+        double last = 0;
+        slowest = 0;
+        for (size_t k = 0; k < roads.size(); ++k)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            world.editor.createRoad(roads[k].first, roads[k].second);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (k + lastEdits < roads.size())
+                continue;
+            last += seconds;
+            slowest = std::max(slowest, seconds);
+        }
+        state.SetIterationTime(last / double(lastEdits));
+        cells = world.cells.size();
+    }
+    state.counters["slowestMs"] = slowest * 1000.0;
+    state.counters["cells"] = double(cells);
+}
+
 void registerAll()
 {
     for (const bool relief : {false, true})
@@ -125,6 +240,16 @@ void registerAll()
                 benchmark::RegisterBenchmark(name.c_str(), cellBench, preset, Real(side), relief)
                     ->Unit(benchmark::kMillisecond);
             }
+    for (const bool relief : {false, true})
+    {
+        const std::string terrain = relief ? "/relief" : "/flat";
+        benchmark::RegisterBenchmark(("Grid7x7" + terrain).c_str(), grid7x7Bench, relief)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("EditGrid" + terrain).c_str(), editGridBench, relief)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 } // namespace
 

@@ -38,17 +38,17 @@ ColladaDoc::ColladaDoc(const std::string& outputPath) : outputPath(outputPath)
     std::replace(textureFolder.begin(), textureFolder.end(), ' ', '_');
 
     xmlDocument.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
-    rootElement = appendElement(&xmlDocument, "COLLADA");
+    rootElement = appendChildElement(&xmlDocument, "COLLADA");
     rootElement->SetAttribute("xmlns", colladaNamespace);
     rootElement->SetAttribute("version", "1.4.1");
     createAsset();
-    cameraLibrary = appendElement(rootElement, "library_cameras");
-    effectLibrary = appendElement(rootElement, "library_effects");
-    imageLibrary = appendElement(rootElement, "library_images");
-    lightLibrary = appendElement(rootElement, "library_lights");
-    materialLibrary = appendElement(rootElement, "library_materials");
-    geometryLibrary = appendElement(rootElement, "library_geometries");
-    visualSceneLibrary = appendElement(rootElement, "library_visual_scenes");
+    cameraLibrary = appendChildElement(rootElement, "library_cameras");
+    effectLibrary = appendChildElement(rootElement, "library_effects");
+    imageLibrary = appendChildElement(rootElement, "library_images");
+    lightLibrary = appendChildElement(rootElement, "library_lights");
+    materialLibrary = appendChildElement(rootElement, "library_materials");
+    geometryLibrary = appendChildElement(rootElement, "library_geometries");
+    visualSceneLibrary = appendChildElement(rootElement, "library_visual_scenes");
     createVisualScene();
 }
 
@@ -69,8 +69,8 @@ std::string ColladaDoc::getDirectory() const
 
 void ColladaDoc::createAsset()
 {
-    TiXmlElement* asset = appendElement(rootElement, "asset");
-    TiXmlElement* contributor = appendElement(asset, "contributor");
+    TiXmlElement* asset = appendChildElement(rootElement, "asset");
+    TiXmlElement* contributor = appendChildElement(asset, "contributor");
     appendTextElement(contributor, "author", "Vellumar Collada exporter");
     appendTextElement(contributor, "authoring_tool",
                       "Vellumar, the interactive procedural city generator");
@@ -84,10 +84,10 @@ void ColladaDoc::createAsset()
 
 void ColladaDoc::createVisualScene()
 {
-    visualScene = appendElement(visualSceneLibrary, "visual_scene");
+    visualScene = appendChildElement(visualSceneLibrary, "visual_scene");
     visualScene->SetAttribute("id", newId(sceneId));
-    TiXmlElement* scene = appendElement(rootElement, "scene");
-    appendElement(scene, "instance_visual_scene")->SetAttribute("url", std::string("#") + sceneId);
+    TiXmlElement* scene = appendChildElement(rootElement, "scene");
+    appendChildElement(scene, "instance_visual_scene")->SetAttribute("url", std::string("#") + sceneId);
 }
 
 std::string ColladaDoc::newId(const std::string& wanted)
@@ -126,11 +126,11 @@ void ColladaDoc::addCamera(Ogre::Camera* camera, Ogre::SceneNode* cameraNode)
 {
     const std::string& name = camera->getName();
     const std::string cameraId = newId(name + "-obj");
-    TiXmlElement* element = appendElement(cameraLibrary, "camera");
+    TiXmlElement* element = appendChildElement(cameraLibrary, "camera");
     element->SetAttribute("id", cameraId);
     element->SetAttribute("name", colladaName(name));
     TiXmlElement* perspective =
-        appendElement(appendElement(appendElement(element, "optics"), "technique_common"), "perspective");
+        appendChildElement(appendChildElement(appendChildElement(element, "optics"), "technique_common"), "perspective");
     appendTextElement(perspective, "yfov", realText(camera->getFOVy().valueDegrees()));
     appendTextElement(perspective, "aspect_ratio", realText(camera->getAspectRatio()));
     appendTextElement(perspective, "znear", realText(camera->getNearClipDistance()));
@@ -139,7 +139,7 @@ void ColladaDoc::addCamera(Ogre::Camera* camera, Ogre::SceneNode* cameraNode)
 
     TiXmlElement* node = createNode(cameraNode);
     TiXmlElement* cameraPlace = createNode(name + "Node2", camera->getPosition(), camera->getOrientation());
-    appendElement(cameraPlace, "instance_camera")->SetAttribute("url", "#" + cameraId);
+    appendChildElement(cameraPlace, "instance_camera")->SetAttribute("url", "#" + cameraId);
     node->LinkEndChild(cameraPlace);
     visualScene->LinkEndChild(node);
 }
@@ -148,15 +148,15 @@ void ColladaDoc::addLight(Ogre::Light* light)
 {
     const std::string& name = light->getName();
     const std::string lightId = newId(name + "-obj");
-    TiXmlElement* element = appendElement(lightLibrary, "light");
+    TiXmlElement* element = appendChildElement(lightLibrary, "light");
     element->SetAttribute("id", lightId);
     element->SetAttribute("name", colladaName(name));
     const Ogre::ColourValue& colour = light->getDiffuseColour();
-    appendTextElement(appendElement(appendElement(element, "technique_common"), "point"), "color",
+    appendTextElement(appendChildElement(appendChildElement(element, "technique_common"), "point"), "color",
                       realsText({colour.r, colour.g, colour.b}));
 
     TiXmlElement* node = createNode(name + "-obj-node", light->getPosition(), Ogre::Quaternion::IDENTITY);
-    appendElement(node, "instance_light")->SetAttribute("url", "#" + lightId);
+    appendChildElement(node, "instance_light")->SetAttribute("url", "#" + lightId);
     visualScene->LinkEndChild(node);
 }
 #pragma GCC diagnostic pop

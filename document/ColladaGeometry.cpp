@@ -162,10 +162,10 @@ void ColladaDoc::addMesh(Ogre::MeshPtr mesh)
 {
     for (const std::string& geometryId : addGeometry(mesh))
     {
-        TiXmlElement* node = appendElement(visualScene, "node");
+        TiXmlElement* node = appendChildElement(visualScene, "node");
         node->SetAttribute("id", newId(geometryId + "node"));
         node->SetAttribute("type", "NODE");
-        appendElement(node, "instance_geometry")->SetAttribute("url", "#" + geometryId);
+        appendChildElement(node, "instance_geometry")->SetAttribute("url", "#" + geometryId);
     }
 }
 
@@ -174,7 +174,7 @@ void ColladaDoc::addSceneNodeMesh(Ogre::SceneNode* node, Ogre::MeshPtr mesh)
     for (const std::string& geometryId : addGeometry(mesh))
     {
         TiXmlElement* element = createNode(node);
-        appendElement(element, "instance_geometry")->SetAttribute("url", "#" + geometryId);
+        appendChildElement(element, "instance_geometry")->SetAttribute("url", "#" + geometryId);
         visualScene->LinkEndChild(element);
     }
 }
@@ -215,9 +215,9 @@ std::string ColladaDoc::addSubMeshGeometry(const Ogre::SubMesh& subMesh, const s
     }
 
     const std::string geometryId = newId(wantedId);
-    TiXmlElement* geometry = appendElement(geometryLibrary, "geometry");
+    TiXmlElement* geometry = appendChildElement(geometryLibrary, "geometry");
     geometry->SetAttribute("id", geometryId);
-    TiXmlElement* mesh = appendElement(geometry, "mesh");
+    TiXmlElement* mesh = appendChildElement(geometry, "mesh");
     const auto linkSource = [&](const std::string& id, const std::string& letters, const std::string& text) {
         if (text.empty())
             return std::string();
@@ -228,7 +228,7 @@ std::string ColladaDoc::addSubMeshGeometry(const Ogre::SubMesh& subMesh, const s
     const std::string positionsId = linkSource(geometryId + "Pos", "XYZ", values.positions);
     const std::string normalsId = linkSource(geometryId + "Norm", "XYZ", values.normals);
     const std::string texCoordsId = linkSource(geometryId + "Tex", "ST", values.texCoords);
-    TiXmlElement* vertices = appendElement(mesh, "vertices");
+    TiXmlElement* vertices = appendChildElement(mesh, "vertices");
     vertices->SetAttribute("id", newId(geometryId + "-vertices"));
     vertices->LinkEndChild(createInput("POSITION", "#" + positionsId));
 
@@ -275,13 +275,13 @@ TiXmlElement* ColladaDoc::createSource(const std::string& id, size_t count, cons
     const std::string arrayId = newId(sourceId + "-array");
     array->SetAttribute("id", arrayId);
     array->SetAttribute("count", std::to_string(count * letters.size()));
-    TiXmlElement* accessor = appendElement(appendElement(source, "technique_common"), "accessor");
+    TiXmlElement* accessor = appendChildElement(appendChildElement(source, "technique_common"), "accessor");
     accessor->SetAttribute("source", "#" + arrayId);
     accessor->SetAttribute("count", std::to_string(count));
     accessor->SetAttribute("stride", std::to_string(letters.size()));
     for (char letter : letters)
     {
-        TiXmlElement* param = appendElement(accessor, "param");
+        TiXmlElement* param = appendChildElement(accessor, "param");
         param->SetAttribute("name", std::string(1, letter));
         param->SetAttribute("type", "float");
     }

@@ -88,11 +88,11 @@ Ogre::Real repeatOf(Ogre::Real scale)
 TiXmlElement* createTextureDiffuse(const std::string& imageId, Ogre::Real uScale, Ogre::Real vScale)
 {
     TiXmlElement* diffuse = new TiXmlElement("diffuse");
-    TiXmlElement* texture = appendElement(diffuse, "texture");
+    TiXmlElement* texture = appendChildElement(diffuse, "texture");
     texture->SetAttribute("texture", imageId);
     texture->SetAttribute("texcoord", "CHANNEL0");
-    TiXmlElement* extra = appendElement(texture, "extra");
-    TiXmlElement* maya = appendElement(extra, "technique");
+    TiXmlElement* extra = appendChildElement(texture, "extra");
+    TiXmlElement* maya = appendChildElement(extra, "technique");
     maya->SetAttribute("profile", "MAYA");
     const std::pair<const char*, std::string> mayaValues[] = {
         {"mirrorU", "0"}, {"mirrorV", "0"}, {"wrapU", "1"}, {"wrapV", "1"},
@@ -100,7 +100,7 @@ TiXmlElement* createTextureDiffuse(const std::string& imageId, Ogre::Real uScale
         {"offsetU", "0"}, {"offsetV", "0"}, {"rotateUV", "0"}};
     for (const auto& value : mayaValues)
         appendTextElement(maya, value.first, value.second);
-    TiXmlElement* max = appendElement(extra, "technique");
+    TiXmlElement* max = appendChildElement(extra, "technique");
     max->SetAttribute("profile", "MAX3D");
     appendTextElement(max, "amount", "1");
     return diffuse;
@@ -148,10 +148,10 @@ void ColladaDoc::addMaterial(Ogre::Material& material, const std::string& materi
     const std::string imageId = diffuse.name.empty() ? std::string() : imageFor(diffuse.name);
     const std::string effectId = createEffect(name, *diffuse.pass, imageId, diffuse.uScale, diffuse.vScale);
 
-    TiXmlElement* element = appendElement(materialLibrary, "material");
+    TiXmlElement* element = appendChildElement(materialLibrary, "material");
     element->SetAttribute("id", materialId);
     element->SetAttribute("name", materialId);
-    appendElement(element, "instance_effect")->SetAttribute("url", "#" + effectId);
+    appendChildElement(element, "instance_effect")->SetAttribute("url", "#" + effectId);
 }
 
 std::string ColladaDoc::imageFor(const std::string& textureName)
@@ -161,7 +161,7 @@ std::string ColladaDoc::imageFor(const std::string& textureName)
         return known->second;
     const std::string name = replaced(textureName, '.', '_');
     const std::string imageId = newId(name + "-img");
-    TiXmlElement* image = appendElement(imageLibrary, "image");
+    TiXmlElement* image = appendChildElement(imageLibrary, "image");
     image->SetAttribute("id", imageId);
     image->SetAttribute("name", colladaName(name));
     appendTextElement(image, "init_from", "./" + uriSegment(textureFolder) + "/" + uriSegment(textureName));
@@ -173,12 +173,12 @@ std::string ColladaDoc::createEffect(const std::string& name, const Ogre::Pass& 
                                      Ogre::Real uScale, Ogre::Real vScale)
 {
     const std::string effectId = newId(name + "-effect");
-    TiXmlElement* effect = appendElement(effectLibrary, "effect");
+    TiXmlElement* effect = appendChildElement(effectLibrary, "effect");
     effect->SetAttribute("id", effectId);
     effect->SetAttribute("name", effectId);
-    TiXmlElement* technique = appendElement(appendElement(effect, "profile_COMMON"), "technique");
+    TiXmlElement* technique = appendChildElement(appendChildElement(effect, "profile_COMMON"), "technique");
     technique->SetAttribute("sid", "standard");
-    TiXmlElement* phong = appendElement(technique, "phong");
+    TiXmlElement* phong = appendChildElement(technique, "phong");
     phong->LinkEndChild(createColourParam("emission", pass.getSelfIllumination()));
     phong->LinkEndChild(createColourParam("ambient", pass.getAmbient()));
     phong->LinkEndChild(imageId.empty() ? createColourParam("diffuse", pass.getDiffuse())

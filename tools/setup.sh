@@ -11,9 +11,10 @@ packages=(
   libboost-graph-dev libboost-random-dev libboost-filesystem-dev libboost-regex-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick xdotool
   libgl1-mesa-dri mesa-utils
   opencollada-tools libxml2-utils python3-collada assimp-utils
+  clang libfuzzer-14-dev
 )
 
 missing=()

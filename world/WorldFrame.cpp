@@ -1,10 +1,14 @@
 #include "world/WorldFrame.h"
 
 #include "world/TerrainHeight.h"
+#include "world/Tool.h"
 #include "world/ViewHost.h"
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"
+#include "roadnet/cell/Building.h"
+#include "roadnet/cell/WorldCell.h"
 #include "roadnet/scene/MaterialSet.h"
+#include "roadnet/scene/SceneHost.h"
 #include "roadnet/geometry/Normalise.h"
 
 #include <OgreOverlaySystem.h>
@@ -19,7 +23,6 @@ namespace
 {
 const int timerId = wxWindow::NewControlId();
 
-const Ogre::Real cameraHeightAboveTerrain = 24.0f;
 /// The resource group of every mesh the world builds itself.
 const char* const customGroup = "custom";
 const Ogre::ColourValue emptyBackground(0.5f, 0.5f, 0.5f, 1.0f);
@@ -58,6 +61,21 @@ void buildStale(const std::vector<Object*>& objects)
     }
 }
 
+/// Runs the generation step on every cell whose valid flag is clear, leaving
+/// the flag alone; true when there was such a cell.
+bool generateStale(const std::vector<WorldCell*>& cells, void (WorldCell::*step)())
+{
+    bool generated = false;
+    for (WorldCell* cell : cells)
+    {
+        if (cell->isValid())
+            continue;
+        (cell->*step)();
+        generated = true;
+    }
+    return generated;
+}
+
 void logMessage(const Ogre::String& message)
 {
     Ogre::LogManager::getSingleton().logMessage(message, Ogre::LML_NORMAL);
@@ -66,15 +84,33 @@ void logMessage(const Ogre::String& message)
 
 wxIMPLEMENT_CLASS(WorldFrame, wxControl);
 
+// Double clicks come as events of their own: they are presses like any other.
 wxBEGIN_EVENT_TABLE(WorldFrame, wxControl)
+    EVT_CHAR(WorldFrame::OnChar)
     EVT_ERASE_BACKGROUND(WorldFrame::OnEraseBackground)
+    EVT_KILL_FOCUS(WorldFrame::OnKillFocus)
+    EVT_SET_FOCUS(WorldFrame::OnSetFocus)
+    EVT_MOTION(WorldFrame::OnMotion)
+    EVT_LEFT_DOWN(WorldFrame::OnLeftDown)
+    EVT_LEFT_DCLICK(WorldFrame::OnLeftDown)
+    EVT_LEFT_UP(WorldFrame::OnLeftUp)
+    EVT_MIDDLE_DOWN(WorldFrame::OnMiddleDown)
+    EVT_MIDDLE_DCLICK(WorldFrame::OnMiddleDown)
+    EVT_MIDDLE_UP(WorldFrame::OnMiddleUp)
+    EVT_RIGHT_DOWN(WorldFrame::OnRightDown)
+    EVT_RIGHT_DCLICK(WorldFrame::OnRightDown)
+    EVT_RIGHT_UP(WorldFrame::OnRightUp)
+    EVT_MOUSEWHEEL(WorldFrame::OnMouseWheel)
     EVT_PAINT(WorldFrame::OnPaint)
     EVT_SIZE(WorldFrame::OnSize)
     EVT_TIMER(timerId, WorldFrame::OnTimer)
 wxEND_EVENT_TABLE()
 
+// The view wants every key, arrows and page keys included, which GTK would
+// otherwise keep for moving the focus between controls.
 WorldFrame::WorldFrame(wxWindow* parent)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "control"),
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS,
+                wxDefaultValidator, "control"),
       cells2Stopwatch("Cells 2"),
       timer(this, timerId),
       camera(nullptr),
@@ -91,9 +127,13 @@ WorldFrame::WorldFrame(wxWindow* parent)
       materialSet(nullptr),
       highlightedNode(nullptr),
       highlightedRoad(nullptr),
+      highlightedCell(nullptr),
       selectedNode(nullptr),
       selectedRoad(nullptr),
+      selectedCell(nullptr),
+      editor(NetworkEditor::World{plotGraph, roadGraph, nodes, roads, cells}, *this),
       reportingUpdateError(false),
+      beingDestroyed(false),
       renderWindowEvents(nullptr)
 {
     OgreAssert(!instance, "There is one 3D view");
@@ -109,11 +149,17 @@ WorldFrame& WorldFrame::getSingleton()
 
 WorldFrame::~WorldFrame()
 {
+    beingDestroyed = true;
     if (documentOpen)
+    {
+        switchCurrentTool(false);
         destroyScene();
+    }
     destroyViewport();
     destroyCamera();
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (SceneHost::get() == sceneManager)
+        SceneHost::install(nullptr);
     if (sceneManager)
         root->destroySceneManager(sceneManager);
     sceneManager = nullptr;
@@ -128,9 +174,24 @@ WorldFrame::~WorldFrame()
         delete renderWindow;
         renderWindow = nullptr;
     }
+    deleteTools();
     if (TerrainQuery::get() == this)
         TerrainQuery::install(nullptr);
     instance = nullptr;
+}
+
+void WorldFrame::setTools(const std::vector<Tool*>& editingTools)
+{
+    deleteTools();
+    tools = editingTools;
+    currentTool = 0;
+}
+
+void WorldFrame::deleteTools()
+{
+    for (Tool* tool : tools)
+        delete tool;
+    tools.clear();
 }
 
 void WorldFrame::initialise()
@@ -144,6 +205,8 @@ void WorldFrame::initialise()
     watchExposures();
 
     sceneManager = root.createSceneManager("TerrainSceneManager", Ogre::BLANKSTRING);
+    // The cells put their scene objects into the view's scene.
+    SceneHost::install(sceneManager);
     // Labels draw their fonts through the overlay system.
     if (Ogre::OverlaySystem* overlaySystem = Ogre::OverlaySystem::getSingletonPtr())
         sceneManager->addRenderQueueListener(overlaySystem);
@@ -255,6 +318,7 @@ void WorldFrame::newDocument()
     createScene();
     terrain.create(sceneManager);
     translateCameraNode(terrain.getPageWorldX() * 0.5f, terrain.getPageWorldZ() * 0.5f);
+    switchCurrentTool(true);
     documentOpen = true;
     setModified(false);
     Refresh(true);
@@ -266,9 +330,12 @@ void WorldFrame::closeDocument()
         return;
     documentOpen = false;
     clearHighlightAndSelection();
+    switchCurrentTool(false);
     destroyScene();
     roadGraph.clear();
     plotGraph.clear();
+    // The inspector shows the defaults again, not the values of deleted objects.
+    refreshProperties();
     Refresh(true);
 }
 
@@ -276,16 +343,21 @@ void WorldFrame::clearHighlightAndSelection()
 {
     highlightedNode = nullptr;
     highlightedRoad = nullptr;
+    highlightedCell = nullptr;
     selectedNode = nullptr;
     selectedRoad = nullptr;
+    selectedCell = nullptr;
 }
 
 void WorldFrame::destroyScene()
 {
     viewport->setBackgroundColour(emptyBackground);
-    // Roads first: a road takes its edges out of the junctions' vertices.
-    // Both go before the scene is cleared, which would destroy their engine
-    // objects under them.
+    // Cells first, as they leave their roads' dependants; then roads, as a
+    // road takes its edges out of the junctions' vertices. All go before the
+    // scene is cleared, which would destroy their engine objects under them.
+    for (WorldCell* cell : cells)
+        delete cell;
+    cells.clear();
     for (WorldRoad* road : roads)
         delete road;
     roads.clear();
@@ -293,34 +365,19 @@ void WorldFrame::destroyScene()
         delete node;
     nodes.clear();
     sceneManager->clearScene();
+    // Cleared with the scene: the next scene makes its own.
+    cameraNode = nullptr;
+    sunLight = nullptr;
     sceneManager->destroyQuery(rayQuery);
     rayQuery = nullptr;
     WorldNode::resetNameCounter();
     WorldRoad::resetNameCounter();
-}
-
-WorldNode* WorldFrame::createNode()
-{
-    WorldNode* node = new WorldNode(&plotGraph, &roadGraph, sceneManager);
-    nodes.push_back(node);
-    setModified(true);
-    return node;
-}
-
-WorldRoad* WorldFrame::createRoad(WorldNode* src, WorldNode* dst)
-{
-    setModified(true);
-    if (!src || !dst || src == dst
-        || RoadGraph::hasRoad(roadGraph, src->getRoadGraphVertex(), dst->getRoadGraphVertex()))
-        return nullptr;
-    WorldRoad* road = new WorldRoad(src, dst, &plotGraph, &roadGraph, sceneManager);
-    roads.push_back(road);
-    return road;
+    WorldCell::resetNameCounter();
 }
 
 void WorldFrame::update()
 {
-    if (reportingUpdateError)
+    if (reportingUpdateError || beingDestroyed)
         return;
     wxString text;
     try
@@ -357,10 +414,13 @@ void WorldFrame::runUpdate()
     buildStale(roads);
     roadsStopwatch.stop();
     Stopwatch cells1Stopwatch("Cells 1");
+    cellWork |= generateStale(cells, &WorldCell::updateRoads);
     cells1Stopwatch.stop();
     cells2Stopwatch.start();
+    cellWork |= generateStale(cells, &WorldCell::updateBlocks);
     cells2Stopwatch.stop();
     Stopwatch buildMeshStopwatch("Cell BuildMesh");
+    buildStale(cells);
     buildMeshStopwatch.stop();
 
     Stopwatch renderStopwatch("Render");
@@ -372,9 +432,8 @@ void WorldFrame::runUpdate()
         logMessage(nodesStopwatch.toString() + " - " + roadsStopwatch.toString() + " - " +
                    cells1Stopwatch.toString() + " - " + cells2Stopwatch.toString() + " - " +
                    buildMeshStopwatch.toString() + " - " + renderStopwatch.toString());
-    // No buildings exist yet: their statistic joins the line with them.
     logMessage("Roads: " + Ogre::StringConverter::toString(RoadGraph::addCount) +
-               " - Buildings: " + Ogre::StringConverter::toString(0u));
+               " - Buildings: " + Ogre::StringConverter::toString(Building::buildCount));
 }
 
 bool WorldFrame::getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z)
@@ -382,53 +441,35 @@ bool WorldFrame::getTerrainHeight(Ogre::Real x, Ogre::Real& y, Ogre::Real z)
     return sceneManager && queryTerrainHeight(*sceneManager, x, y, z);
 }
 
+// The main window is being destroyed along with the view: it hears of
+// nothing more.
 void WorldFrame::setModified(bool modified)
 {
-    if (ViewHost* host = dynamic_cast<ViewHost*>(GetParent()))
+    ViewHost* host = dynamic_cast<ViewHost*>(GetParent());
+    if (host && !beingDestroyed)
         host->setModified(modified);
 }
 
 void WorldFrame::refreshProperties()
 {
-    if (ViewHost* host = dynamic_cast<ViewHost*>(GetParent()))
+    ViewHost* host = dynamic_cast<ViewHost*>(GetParent());
+    if (host && !beingDestroyed)
         host->refreshPropertyPage();
 }
 
-void WorldFrame::translateCameraNode(Ogre::Real dx, Ogre::Real dz)
+void WorldFrame::requestRepaint()
 {
-    const Ogre::Vector3& position = cameraNode->getPosition();
-    const Ogre::Real x = position.x + dx;
-    const Ogre::Real z = position.z + dz;
-    Ogre::Real height;
-    if (!getTerrainHeight(x, height, z))
-        return;
-    cameraNode->setPosition(x, height + cameraHeightAboveTerrain, z);
-    cameraMoved();
-}
-
-void WorldFrame::cameraMoved()
-{
-    setModified(true);
-    if (editMode == 0)
-        refreshProperties();
-    update();
-}
-
-void WorldFrame::setEditMode(int mode)
-{
-    editMode = mode;
     Refresh(true);
 }
 
-void WorldFrame::setViewMode(int mode)
+wxSize WorldFrame::getViewSize() const
 {
-    viewMode = mode;
-    Refresh(true);
+    return GetSize();
 }
 
-void WorldFrame::setTool(int index)
+void WorldFrame::setViewCursor(const wxCursor& cursor)
 {
-    currentTool = index;
+    SetCursor(cursor);
 }
 
 void WorldFrame::resizeRenderWindow()

@@ -42,7 +42,7 @@ void requireFinite(const Vector3& p, const char* source)
 }
 
 WorldNode::WorldNode(RoadGraph* plotGraph, RoadGraph* roadGraph, Ogre::SceneManager* sceneManager)
-    : NodeInterface(plotGraph),
+    : PrimaryNodeInterface(plotGraph),
       degree(0),
       roadGraph(roadGraph),
       junctionEntity(nullptr),
@@ -51,6 +51,7 @@ WorldNode::WorldNode(RoadGraph* plotGraph, RoadGraph* roadGraph, Ogre::SceneMana
       sceneManager(sceneManager),
       name(namePrefix + Ogre::StringConverter::toString(nameCounter)),
       selected(false),
+      preview(false),
       roadVertex(RoadGraph::null_vertex())
 {
     ++nameCounter;

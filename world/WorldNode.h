@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/PrimaryNodeInterface.h"
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/scene/WorldObject.h"
 #include "world/SnapResult.h"
@@ -31,7 +31,7 @@ class MovableText;
 /// are gone. The junction owns its scene node, marker entity, label, and
 /// junction surface entity and mesh ("<name>Mesh" in the resource group
 /// "custom"); not the graphs, not the roads.
-class WorldNode : public WorldObject, public NodeInterface, public Ogre::ManualResourceLoader
+class WorldNode : public WorldObject, public PrimaryNodeInterface, public Ogre::ManualResourceLoader
 {
 public:
     /// The corner pairs of the roads at the junction, by the road's segment
@@ -94,10 +94,16 @@ public:
     /// Whether a primary road at the junction crosses another plotted road.
     bool hasIntersectingRoad() const;
 
-    RoadGraph::Vertex getRoadGraphVertex() const { return roadVertex; }
+    RoadGraph::Vertex getRoadGraphVertex() const override { return roadVertex; }
     const std::string& getLabel() const;
     void setLabel(const std::string& caption);
     const std::string& getName() const { return name; }
+
+    /// A preview junction stands in for where the user of an editing tool
+    /// aims: it is no junction of the network, so picking, snapping and
+    /// selection pass it over and it never marks the document modified.
+    bool isPreview() const { return preview; }
+    void setPreview(bool isPreview) { preview = isPreview; }
 
     /// Where a junction being placed should go: the nearest other junction
     /// strictly within distance (SNAP_NODE, node and pos written; the first
@@ -149,6 +155,7 @@ private:
     Ogre::SceneManager* sceneManager;
     std::string name;
     bool selected;
+    bool preview;
     CornerMap corners;
     RoadGraph::Vertex roadVertex;
 

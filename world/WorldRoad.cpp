@@ -29,6 +29,7 @@ WorldRoad::WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadG
     : entity(nullptr),
       debugObject(nullptr),
       selected(false),
+      preview(false),
       plottedLength(0.0f),
       cycleEdge(false),
       plotGraph(plotGraph),
@@ -119,7 +120,8 @@ void WorldRoad::onMoveNode()
     plot();
     for (WorldObject* dependant : dependants)
         dependant->invalidate();
-    if (WorldFrame* frame = WorldFrame::getSingletonPtr())
+    WorldFrame* frame = WorldFrame::getSingletonPtr();
+    if (frame && !preview)
         frame->setModified(true);
 }
 

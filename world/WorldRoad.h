@@ -63,7 +63,8 @@ public:
     Ogre::Real getWidth() const override;
     /// Changes the surface width from the next build; does not replot.
     void setWidth(const Ogre::Real& width) override { genParams.roadWidth = width; }
-    /// Replots the road, invalidates its cells and marks the document modified.
+    /// Replots the road, invalidates its cells and marks the document
+    /// modified (a preview road leaves the flag alone).
     void onMoveNode() override;
 
     // Primary road.
@@ -108,6 +109,12 @@ public:
     void loadResource(Ogre::Resource*) override {}
 
     const std::string& getName() const { return name; }
+
+    /// A preview road is an editing tool's preview or trial of a road, kept
+    /// out of the view's roads: it is no road of the network and never marks
+    /// the document modified.
+    bool isPreview() const { return preview; }
+    void setPreview(bool isPreview) { preview = isPreview; }
     const std::vector<Ogre::Vector3>& getPlotPoints() const { return plotPoints; }
     /// The edge in the road graph.
     const RoadGraph::Edge& getEdge() const { return edge; }
@@ -163,6 +170,7 @@ private:
     Ogre::ManualObject* debugObject;
     std::string name;
     bool selected;
+    bool preview;
     Ogre::Real plottedLength;
     bool cycleEdge;
     RoadGraph* plotGraph;

@@ -1,5 +1,7 @@
 #include "app/pages/PropertyPage.h"
 
+#include "app/pages/EditValues.h"
+
 #include "world/properties/PropertyBool.h"
 #include "world/properties/PropertyEnum.h"
 #include "world/properties/PropertyImage.h"
@@ -14,24 +16,19 @@
 namespace
 {
 
-wxString wide(const std::string& text)
-{
-    return wxString::FromUTF8(text.c_str());
-}
-
 wxPGChoices choicesOf(const PropertyEnum& property)
 {
     wxPGChoices choices;
     int value = 0;
     for (const std::string& option : property.getOptions())
-        choices.Add(wide(option), value++);
+        choices.Add(wideText(option), value++);
     return choices;
 }
 
 /// The grid property that shows `property`; null for a type the grid does not show.
 wxPGProperty* gridPropertyFor(Property* property)
 {
-    const wxString name = wide(property->getName());
+    const wxString name = wideText(property->getName());
     if (auto* flag = dynamic_cast<PropertyBool*>(property))
         return new wxBoolProperty(name, name, flag->getValue());
     if (auto* options = dynamic_cast<PropertyEnum*>(property))
@@ -40,13 +37,13 @@ wxPGProperty* gridPropertyFor(Property* property)
         return new wxEnumProperty(name, name, choices, options->getValue());
     }
     if (auto* image = dynamic_cast<PropertyImage*>(property))
-        return new wxImageFileProperty(name, name, wide(image->toString()));
+        return new wxImageFileProperty(name, name, wideText(image->toString()));
     if (dynamic_cast<PropertyList*>(property))
         return new wxPropertyCategory(name, name);
     if (auto* real = dynamic_cast<PropertyReal*>(property))
         return new wxFloatProperty(name, name, double(real->getValue()));
     if (auto* text = dynamic_cast<PropertyString*>(property))
-        return new wxStringProperty(name, name, wide(text->getValue()));
+        return new wxStringProperty(name, name, wideText(text->getValue()));
     if (auto* number = dynamic_cast<PropertyUInt*>(property))
         return new wxIntProperty(name, name, long(number->getValue()));
     if (auto* number = dynamic_cast<PropertyUShort*>(property))
@@ -75,7 +72,7 @@ void PropertyPage::updateProperty(Property* property)
             updateProperty(child);
         return;
     }
-    wxPGProperty* gridProperty = GetPropertyByName(wide(property->getName()));
+    wxPGProperty* gridProperty = GetPropertyByName(wideText(property->getName()));
     if (!gridProperty)
         return;
     if (auto* flag = dynamic_cast<PropertyBool*>(property))
@@ -87,6 +84,6 @@ void PropertyPage::updateProperty(Property* property)
     else if (auto* number = dynamic_cast<PropertyUShort*>(property))
         SetPropertyValue(gridProperty, long(number->getValue()));
     else
-        SetPropertyValueString(gridProperty, wide(property->toString()));
+        SetPropertyValueString(gridProperty, wideText(property->toString()));
     RefreshProperty(gridProperty);
 }

@@ -1,5 +1,6 @@
 #include "app/pages/TerrainPropertyPage.h"
 
+#include "app/pages/EditValues.h"
 #include "app/pages/ValidationFailedBox.h"
 #include "world/WorldFrame.h"
 #include "world/properties/PropertyReal.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-std::string narrow(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
 
 /// Whether the whole text reads as a finite 32-bit real.
 bool isFiniteReal(const std::string& text)
@@ -40,17 +36,12 @@ bool isWholeNumberUpTo(const std::string& text, std::uint64_t max)
     return errno != ERANGE && value <= max;
 }
 
-std::string rangeMessage(std::uint64_t max)
-{
-    return "Please enter a value between 0 and " + std::to_string(max) + "!";
-}
-
 /// Whether a number property can hold the text at all; other properties can.
 bool readsAsNumber(const Property& property, const std::string& text, std::string& message)
 {
     if (dynamic_cast<const PropertyReal*>(&property) && !isFiniteReal(text))
     {
-        message = "Please enter a finite number!";
+        message = finiteNumberReason();
         return false;
     }
     std::uint64_t max = 0;
@@ -60,7 +51,7 @@ bool readsAsNumber(const Property& property, const std::string& text, std::strin
         max = std::numeric_limits<std::uint32_t>::max();
     if (max != 0 && !isWholeNumberUpTo(text, max))
     {
-        message = rangeMessage(max);
+        message = rangeReason(0, static_cast<long long>(max));
         return false;
     }
     return true;
@@ -99,14 +90,13 @@ void TerrainPropertyPage::OnPropertyGridChange(wxPropertyGridEvent& event)
     if (!gridProperty || !worldFrame)
         return;
     Property* property = nullptr;
-    if (!worldFrame->getTerrain().getRoot().findPropertyRecursive(narrow(gridProperty->GetName()), property))
+    if (!worldFrame->getTerrain().getRoot().findPropertyRecursive(narrowText(gridProperty->GetName()), property))
         return;
-    const std::string text = narrow(gridProperty->GetValueAsString());
+    const std::string text = narrowText(gridProperty->GetValueAsString());
     std::string message;
     if (!accepts(*property, text, message))
     {
-        showValidationFailed("Invalid value entered for property '" + wxString::FromUTF8(property->getName().c_str())
-                             + "'. " + wxString::FromUTF8(message.c_str()));
+        showValidationFailed(invalidValueMessage(wideText(property->getName()), message));
         updateProperty(property);
         return;
     }
@@ -130,7 +120,6 @@ void TerrainPropertyPage::rebuildTerrain()
     // document builds its terrain from the tree.
     if (!worldFrame->isDocumentOpen())
         return;
-    worldFrame->getTerrain().create(worldFrame->getSceneManager());
+    worldFrame->updateTerrain();
     worldFrame->setModified(true);
-    worldFrame->Refresh(true);
 }

@@ -212,6 +212,8 @@ void WorldCell::removeFilament(PrimaryRoadInterface* road)
     const auto found = std::find(filaments.begin(), filaments.end(), road);
     if (found != filaments.end())
     {
+        // The network may hold the road installed, and the road may go next.
+        clearRoadNetwork();
         filaments.erase(found);
         unregisterFrom(road);
     }

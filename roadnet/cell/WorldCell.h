@@ -141,8 +141,10 @@ public:
     /// it, invalidates.
     void addFilament(PrimaryRoadInterface* road);
     /// Erases the first filament entry of road, keeping the others' order,
-    /// and leaves the road's dependants unless the cell still holds it in
-    /// either list. Invalidates, whether road was a filament or not.
+    /// empties the network (which may hold the road installed, so the road
+    /// may be deleted next) and leaves the road's dependants unless the cell
+    /// still holds it in either list. Invalidates, whether road was a
+    /// filament or not.
     void removeFilament(PrimaryRoadInterface* road);
     /// Empties the filaments, leaving each road's dependants unless it is
     /// still a boundary road. Invalidates.

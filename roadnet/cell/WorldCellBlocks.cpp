@@ -22,8 +22,6 @@ using Ogre::Real;
 using Ogre::Vector2;
 using Ogre::Vector3;
 
-const unsigned maxFaces = 10000;
-
 /// One step of the inset drawing: per vertex, where it starts and where the
 /// step takes it.
 using InsetStep = std::vector<std::pair<Vector3, Vector3>>;
@@ -113,7 +111,7 @@ void WorldCell::generateBlocks()
     }
     CellRandom random(genParams.seed);
     NodeLists faces;
-    extractCycles(graph, faces, nullptr, maxFaces);
+    extractCycles(graph, faces, nullptr, passLimit(graph));
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this);
     for (const NodeList& face : faces)
     {
@@ -194,7 +192,7 @@ void WorldCell::drawInsetDebug()
     if (!debugObject)
         return;
     NodeLists faces;
-    extractCycles(graph, faces, nullptr, maxFaces);
+    extractCycles(graph, faces, nullptr, passLimit(graph));
     for (const NodeList& face : faces)
     {
         SLAV slav;

@@ -113,7 +113,7 @@ void WorldCell::buildDebugObject()
 {
     debugObject = new Ogre::ManualObject(name + "Debug");
     NodeLists cycles;
-    extractCycles(graph, cycles, debugObject, 10000);
+    extractCycles(graph, cycles, debugObject, passLimit(graph));
     drawInsetDebug();
     drawBlocksDebug();
     sceneNode->attachObject(debugObject);

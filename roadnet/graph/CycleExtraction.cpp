@@ -394,6 +394,11 @@ void extractPrimitives(const RoadGraph& graph, NodeLists& filaments, NodeLists& 
     PrimitiveExtraction(graph, filaments, cycles).run();
 }
 
+unsigned passLimit(const RoadGraph& graph)
+{
+    return unsigned(std::max<std::size_t>(10000, 2 * (boost::num_vertices(graph) + boost::num_edges(graph))));
+}
+
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
     unsigned maxCycles)
 {
@@ -421,8 +426,7 @@ void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject
     // In a sound network every pass takes out a vertex or reports a face,
     // and there are no more faces than roads: this bounds a network that
     // does not shrink without cutting a sound one short.
-    const std::size_t maxPasses = std::max<std::size_t>(
-        10000, 2 * (boost::num_vertices(work.graph) + boost::num_edges(work.graph)));
+    const std::size_t maxPasses = passLimit(graph);
     unsigned walks = 0;
     std::size_t passes = 0;
     while (!work.empty() && walks < maxCycles)

@@ -54,9 +54,15 @@ void extractPrimitives(const RoadGraph& graph, NodeLists& filaments, NodeLists& 
 
 /// Appends every face of the network but the outer one to cycles, in walking
 /// order. With debug, draws the outer walk into it as lines. Stops after
-/// maxCycles walks, or after 10000 passes or twice the number of vertices
-/// and roads, whichever is larger, with the log line "Primitive Infinitum"
-/// (a network that does not shrink, such as a lone road); a sound network
-/// never reaches that. The graph itself is left untouched.
+/// maxCycles walks, or after passLimit(graph) passes with the log line
+/// "Primitive Infinitum" (a network that does not shrink, such as a lone
+/// road); a sound network never reaches that. The graph itself is left
+/// untouched.
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
     unsigned maxCycles);
+
+/// The larger of 10000 and twice the number of vertices and roads: a bound
+/// on the passes of extractCycles that grows with the network and that a
+/// sound network never reaches. As maxCycles it lets every face of a sound
+/// network out.
+unsigned passLimit(const RoadGraph& graph);

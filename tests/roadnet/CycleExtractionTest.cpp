@@ -369,6 +369,17 @@ TEST(CycleFaces, ANetworkNeedingMoreThanTenThousandPassesLosesNoFace)
     EXPECT_TRUE(log.lines.empty());
 }
 
+TEST(CycleFaces, ThePassLimitAsWalkLimitLetsOutMoreThanTenThousandFaces)
+{
+    HeadlessEngine::instance();
+    TestNetwork n;
+    buildGrid(n, 102, 102);
+    EXPECT_EQ(passLimit(n.graph), 2u * (102 * 102 + 2 * 102 * 101));
+    NodeLists faces;
+    extractCycles(n.graph, faces, nullptr, passLimit(n.graph));
+    EXPECT_EQ(faces.size(), 101u * 101);
+}
+
 TEST(CycleFaces, ALoneRoadEndsAtTheLimits)
 {
     HeadlessEngine::instance();

@@ -253,6 +253,20 @@ TEST_F(CellTest, FilamentsAreRegisteredUntilNeitherListHoldsThem)
     EXPECT_EQ(square, c.getCycle()) << "the cycle stays";
 }
 
+TEST_F(CellTest, RemovingAFilamentDropsTheNetworkThatHoldsItInstalled)
+{
+    // The road may be deleted next: no edge of the cell may still carry it.
+    const auto square = net.square(100);
+    StubRoad& filament = net.road(*net.junctions[0], net.junction(150, 150));
+    WorldCell& c = cell(square);
+    c.addFilament(&filament);
+    c.generateRoads();
+    ASSERT_GT(boost::num_edges(c.getGraph()), 0u);
+    c.removeFilament(&filament);
+    EXPECT_EQ(0u, boost::num_edges(c.getGraph()));
+    EXPECT_EQ(0u, boost::num_vertices(c.getGraph()));
+}
+
 TEST_F(CellTest, DestructionAndResetLeaveEveryRoad)
 {
     const auto square = net.square(100);

@@ -9,6 +9,7 @@
 #include <string>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -41,11 +42,12 @@ protected:
 
     bool hasPane(const char* name) { return wxAuiManager::GetManager(window)->GetPane(name).IsOk(); }
 
-    /// Where the pane sits along the top row; -1 when it is missing.
-    int position(const char* name)
+    /// Where the pane sits along the given row of the top dock; -1 when it
+    /// is missing or elsewhere.
+    int position(const char* name, int row = 0)
     {
         const wxAuiPaneInfo& pane = wxAuiManager::GetManager(window)->GetPane(name);
-        return pane.IsOk() && pane.dock_direction == wxAUI_DOCK_TOP && pane.dock_row == 0 ? pane.dock_pos : -1;
+        return pane.IsOk() && pane.dock_direction == wxAUI_DOCK_TOP && pane.dock_row == row ? pane.dock_pos : -1;
     }
 
     wxToolBar* toolBarOfPane(const char* name)
@@ -109,17 +111,44 @@ TEST_F(MainWindowTest, EditModeCommandsSetModeAndToolAndKeepOnlyTheirOwnToolBar)
         EXPECT_EQ(view().getCurrentTool(), c.tool);
         EXPECT_EQ(hasPane("NodeEditTb"), c.nodeToolBar);
         EXPECT_EQ(hasPane("RoadEditTb"), c.roadToolBar);
-        // The fixed tool bars come back in their order, an extra one at the end.
+        // The File and View Mode bars come back in the top row, an extra one
+        // at its end; the Edit Mode bar takes the row below.
         EXPECT_GE(position("FileToolBar"), 0);
         EXPECT_LT(position("FileToolBar"), position("ViewModeTb"));
-        EXPECT_LT(position("ViewModeTb"), position("ToolsetModeTb"));
+        EXPECT_GE(position("ToolsetModeTb", 1), 0);
         if (c.nodeToolBar)
         {
-            EXPECT_LT(position("ToolsetModeTb"), position("NodeEditTb"));
+            EXPECT_LT(position("ViewModeTb"), position("NodeEditTb"));
         }
         if (c.roadToolBar)
         {
-            EXPECT_LT(position("ToolsetModeTb"), position("RoadEditTb"));
+            EXPECT_LT(position("ViewModeTb"), position("RoadEditTb"));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EveryToolOfEachEditModeShowsInTheFrameOfItsFirstSize)
+{
+    // A tool bar narrower than it wants hides tools behind an arrow.
+    window->Show();
+    for (int mode : {215, 216, 217, 218, 219})
+    {
+        command(mode);
+        for (int i = 0; i < 10; ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(window->GetSize(), wxSize(1024, 768));
+        for (const char* name : {"FileToolBar", "ViewModeTb", "ToolsetModeTb", "NodeEditTb", "RoadEditTb"})
+        {
+            wxToolBar* bar = toolBarOfPane(name);
+            if (!bar)
+                continue;
+            SCOPED_TRACE(name);
+            EXPECT_GE(bar->GetSize().GetWidth(), bar->GetBestSize().GetWidth());
+            EXPECT_LE(bar->GetPosition().x + bar->GetSize().GetWidth(), window->GetClientSize().GetWidth());
         }
     }
 }

@@ -1,129 +1,35 @@
 // A small primary network placed through the 3D view of the real main window
 // on the default terrain: the junctions and roads stand on the terrain and
 // the rendered picture shows the road and junction surfaces.
-#include "app/MainWindow.h"
-#include "world/WorldFrame.h"
-#include "world/WorldNode.h"
+#include "tests/windowed/MainWindowScene.h"
 #include "world/WorldRoad.h"
 
-#include "support/WindowedEngine.h"
-
 #include <OgreEntity.h>
-#include <OgreImage.h>
-#include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
-
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/init.h>
-
-#include <cmath>
-#include <functional>
 
 namespace
 {
 using Ogre::Real;
 using Ogre::Vector2;
 
-/// The real main window with its engine set up and a new document on the
-/// default terrain, made once for the suite: the view sets up its engine
-/// objects once per process.
-class PrimaryNetworkRenderTest : public ::testing::Test
+class PrimaryNetworkRenderTest : public MainWindowScene
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The labels' font needs the overlay system of the engine with media.
-        WindowedEngine::instanceWithMedia();
-        static int argc = 1;
-        static char name[] = "vellumar";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        window = new MainWindow(nullptr);
-        window->SetSize(800, 600);
-        window->Show();
-        window->initialiseView();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        wxEntryCleanup();
-    }
-
-    /// A new document: the scene of the last one is gone.
-    void SetUp() override
-    {
-        window->setModified(false);
-        command(wxID_NEW);
-    }
-
-    static void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->ProcessWindowEvent(event);
-    }
-
-    static WorldFrame& view() { return WorldFrame::getSingleton(); }
-
-    /// A junction placed on the terrain at (x, z).
-    static WorldNode* junction(Real x, Real z)
-    {
-        WorldNode* node = view().createNode();
-        EXPECT_TRUE(node->setPosition2D(x, z));
-        return node;
-    }
-
-    /// The picture after an update of the view.
-    static Ogre::Image picture()
-    {
-        view().update();
-        Ogre::RenderWindow* target = view().getRenderWindow();
-        Ogre::Image pixels(Ogre::PF_BYTE_RGBA, target->getWidth(), target->getHeight());
-        target->copyContentsToMemory(Ogre::Box(0, 0, target->getWidth(), target->getHeight()),
-                                     pixels.getPixelBox());
-        return pixels;
-    }
-
-    /// Pixels of which some channel differs by more than a tenth.
-    static unsigned changedPixels(const Ogre::Image& a, const Ogre::Image& b)
-    {
-        return countPixels(a, [&b](unsigned x, unsigned y, const Ogre::ColourValue& c) {
-            const Ogre::ColourValue d = b.getColourAt(x, y, 0);
-            return std::abs(c.r - d.r) > 0.1f || std::abs(c.g - d.g) > 0.1f || std::abs(c.b - d.b) > 0.1f;
-        });
-    }
-
     static unsigned redPixels(const Ogre::Image& image)
     {
         return countPixels(image, [](unsigned, unsigned, const Ogre::ColourValue& c) {
             return c.r > c.g + 0.15f && c.r > c.b + 0.15f;
         });
     }
-
-    static unsigned countPixels(const Ogre::Image& image,
-                                const std::function<bool(unsigned, unsigned, const Ogre::ColourValue&)>& counts)
-    {
-        unsigned n = 0;
-        for (unsigned y = 0; y < image.getHeight(); ++y)
-            for (unsigned x = 0; x < image.getWidth(); ++x)
-                n += counts(x, y, image.getColourAt(x, y, 0));
-        return n;
-    }
-
-    static MainWindow* window;
 };
-
-MainWindow* PrimaryNetworkRenderTest::window = nullptr;
 
 TEST_F(PrimaryNetworkRenderTest, JunctionsAndRoadsOnTheDefaultTerrainAreDrawn)
 {
     // A square round the camera's pivot at the terrain's centre, each corner
-    // joined to a junction in the middle; seen through a narrow lens.
+    // joined to a junction in the middle; seen through a narrow lens, with
+    // the cells it encloses showing nothing.
     view().getCamera()->setFOVy(Ogre::Degree(15));
+    view().setViewMode(0);
     const Ogre::Image empty = picture();
     WorldNode* centre = junction(4000, 4000);
     std::vector<WorldNode*> corners;
@@ -173,6 +79,7 @@ TEST_F(PrimaryNetworkRenderTest, JunctionsAndRoadsOnTheDefaultTerrainAreDrawn)
         road->setSelected(true);
     EXPECT_GT(redPixels(picture()), redBefore + all / 50);
     view().getCamera()->setFOVy(Ogre::Degree(45));
+    view().setViewMode(2);
 }
 
 TEST_F(PrimaryNetworkRenderTest, RoadsAreRefusedWithoutTwoDifferentUnjoinedJunctions)

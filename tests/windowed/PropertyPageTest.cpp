@@ -1,17 +1,10 @@
-#include "app/MainWindow.h"
-#include "app/pages/ValidationFailedBox.h"
-#include "world/WorldFrame.h"
+#include "tests/windowed/InspectorTest.h"
+
 #include "world/properties/PropertyList.h"
 #include "world/terrain/TerrainPage.h"
 #include "world/terrain/TerrainSceneManager.h"
 
-#include "support/WindowedEngine.h"
-
 #include <OgreResourceGroupManager.h>
-
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/init.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,66 +18,10 @@
 namespace
 {
 
-/// The real main window with its engine set up and a new document on the
-/// default terrain, made once for the suite: the view sets up its engine
-/// objects once per process. The inspector's "Validation Failed" box is
-/// recorded instead of shown.
-class PropertyPageTest : public ::testing::Test
+/// The view and terrain pages.
+class PropertyPageTest : public InspectorTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WindowedEngine::instance().addMediaResourceLocations();
-        static int argc = 1;
-        static char name[] = "vellumar";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        window = new MainWindow(nullptr);
-        window->Show();
-        window->initialiseView();
-        command(wxID_NEW);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        wxEntryCleanup();
-    }
-
-    void SetUp() override
-    {
-        showValidationFailed = [this](const wxString& text) { boxes.push_back(text); };
-        window->setModified(false);
-    }
-
-    void TearDown() override { showValidationFailed = showValidationFailedBox; }
-
-    static void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->ProcessWindowEvent(event);
-    }
-
-    static wxPropertyGridManager& inspector()
-    {
-        const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(window)->GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-            if (auto* manager = dynamic_cast<wxPropertyGridManager*>(panes.Item(i).window))
-                return *manager;
-        throw std::logic_error("the main window has no property inspector");
-    }
-
-    /// Types a value into the shown page, as the grid does when the user ends an edit.
-    static void edit(const char* name, const wxVariant& value)
-    {
-        ASSERT_TRUE(inspector().GetGrid()->ChangePropertyValue(name, value)) << name;
-    }
-
-    static WorldFrame& view() { return WorldFrame::getSingleton(); }
-
     static Property& terrainProperty(const char* name)
     {
         Property* property = nullptr;
@@ -104,12 +41,7 @@ protected:
         view().getTerrainHeight(x, y, z);
         return y;
     }
-
-    static MainWindow* window;
-    std::vector<wxString> boxes;
 };
-
-MainWindow* PropertyPageTest::window = nullptr;
 
 TEST_F(PropertyPageTest, InspectorShowsThePageOfTheEditMode)
 {
@@ -154,6 +86,20 @@ TEST_F(PropertyPageTest, ViewPageShowsTheCameraAndFollowsItsMoves)
     view().translateCameraNode(-100.0f, 50.0f);
     expectCamera();
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PropertyPageTest, ViewPageRefreshedWhileNoSceneExistsKeepsItsValues)
+{
+    enterEditMode(VIEW_MODE);
+    wxPropertyGridPage& page = *inspector().GetPage(VIEW_MODE);
+    const double x = page.GetPropertyValueAsDouble("x");
+    // Closing refreshes the inspector after the scene, camera node included, is gone.
+    view().closeDocument();
+    EXPECT_EQ(view().getCameraNode(), nullptr);
+    window->refreshPropertyPage();
+    EXPECT_EQ(page.GetPropertyValueAsDouble("x"), x);
+    command(wxID_NEW);
+    EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("x")), view().getCameraNode()->getPosition().x);
 }
 
 TEST_F(PropertyPageTest, TerrainPageShowsTheTerrainTreeInItsOrder)

@@ -161,6 +161,19 @@ inline TerrainSceneManager& reliefScene()
     return *scene;
 }
 
+/// Builds every object of the list whose valid flag is clear, then sets the
+/// flag, as the view's update does.
+template <typename Object>
+void buildStale(const std::vector<Object*>& objects)
+{
+    for (Object* object : objects)
+        if (!object->isValid())
+        {
+            object->build();
+            object->setValid(true);
+        }
+}
+
 /// Owns two graphs and the junctions and roads made on them, on a scene
 /// manager of its own or a given one, with a terrain installed while it
 /// lives. Junctions and roads are deleted as the view deletes them (roads
@@ -260,17 +273,5 @@ public:
     RoadGraph roadGraph;
     std::vector<WorldNode*> nodes;
     std::vector<WorldRoad*> roads;
-
-private:
-    template <typename Object>
-    static void buildStale(const std::vector<Object*>& objects)
-    {
-        for (Object* object : objects)
-            if (!object->isValid())
-            {
-                object->build();
-                object->setValid(true);
-            }
-    }
 };
 } // namespace worldtest

@@ -1,0 +1,126 @@
+#include "app/pages/RoadPropertyPage.h"
+
+#include "app/pages/EditValues.h"
+#include "app/pages/ValidationFailedBox.h"
+#include "world/RoadGenParams.h"
+#include "world/WorldFrame.h"
+#include "world/WorldRoad.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace
+{
+
+wxPGChoices algorithms()
+{
+    wxPGChoices choices;
+    choices.Add("Even Elevation Diff.", 0);
+    choices.Add("Minimum Elevation Diff.", 1);
+    choices.Add("Minimum Elevation", 2);
+    return choices;
+}
+
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(RoadPropertyPage, wxPropertyGridPage);
+
+wxBEGIN_EVENT_TABLE(RoadPropertyPage, wxPropertyGridPage)
+    EVT_PG_CHANGED(wxID_ANY, RoadPropertyPage::OnPropertyGridChange)
+wxEND_EVENT_TABLE()
+
+RoadPropertyPage::RoadPropertyPage()
+    : worldFrame(nullptr),
+      algorithm(nullptr),
+      sampleSize(nullptr),
+      roadWidth(nullptr),
+      sampleDeviance(nullptr),
+      numOfSamples(nullptr),
+      debug(nullptr),
+      segmentDrawSize(nullptr)
+{
+}
+
+void RoadPropertyPage::Init()
+{
+    Append(new wxPropertyCategory("Adaptive Road Parameters"));
+    wxPGChoices choices = algorithms();
+    algorithm = Append(new wxEnumProperty("Algorithm", wxPG_LABEL, choices, 0));
+    sampleSize = Append(new wxFloatProperty("Sample Size (m)", wxPG_LABEL, 0.0));
+    roadWidth = Append(new wxFloatProperty("Road Width (m)", wxPG_LABEL, 0.0));
+    sampleDeviance = Append(new wxFloatProperty("Road Deviance Angle (degrees)", wxPG_LABEL, 0.0));
+    numOfSamples = Append(new wxIntProperty("Number of Samples", wxPG_LABEL, 0));
+    Append(new wxPropertyCategory("Display Options"));
+    segmentDrawSize = Append(new wxFloatProperty("Segment Draw Size", wxPG_LABEL, 0.0));
+    debug = Append(new wxBoolProperty("View Plot Debug Info", wxPG_LABEL, false));
+}
+
+RoadGenParams RoadPropertyPage::shownRecord() const
+{
+    const WorldRoad* road = worldFrame->getSelectedRoad();
+    return road ? road->getGenParams() : WorldRoad::getDefaultGenParams();
+}
+
+void RoadPropertyPage::refreshValues()
+{
+    const RoadGenParams params = shownRecord();
+    SetPropertyValue(algorithm, long(params.algorithm));
+    SetPropertyValue(sampleSize, double(params.sampleSize));
+    SetPropertyValue(roadWidth, double(params.roadWidth));
+    SetPropertyValue(sampleDeviance, double(params.sampleDeviance));
+    SetPropertyValue(numOfSamples, long(params.numOfSamples));
+    SetPropertyValue(debug, params.debug);
+    SetPropertyValue(segmentDrawSize, double(params.segmentDrawSize));
+    for (wxPGProperty* property :
+         {algorithm, sampleSize, roadWidth, sampleDeviance, numOfSamples, debug, segmentDrawSize})
+        RefreshProperty(property);
+}
+
+void RoadPropertyPage::OnPropertyGridChange(wxPropertyGridEvent&)
+{
+    RoadGenParams params = shownRecord();
+    const wxString problem = readGrid(params);
+    if (!problem.empty())
+    {
+        showValidationFailed(problem);
+        refreshValues();
+        return;
+    }
+    if (WorldRoad* road = worldFrame->getSelectedRoad())
+        road->setGenParams(params);
+    else
+        WorldRoad::setDefaultGenParams(params);
+    worldFrame->Refresh();
+    refreshValues();
+}
+
+wxString RoadPropertyPage::readGrid(RoadGenParams& params) const
+{
+    const float deviance = toReal32(GetPropertyValueAsDouble(sampleDeviance));
+    const long long samples = GetPropertyValueAsLongLong(numOfSamples);
+    const float drawSize = toReal32(GetPropertyValueAsDouble(segmentDrawSize));
+    if (!(deviance >= 0.0f && deviance <= 44.0f))
+        return "Invalid 'sample deviance' value entered, a value between 0-44 is required.";
+    if (samples < 1)
+        return "Invalid 'Number of Samples' value entered, a greater than 0 is required.";
+    if (samples > std::numeric_limits<decltype(params.numOfSamples)>::max())
+        return "Invalid 'Number of Samples' value entered, a value up to 65535 is required.";
+    if (!(drawSize > 0.5f))
+        return "Invalid 'Segment Draw Size' value entered, a greater than 0.5 is required.";
+    const float size = toReal32(GetPropertyValueAsDouble(sampleSize));
+    const float width = toReal32(GetPropertyValueAsDouble(roadWidth));
+    for (const auto& [property, value] : {std::make_pair(sampleSize, size), std::make_pair(roadWidth, width),
+                                          std::make_pair(segmentDrawSize, drawSize)})
+        if (!std::isfinite(value))
+            return invalidValueMessage(property->GetLabel(), finiteNumberReason());
+
+    params.algorithm = Ogre::int32(GetPropertyValueAsLong(algorithm));
+    params.sampleSize = size;
+    params.roadWidth = width;
+    params.sampleDeviance = deviance;
+    params.numOfSamples = Ogre::uint16(samples);
+    params.debug = GetPropertyValueAsBool(debug);
+    params.segmentDrawSize = drawSize;
+    return wxString();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/tools/ToolEdit.h"
+
+/// Selects junctions and drags them over the terrain: hovering highlights
+/// the junction within 50 units of the terrain point under the mouse, a left
+/// press selects it (or clears the selection), and moving on with the button
+/// held moves the selected junction to the terrain under the mouse, as long
+/// as that drag began with a press on the junction without Control.
+class ToolNodeSelect : public ToolEdit
+{
+public:
+    using ToolEdit::ToolEdit;
+
+    void OnMouseMove(wxMouseEvent& event) override;
+    void OnLeftPressed(wxMouseEvent& event) override;
+    /// Ends a drag, then navigates.
+    void OnLeftReleased(wxMouseEvent& event) override;
+    /// With Control held, also ends a drag and clears the junction highlight.
+    bool yieldToView(const wxMouseEvent& event) override;
+
+    /// A drag that moves the selected junction goes on.
+    bool isDragging() const { return dragging; }
+
+private:
+    bool dragging = false;
+};

@@ -1,0 +1,1 @@
+<WorldDocument><node label="&#x41" /></WorldDocument>

@@ -1,0 +1,176 @@
+// World documents as files: saved whole or not at all, read only from
+// regular files, with images beside them checked before use.
+
+#include "document/WorldDocumentReader.h"
+#include "document/WorldDocumentWriter.h"
+
+#include "ColladaTestSupport.h"
+#include "WorldRecordSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace document_test;
+namespace fs = std::filesystem;
+
+namespace
+{
+/// Sets or clears the immutable flag of a folder: not even root may then
+/// create, rename or remove anything in it. False when the file system or
+/// the process's rights do not allow the flag.
+bool setImmutable(const fs::path& folder, bool immutable)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+/// Whether a new file can be made in folder.
+bool acceptsNewFiles(const fs::path& folder)
+{
+    const fs::path probe = folder / "probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    fs::remove(probe);
+    return true;
+}
+
+class WorldDocumentFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path()
+            / ("vellumar-document-" + std::to_string(::getpid()) + "-"
+               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "world.vrx").string();
+    }
+
+    void TearDown() override
+    {
+        setImmutable(folder, false);
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+        fs::remove_all(folder, ignored);
+    }
+
+    /// Reads the file at file, which must be refused; the error sentence.
+    static std::string refusal(const std::string& file)
+    {
+        WorldDocumentReader reader(roadDefaults(), cellDefaults());
+        WorldRecord world;
+        EXPECT_FALSE(reader.readFile(file, world)) << file;
+        return reader.getError();
+    }
+
+    /// Reads a document that names the image value in its terrain.
+    bool readsImage(const std::string& value, std::string& error) const
+    {
+        collada_test::writeFile(path, "<WorldDocument><terrain><Texture><WorldTexture value=\"" + value
+                                          + "\" /></Texture></terrain></WorldDocument>");
+        WorldDocumentReader reader(roadDefaults(), cellDefaults());
+        WorldRecord world;
+        const bool read = reader.readFile(path, world);
+        error = reader.getError();
+        return read;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+} // namespace
+
+TEST_F(WorldDocumentFileTest, ASavedWorldReadsBackFromItsFile)
+{
+    const WorldRecord world = gridWorld(2);
+    std::string message;
+    ASSERT_TRUE(saveWorldDocument(path, world, message)) << message;
+    EXPECT_EQ(collada_test::readFile(path), worldDocumentText(world));
+    EXPECT_EQ(collada_test::entries(folder), std::vector<std::string>{"world.vrx"});
+
+    WorldDocumentReader reader(roadDefaults(), cellDefaults());
+    WorldRecord back;
+    ASSERT_TRUE(reader.readFile(path, back)) << reader.getError();
+    expectSameWorld(world, back);
+}
+
+TEST_F(WorldDocumentFileTest, ASaveIntoAFolderThatRefusesWritingLeavesTheOldFile)
+{
+    collada_test::writeFile(path, "the old world");
+    if (::geteuid() != 0)
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    else if (!setImmutable(folder, true))
+        GTEST_SKIP() << "running as root on a file system without the immutable flag: the failure cannot be made";
+    ASSERT_FALSE(acceptsNewFiles(folder));
+
+    std::string message;
+    EXPECT_FALSE(saveWorldDocument(path, gridWorld(1), message));
+    EXPECT_NE(message.find("could not be saved"), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_EQ(collada_test::readFile(path), "the old world");
+    setImmutable(folder, false);
+    EXPECT_EQ(collada_test::entries(folder), std::vector<std::string>{"world.vrx"});
+}
+
+TEST_F(WorldDocumentFileTest, ASaveWhereAFileStandsForTheFolderFails)
+{
+    collada_test::writeFile(folder / "plain", "not a folder");
+    std::string message;
+    EXPECT_FALSE(saveWorldDocument((folder / "plain" / "world.vrx").string(), gridWorld(1), message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(collada_test::readFile(folder / "plain"), "not a folder");
+}
+
+TEST_F(WorldDocumentFileTest, OnlyRegularFilesAreReadAndNothingWaits)
+{
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    EXPECT_NE(refusal((folder / "fifo").string()).find("not a regular file"), std::string::npos);
+    EXPECT_NE(refusal("/dev/zero").find("not a regular file"), std::string::npos);
+    EXPECT_NE(refusal(folder.string()).find("not a regular file"), std::string::npos);
+    EXPECT_NE(refusal((folder / "missing.vrx").string()).find("cannot be opened"), std::string::npos);
+    collada_test::writeFile(path, "");
+    EXPECT_NE(refusal(path).find("empty"), std::string::npos);
+}
+
+TEST_F(WorldDocumentFileTest, ImagesBesideTheDocumentMustBeRegularFilesOfASaneSize)
+{
+    std::string error;
+    fs::create_directory(folder / "maps");
+    collada_test::writeFile(folder / "maps" / "texture.jpg", "jpeg");
+    EXPECT_TRUE(readsImage("./maps/texture.jpg", error)) << error;
+    EXPECT_TRUE(readsImage("./maps/missing.jpg", error)) << error;
+    EXPECT_TRUE(readsImage("texture_in_the_media.jpg", error)) << error;
+
+    ASSERT_EQ(::mkfifo((folder / "fifo.jpg").c_str(), 0600), 0);
+    EXPECT_FALSE(readsImage("./fifo.jpg", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+    fs::create_symlink("/dev/zero", folder / "zero.jpg");
+    EXPECT_FALSE(readsImage("./zero.jpg", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+    EXPECT_FALSE(readsImage("./maps", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+    // A sparse file: large without taking the space.
+    collada_test::writeFile(folder / "huge.jpg", "");
+    fs::resize_file(folder / "huge.jpg", (std::uintmax_t(128) << 20) + 1);
+    EXPECT_FALSE(readsImage("./huge.jpg", error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+}

@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# A user builds a small city with the mouse alone, in the real program: four
+# junctions and four roads with the tools, a road split, a junction moved, a
+# road selected and deleted, the camera moved with Control held and with the
+# keys, the edit modes switched with their tool bars checked, and the window
+# closed in the middle of an add-node chain. Every check is a simple measure
+# of a screenshot (colours or changes in a region) or a line of the log.
+source "$(dirname "$0")/../program/common.bash"
+e2e=$(cd "$(dirname "$0")" && pwd)
+resources="$e2e/../../resources"
+
+cc -O2 -o "$work/probe" "$e2e/probe.c" || fail "cannot build the probe"
+probe() { "$work/probe" "$@"; }
+
+# Tool-bar icons as the screen shows them: colours and a mask of the opaque
+# pixels.
+mkdir -p "$work/icons"
+for icon in newdoc all graph view terr node edge cell selnode addnode delnode addedge deledge; do
+  convert "$resources/$icon.xpm" -background black -alpha remove "$work/icons/$icon.ppm" &&
+    convert "$resources/$icon.xpm" -alpha extract "$work/icons/$icon.pgm" ||
+    fail "cannot convert the icon $icon"
+done
+
+shot() { import -window root -depth 8 "$work/$1.ppm" 2>/dev/null || fail "no screenshot"; }
+pause() { sleep "${1:-0.5}"; }
+
+start_program
+window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
+wait_for_log "Roads: 0 - Buildings: 0" 30 || fail "no statistics line in vellumar.log"
+pause 1
+read -r wx wy ww <<<"$(xwininfo -id "$window" |
+  awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')"
+read -r vw vh vx vy <<<"$(render_window_geometry "$window")" || fail "no render window"
+
+# A point of the view given in hundredths of its width and height.
+at() { echo "$((vx + vw * $1 / 100)) $((vy + vh * $2 / 100))"; }
+
+hover() { xdotool mousemove "$1" "$2"; pause 0.6; }
+click() { xdotool mousemove "$1" "$2"; pause 0.3; xdotool click 1; pause 0.7; }
+# Leaves the view from a corner where nothing is, so that no hover highlight
+# stays, and rests over the log pane.
+park() { hover $((vx + 3)) $((vy + 3)); xdotool mousemove $((vx + vw / 2)) $((vy + vh + 40)); pause 0.4; }
+
+# --- Tool bars -------------------------------------------------------------
+
+# The centre of the icon in the given tool-bar row ("top" or "modes"); fails
+# when the icon does not show there.
+row_top() { echo $((wy + 20)) 75; }
+row_modes() { echo $((wy + 85)) 70; }
+find_icon() {
+  local band
+  read -r top height <<<"$("row_$2")"
+  shot icons
+  probe locate "$work/icons.ppm" "$work/icons/$1.ppm" "$work/icons/$1.pgm" "$wx" "$top" "$ww" "$height"
+}
+press_icon() {
+  local position
+  position=$(find_icon "$1" "$2") || fail "the tool '$1' does not show"
+  click $position
+}
+expect_icons() {
+  local row=$1 icon
+  shift
+  for icon in "$@"; do find_icon "$icon" "$row" >/dev/null || fail "the tool '$icon' does not show in mode $mode"; done
+}
+expect_no_icons() {
+  local row=$1 icon
+  shift
+  for icon in "$@"; do
+    ! find_icon "$icon" "$row" >/dev/null || fail "the tool '$icon' shows in mode $mode"
+  done
+}
+edit_mode() {
+  mode=$1
+  press_icon "$1" modes
+  park
+}
+
+# Every mode shows the five modes, and the tools of its own on-demand bar
+# at the end of the top row.
+check_tool_bars() {
+  mode=start
+  expect_icons modes view terr node edge cell
+  expect_icons top newdoc
+  expect_no_icons top selnode addnode delnode addedge deledge
+  edit_mode node
+  expect_icons modes view terr node edge cell
+  expect_icons top selnode addnode delnode
+  expect_no_icons top addedge deledge
+  edit_mode edge
+  expect_icons modes view terr node edge cell
+  expect_icons top selnode addedge deledge
+  expect_no_icons top addnode delnode
+  for mode in cell terr view; do
+    edit_mode $mode
+    expect_no_icons top selnode addnode delnode addedge deledge
+  done
+}
+
+# --- What the view shows ---------------------------------------------------
+
+# True when hovering the point lights a junction there (the select and delete
+# node tools highlight the junction under the mouse in yellow).
+junction_lit() {
+  local before after
+  park
+  shot base
+  hover "$1" "$2"
+  shot lit
+  before=$(probe count "$work/base.ppm" $(($1 - 20)) $(($2 - 30)) 40 50 yellow)
+  after=$(probe count "$work/lit.ppm" $(($1 - 20)) $(($2 - 30)) 40 50 yellow)
+  [ "$after" -ge $((before + 15)) ]
+}
+
+# True when hovering the point lights a road there (the road tools).
+road_lit() {
+  local before after
+  park
+  shot base
+  hover "$1" "$2"
+  shot lit
+  before=$(probe count "$work/base.ppm" $(($1 - 12)) $(($2 - 12)) 24 24 yellow)
+  after=$(probe count "$work/lit.ppm" $(($1 - 12)) $(($2 - 12)) 24 24 yellow)
+  [ "$after" -ge $((before + 15)) ]
+}
+
+red_around() { probe count "$work/$1.ppm" $(($2 - 12)) $(($3 - 12)) 24 24 red; }
+
+# A point of the road drawn between two shots near the middle of p and q.
+road_between() {
+  local mx=$((($1 + $3) / 2)) my=$((($2 + $4) / 2))
+  probe nearest "$work/$5.ppm" "$work/$6.ppm" "$mx" "$my" 60
+}
+
+# --- The city --------------------------------------------------------------
+
+
+check_tool_bars
+
+read -r ax ay <<<"$(at 30 40)"
+read -r bx by <<<"$(at 60 40)"
+read -r cx cy <<<"$(at 60 75)"
+read -r dx dy <<<"$(at 30 75)"
+
+# Four junctions with the add-node tool.
+edit_mode node
+press_icon addnode top
+for p in "$ax $ay" "$bx $by" "$cx $cy" "$dx $dy"; do click $p; done
+press_icon selnode top
+for p in "$ax $ay" "$bx $by" "$cx $cy" "$dx $dy"; do
+  junction_lit $p || fail "no junction at $p"
+done
+park
+shot junctions
+
+# Four roads round them with the add-road tool, seen with the primary roads
+# only; the last one closes the square, a cell, which fills with roads and
+# buildings once all is shown.
+press_icon graph top
+edit_mode edge
+press_icon addedge top
+for p in "$ax $ay" "$bx $by" "$cx $cy" "$dx $dy"; do click $p; done
+park
+shot open
+click "$ax" "$ay"
+park
+shot primary
+read -r abx aby <<<"$(road_between $ax $ay $bx $by junctions open)" || fail "no road from A to B drawn"
+read -r bcx bcy <<<"$(road_between $bx $by $cx $cy junctions open)" || fail "no road from B to C drawn"
+read -r cdx cdy <<<"$(road_between $cx $cy $dx $dy junctions open)" || fail "no road from C to D drawn"
+read -r dax day <<<"$(road_between $dx $dy $ax $ay open primary)" || fail "no road from D to A drawn"
+press_icon all top
+park
+shot city
+# The middle of the square, away from its roads.
+read -r ix iy iw ih <<<"$(echo $((ax + (bx - ax) / 4)) $((ay + (dy - ay) / 4)) $(((bx - ax) / 2)) $(((dy - ay) / 2)))"
+[ "$(probe changed "$work/open.ppm" "$work/primary.ppm" "$ix" "$iy" "$iw" "$ih")" -le $((iw * ih / 100)) ] ||
+  fail "the primary view shows more than the primary roads"
+filled=$(probe changed "$work/open.ppm" "$work/city.ppm" "$ix" "$iy" "$iw" "$ih")
+[ "$filled" -ge $((iw * ih / 10)) ] || fail "no cell filled the square ($filled pixels changed)"
+grep -q "Cells 1: " "$logfile" || fail "no cell was generated"
+press_icon selnode top
+for p in "$abx $aby" "$bcx $bcy" "$cdx $cdy" "$dax $day"; do
+  road_lit $p || fail "no road under $p"
+done
+
+# Split the road from A to B with the add-node tool: a click with nothing
+# selected on a road drops a junction into it.
+edit_mode node
+press_icon selnode top
+click $(at 90 10)
+press_icon addnode top
+click "$abx" "$aby"
+press_icon selnode top
+junction_lit "$abx" "$aby" || fail "no junction where the road from A to B was split"
+
+# Move junction C by dragging it with the select-node tool.
+read -r mx my <<<"$(echo $((cx + 40)) $((cy + 25)))"
+xdotool mousemove "$cx" "$cy"
+pause 0.3
+xdotool mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((cx + 8 * step)) $((cy + 5 * step))
+  pause 0.2
+done
+xdotool mouseup 1
+pause 0.5
+# A selected junction shows red, not the hover's yellow: nothing selected.
+click $(at 90 10)
+junction_lit "$mx" "$my" || fail "the dragged junction did not arrive"
+! junction_lit "$cx" "$cy" || fail "the dragged junction stayed behind"
+
+# Select the road from D to A, then delete it.
+edit_mode edge
+press_icon selnode top
+park
+shot unselected
+click "$dax" "$day"
+park
+shot selected
+[ "$(red_around selected $dax $day)" -ge $(($(red_around unselected $dax $day) + 20)) ] ||
+  fail "the selected road is not shown red"
+press_icon deledge top
+click "$dax" "$day"
+park
+shot deleted
+[ "$(red_around deleted $dax $day)" -lt 10 ] || fail "the deleted road still shows"
+! road_lit "$dax" "$day" || fail "the deleted road can still be picked"
+# With the road gone the square is open again: its cell and buildings go.
+park
+shot reopened
+left=$(probe changed "$work/open.ppm" "$work/reopened.ppm" "$ix" "$iy" "$iw" "$ih")
+[ "$left" -le $((filled / 4)) ] || fail "the cell stays after its road went ($left of $filled pixels still changed)"
+
+# Move the camera with Control held: a left drag grabs the terrain under the
+# mouse at its first move, and the grabbed point, with junction B beside it,
+# follows the mouse from there: five steps of (10, 7) pixels.
+edit_mode node
+press_icon selnode top
+read -r gx gy <<<"$(echo $((bx + 20)) $((by + 20)))"
+xdotool mousemove "$gx" "$gy"
+pause 0.3
+xdotool keydown ctrl mousedown 1
+for step in 0 1 2 3 4 5; do
+  xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step))
+  pause 0.2
+done
+xdotool mouseup 1 keyup ctrl
+pause 0.5
+junction_lit $((bx + 50)) $((by + 35)) || fail "junction B did not follow the camera's move"
+
+# Keys reach the view, the arrows and page keys among them (GTK keeps those
+# for moving the focus unless the view wants them): the speed keys are
+# logged, and every camera key moves the camera, which renders a frame and
+# logs its statistics.
+click $(at 90 10)
+for i in $(seq 1 40); do xdotool key plus; done
+wait_for_log "Move Speed: 5" 5 || fail "the speed keys did not reach the view"
+park
+shot before_keys
+frames=$(grep -c "Roads: " "$logfile")
+for i in $(seq 1 20); do xdotool key Left; done
+for i in $(seq 1 5); do xdotool key Page_Up; done
+frames_rendered() { [ "$(grep -c "Roads: " "$logfile")" -ge "$1" ]; }
+eventually 10 frames_rendered $((frames + 25)) || fail "not every arrow or page key reached the view"
+shot after_keys
+changed=$(probe changed "$work/before_keys.ppm" "$work/after_keys.ppm" "$vx" "$vy" "$vw" "$vh")
+[ "$changed" -ge $((vw * vh / 50)) ] || fail "the camera keys did not move the picture ($changed pixels changed)"
+
+# Close the window in the middle of an add-node chain.
+press_icon addnode top
+click $((bx + 60)) $((by + 42))
+hover $(at 45 60)
+close_and_expect_clean_exit "$window"
+echo "a small city built, edited and navigated with the mouse"

@@ -1,0 +1,312 @@
+// The select and delete tools, the add-road tool and the hand-over of the
+// mouse to camera navigation while Control is held, on a stand-in view.
+#include "app/tools/ToolCellSelect.h"
+#include "app/tools/ToolNodeDelete.h"
+#include "app/tools/ToolNodeSelect.h"
+#include "app/tools/ToolRoadAdd.h"
+#include "app/tools/ToolRoadDelete.h"
+#include "app/tools/ToolRoadSelect.h"
+
+#include "roadnet/cell/WorldCell.h"
+#include "roadnet/scene/SceneHost.h"
+#include "support/LogCapture.h"
+#include "tests/tools/StubView.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace
+{
+using namespace toolstest;
+using Ogre::Real;
+using Ogre::Vector2;
+
+const Real ground = 100.0f;
+
+RoadGenParams straightAhead()
+{
+    RoadGenParams params;
+    params.numOfSamples = 1;
+    return params;
+}
+
+class EditingToolsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { WorldRoad::setDefaultGenParams(straightAhead()); }
+    void TearDown() override { WorldRoad::setDefaultGenParams(RoadGenParams()); }
+
+    worldtest::FunctionTerrain flat{[](Real, Real) { return ground; }};
+    worldtest::Network net{flat};
+    StubView view{net};
+
+    Mouse at(int x, int y) const
+    {
+        Mouse mouse;
+        mouse.x = x;
+        mouse.y = y;
+        return mouse;
+    }
+
+    static void move(Tool& tool, const Mouse& mouse)
+    {
+        wxMouseEvent event = mouse.event();
+        tool.OnMouseMove(event);
+    }
+
+    static void press(Tool& tool, Mouse mouse)
+    {
+        mouse.left = true;
+        wxMouseEvent event = mouse.event(wxEVT_LEFT_DOWN);
+        tool.OnLeftPressed(event);
+    }
+
+    static void release(Tool& tool, Mouse mouse)
+    {
+        mouse.left = false;
+        wxMouseEvent event = mouse.event(wxEVT_LEFT_UP);
+        tool.OnLeftReleased(event);
+    }
+
+    static Mouse dragging(Mouse mouse)
+    {
+        mouse.left = true;
+        return mouse;
+    }
+
+    static Mouse withControl(Mouse mouse)
+    {
+        mouse.control = true;
+        return mouse;
+    }
+};
+
+TEST_F(EditingToolsTest, NodeSelectHighlightsSelectsAndDragsTheJunctionItPressedOn)
+{
+    ToolNodeSelect tool(&view, NavigationCursors());
+    WorldNode* a = net.node(1000, 1000);
+    WorldNode* b = net.node(2000, 1000);
+    net.road(a, b, straightAhead());
+
+    move(tool, at(1030, 1030));
+    EXPECT_EQ(view.highlightedNode, a) << "42 units away";
+    const int updates = view.updates;
+    move(tool, at(1031, 1030));
+    EXPECT_EQ(view.updates, updates) << "an unchanged highlight needs no update";
+    move(tool, at(1040, 1040));
+    EXPECT_EQ(view.highlightedNode, nullptr) << "56 units away";
+
+    press(tool, at(1010, 1000));
+    EXPECT_EQ(view.selectedNode, a);
+    EXPECT_TRUE(tool.isDragging());
+    move(tool, dragging(at(1100, 1200)));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1100, 1200));
+    release(tool, at(1100, 1200));
+    EXPECT_FALSE(tool.isDragging());
+
+    press(tool, at(1500, 1500));
+    EXPECT_EQ(view.selectedNode, nullptr) << "a press on nothing clears the selection";
+}
+
+TEST_F(EditingToolsTest, NodeSelectMovesNothingOnceControlInterruptedTheDrag)
+{
+    ToolNodeSelect tool(&view, NavigationCursors());
+    WorldNode* a = net.node(1000, 1000);
+    press(tool, at(1000, 1000));
+    move(tool, dragging(at(1010, 1000)));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1010, 1000));
+
+    // Control pressed mid-drag pans the camera; letting go of it with the
+    // button still held must not teleport the junction to the mouse.
+    move(tool, withControl(dragging(at(1200, 1300))));
+    EXPECT_EQ(view.cameraCalls.back().operation, "translate");
+    move(tool, dragging(at(1400, 1400)));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1010, 1000));
+
+    // A drag that starts with a press on no junction moves nothing either.
+    release(tool, at(1400, 1400));
+    view.selectedNode = a;
+    press(tool, at(3000, 3000));
+    view.selectedNode = a;
+    move(tool, dragging(at(3100, 3000)));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1010, 1000));
+}
+
+TEST_F(EditingToolsTest, WithControlHeldTheMouseNavigatesAndTheNodeHighlightGoes)
+{
+    ToolNodeSelect select(&view, NavigationCursors());
+    ToolNodeDelete erase(&view, NavigationCursors());
+    WorldNode* a = net.node(1000, 1000);
+    for (Tool* tool : {static_cast<Tool*>(&select), static_cast<Tool*>(&erase)})
+    {
+        view.highlightedNode = a;
+        Mouse right = withControl(at(100, 100));
+        right.right = true;
+        wxMouseEvent event = right.event(wxEVT_RIGHT_DOWN);
+        tool->OnRightPressed(event);
+        EXPECT_EQ(static_cast<ToolView*>(tool)->getNavigationMode(), ToolView::NAVIGATE_ROTATE);
+        EXPECT_EQ(view.highlightedNode, nullptr);
+        press(*tool, withControl(at(1000, 1000)));
+        EXPECT_EQ(net.nodes.size(), 1u) << "no delete, no selection with Control";
+        EXPECT_EQ(view.selectedNode, nullptr);
+    }
+    // Without Control the middle and right buttons do nothing.
+    Mouse middle = at(100, 100);
+    middle.middle = true;
+    wxMouseEvent event = middle.event(wxEVT_MIDDLE_DOWN);
+    ToolRoadSelect roads(&view, NavigationCursors());
+    roads.OnMiddlePressed(event);
+    EXPECT_EQ(roads.getNavigationMode(), ToolView::NAVIGATE_NONE);
+}
+
+TEST_F(EditingToolsTest, NodeDeleteDeletesThePickedJunctionAndNothingElse)
+{
+    ToolNodeDelete tool(&view, NavigationCursors());
+    WorldNode* a = net.node(1000, 1000);
+    net.road(a, net.node(2000, 1000), straightAhead());
+    move(tool, at(1020, 1000));
+    EXPECT_EQ(view.highlightedNode, a);
+
+    const int updates = view.updates;
+    press(tool, at(1500, 1500));
+    EXPECT_EQ(net.nodes.size(), 2u);
+    EXPECT_EQ(view.updates, updates) << "a press on nothing asks for no update";
+    press(tool, at(1020, 1000));
+    EXPECT_EQ(net.nodes.size(), 1u);
+    EXPECT_TRUE(net.roads.empty());
+    EXPECT_EQ(view.highlightedNode, nullptr);
+}
+
+TEST_F(EditingToolsTest, RoadSelectAndDeleteActOnTheRoadUnderTheMouse)
+{
+    ToolRoadSelect select(&view, NavigationCursors());
+    ToolRoadDelete erase(&view, NavigationCursors());
+    WorldRoad* road = net.road(net.node(1000, 1000), net.node(2000, 1000), straightAhead());
+
+    view.roadUnderMouse = road;
+    move(select, at(0, 0));
+    EXPECT_EQ(view.highlightedRoad, road);
+    press(select, at(0, 0));
+    EXPECT_EQ(view.selectedRoad, road);
+    view.roadUnderMouse = nullptr;
+    press(select, at(0, 0));
+    EXPECT_EQ(view.selectedRoad, nullptr);
+
+    // The delete tool keeps its highlight while the camera moves.
+    view.roadUnderMouse = road;
+    move(erase, withControl(at(0, 0)));
+    EXPECT_EQ(view.highlightedRoad, road);
+    const int repaints = view.repaints;
+    view.roadUnderMouse = nullptr;
+    press(erase, at(0, 0));
+    EXPECT_EQ(view.repaints, repaints);
+    view.roadUnderMouse = road;
+    press(erase, at(0, 0));
+    EXPECT_TRUE(net.roads.empty());
+    EXPECT_EQ(view.repaints, repaints + 1);
+}
+
+TEST_F(EditingToolsTest, CellSelectSelectsTheCellUnderTheMouseAndAControlPressIsANavigationMove)
+{
+    struct InstalledScene
+    {
+        explicit InstalledScene(Ogre::SceneManager* scene) { SceneHost::install(scene); }
+        ~InstalledScene() { SceneHost::install(nullptr); }
+    } installed(net.scene);
+    WorldCell cell(&net.plotGraph, &net.roadGraph, {}, 2);
+    ToolCellSelect tool(&view, NavigationCursors());
+    view.cellUnderMouse = &cell;
+    move(tool, at(0, 0));
+    EXPECT_EQ(view.highlightedCell, &cell);
+    press(tool, at(0, 0));
+    EXPECT_EQ(view.selectedCell, &cell);
+
+    tool.activate();
+    Mouse drag = withControl(at(200, 100));
+    drag.right = true;
+    wxMouseEvent event = drag.event(wxEVT_LEFT_DOWN);
+    tool.OnLeftPressed(event);
+    ASSERT_FALSE(view.cameraCalls.empty());
+    EXPECT_EQ(view.cameraCalls.back().operation, "rotate");
+    EXPECT_EQ(view.selectedCell, &cell);
+}
+
+TEST_F(EditingToolsTest, RoadAddChainsRoadsFromJunctionToJunction)
+{
+    ToolRoadAdd tool(&view, NavigationCursors(), net.scene, &net.plotGraph, &net.roadGraph);
+    WorldNode* a = net.node(1000, 1000);
+    WorldNode* b = net.node(1300, 1000);
+    WorldNode* c = net.node(1300, 1300);
+
+    move(tool, at(1001, 1001));
+    EXPECT_EQ(view.highlightedNode, a) << "1.4 units away";
+    move(tool, at(1002, 1002));
+    EXPECT_EQ(view.highlightedNode, nullptr) << "2.8 units away";
+
+    press(tool, at(1000, 1000));
+    EXPECT_EQ(view.selectedNode, a);
+    press(tool, at(1300, 1000));
+    press(tool, at(1300, 1300));
+    ASSERT_EQ(net.roads.size(), 2u);
+    EXPECT_EQ(view.selectedNode, c);
+    EXPECT_EQ(net.roads[0]->getSrcNode(), a);
+    EXPECT_EQ(net.roads[0]->getDstNode(), b);
+    EXPECT_EQ(net.roads[1]->getDstNode(), c);
+    press(tool, at(1300, 1300));
+    EXPECT_EQ(view.selectedNode, nullptr) << "the selected junction again ends the chain";
+
+    EXPECT_EQ(view.nodesCreated, 0) << "trials use preview junctions";
+    EXPECT_EQ(view.previewNodes(), 0u);
+    EXPECT_EQ(boost::num_vertices(net.roadGraph), 3u);
+}
+
+TEST_F(EditingToolsTest, RoadAddRefusesARoadThatWouldCrossAnotherOrEndNearAThirdJunction)
+{
+    ToolRoadAdd tool(&view, NavigationCursors(), net.scene, &net.plotGraph, &net.roadGraph);
+    WorldNode* a = net.node(1000, 1000);
+    WorldNode* b = net.node(1400, 1000);
+    net.road(net.node(1200, 800), net.node(1200, 1200), straightAhead());
+    WorldNode* c = net.node(1000, 1400);
+    net.node(1003, 1403);
+    LogCapture log;
+    const std::string refusal = "INVALID OPERATION: Cannot add a road that intersect with others. Try reducing the "
+                                "road deviation or use the add node tool.";
+
+    press(tool, at(1000, 1000));
+    press(tool, at(1400, 1000));
+    EXPECT_EQ(log.count(refusal, Ogre::LML_NORMAL), 1);
+    press(tool, at(1000, 1400));
+    EXPECT_EQ(log.count(refusal, Ogre::LML_NORMAL), 2) << "a junction within 5 of the end";
+    EXPECT_EQ(net.roads.size(), 1u);
+    EXPECT_EQ(view.selectedNode, a);
+    EXPECT_EQ(view.previewNodes(), 0u);
+    (void)b;
+    (void)c;
+}
+
+TEST_F(EditingToolsTest, RoadAddRemovesItsTrialWhenThePlotFails)
+{
+    // Plotting towards x > 1500 meets a terrain that fails.
+    worldtest::FunctionTerrain failing([](Real x, Real) -> Real {
+        if (x > 1500)
+            throw std::runtime_error("no height here");
+        return ground;
+    });
+    WorldNode* a = net.node(1000, 1000);
+    WorldNode* b = net.node(2000, 1000);
+    TerrainQuery::install(&failing);
+    ToolRoadAdd tool(&view, NavigationCursors(), net.scene, &net.plotGraph, &net.roadGraph);
+    press(tool, at(1000, 1000));
+    EXPECT_THROW(press(tool, at(2000, 1000)), std::runtime_error);
+    TerrainQuery::install(&flat);
+
+    EXPECT_EQ(view.previewNodes(), 0u);
+    EXPECT_EQ(net.nodes.size(), 2u);
+    EXPECT_EQ(boost::num_vertices(net.roadGraph), 2u);
+    EXPECT_EQ(boost::num_edges(net.roadGraph), 0u);
+    EXPECT_EQ(boost::num_edges(net.plotGraph), 0u);
+    EXPECT_EQ(view.selectedNode, a);
+    (void)b;
+}
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "tests/windowed/MainWindowScene.h"
+
+#include "app/pages/ValidationFailedBox.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// The main window of MainWindowScene, with a new document for every test,
+/// as the inspector sees it. The inspector's "Validation Failed" box is
+/// recorded in `boxes` instead of shown.
+class InspectorTest : public MainWindowScene
+{
+protected:
+    /// The edit modes; the inspector shows the page of the same number.
+    enum EditMode
+    {
+        VIEW_MODE = 0,
+        TERRAIN_MODE = 1,
+        NODE_MODE = 2,
+        ROAD_MODE = 3,
+        CELL_MODE = 4
+    };
+
+    void SetUp() override
+    {
+        MainWindowScene::SetUp();
+        showValidationFailed = [this](const wxString& text) { boxes.push_back(text); };
+    }
+
+    void TearDown() override { showValidationFailed = showValidationFailedBox; }
+
+    /// Switches the main window to the mode through its Edit Mode tool bar command.
+    static void enterEditMode(EditMode mode) { command(215 + mode); }
+
+    static wxPropertyGridManager& inspector()
+    {
+        const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(window)->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (auto* manager = dynamic_cast<wxPropertyGridManager*>(panes.Item(i).window))
+                return *manager;
+        throw std::logic_error("the main window has no property inspector");
+    }
+
+    /// The page of the current edit mode.
+    static wxPropertyGridPage& shownPage() { return *inspector().GetPage(inspector().GetSelectedPage()); }
+
+    /// Types a value into the shown page, as the grid does when the user ends an edit.
+    static void edit(const char* name, const wxVariant& value)
+    {
+        ASSERT_TRUE(inspector().GetGrid()->ChangePropertyValue(name, value)) << name;
+    }
+
+    /// The names of the shown page's properties in page order, each category
+    /// followed by "/".
+    static std::vector<wxString> propertyNames()
+    {
+        std::vector<wxString> names;
+        for (wxPropertyGridIterator it = shownPage().GetIterator(wxPG_ITERATE_NORMAL | wxPG_ITERATE_CATEGORIES);
+             !it.AtEnd(); ++it)
+            names.push_back((*it)->GetName() + ((*it)->IsCategory() ? "/" : ""));
+        return names;
+    }
+
+    /// The boxes shown so far as narrow texts; forgets them.
+    std::vector<std::string> takeBoxes()
+    {
+        std::vector<std::string> texts;
+        for (const wxString& box : boxes)
+            texts.emplace_back(box.utf8_str());
+        boxes.clear();
+        return texts;
+    }
+
+    std::vector<wxString> boxes;
+};

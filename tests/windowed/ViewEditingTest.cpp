@@ -1,0 +1,322 @@
+// The 3D view's picking, editing operations, modes and the preview of the
+// add-node tool, on the default terrain of a new document in the real main
+// window.
+#include "tests/windowed/ViewWindow.h"
+
+#include "document/ExportDoc.h"
+#include "world/Tool.h"
+#include "world/WorldNode.h"
+#include "world/WorldRoad.h"
+
+#include <OgreEntity.h>
+#include <OgreSubEntity.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace viewtest;
+using Ogre::Real;
+using Ogre::Vector2;
+using Ogre::Vector3;
+
+/// Notes what the view hands it.
+class RecordingExport : public ExportDoc
+{
+public:
+    void addMesh(Ogre::MeshPtr mesh) override { calls.push_back("mesh " + mesh->getName()); }
+    void addSceneNodeMesh(Ogre::SceneNode*, Ogre::MeshPtr mesh) override
+    {
+        calls.push_back("nodeMesh " + mesh->getName());
+    }
+    void addCamera(Ogre::Camera*, Ogre::SceneNode*) override { calls.push_back("camera"); }
+    void addLight(Ogre::Light*) override { calls.push_back("light"); }
+
+    std::vector<std::string> calls;
+};
+
+class ViewEditingTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ViewWindow::open(); }
+    static void TearDownTestSuite() { ViewWindow::close(); }
+
+    void SetUp() override
+    {
+        view().setTool(TOOL_VIEW);
+        view().setEditMode(0);
+        ViewWindow::newDocument();
+        // Roads straight ahead where the terrain lets them.
+        RoadGenParams straight;
+        straight.numOfSamples = 1;
+        WorldRoad::setDefaultGenParams(straight);
+    }
+
+    void TearDown() override { WorldRoad::setDefaultGenParams(RoadGenParams()); }
+
+    static WorldFrame& view() { return ViewWindow::view(); }
+    static bool modified() { return ViewWindow::window()->isModified(); }
+
+    static WorldNode* junction(Real x, Real z)
+    {
+        WorldNode* node = view().createNode();
+        EXPECT_TRUE(node->setPosition2D(x, z));
+        return node;
+    }
+
+    static wxMouseEvent mouseOver(const Vector3& world) { return ViewWindow::mouseAt(ViewWindow::pixelOf(world)); }
+
+    /// The terrain point under the pixel at which the world point shows.
+    static Vector3 groundUnder(const Vector3& world)
+    {
+        Vector3 point;
+        EXPECT_TRUE(view().pickTerrain(mouseOver(world), point));
+        return point;
+    }
+
+    static std::string material(WorldRoad* road)
+    {
+        Ogre::Entity* entity = view().getSceneManager()->getEntity(road->getName() + "Entity");
+        return entity->getSubEntity(0)->getMaterialName();
+    }
+
+    static size_t count(WorldNode* node) { return boost::out_degree(node->getRoadGraphVertex(), view().getRoadGraph()); }
+};
+
+TEST_F(ViewEditingTest, PickingFindsTheTerrainAndTheJunctionNearestToIt)
+{
+    const Vector3 centre = groundUnder(Vector3(4000, 0, 4000));
+    WorldNode* near = junction(centre.x + 49.9f, centre.z);
+    WorldNode* found = nullptr;
+    ASSERT_TRUE(view().pickNode(mouseOver(centre), 2500.0f, found));
+    EXPECT_EQ(found, near);
+    EXPECT_TRUE(near->setPosition2D(centre.x + 50.0f, centre.z));
+    found = nullptr;
+    EXPECT_FALSE(view().pickNode(mouseOver(centre), 2500.0f, found)) << "the limit is strict";
+    EXPECT_EQ(found, nullptr) << "unchanged on a miss";
+
+    // A preview junction is never picked, however near.
+    WorldNode* preview = view().createPreviewNode();
+    EXPECT_TRUE(preview->setPosition2D(centre.x, centre.z));
+    EXPECT_FALSE(view().pickNode(mouseOver(centre), 2500.0f, found));
+    view().deleteNode(preview);
+}
+
+TEST_F(ViewEditingTest, PickingARoadGoesByItsCentreLineNotItsBoundingBox)
+{
+    WorldNode* a = junction(3900, 3900);
+    WorldNode* b = junction(4100, 3900);
+    WorldRoad* road = view().createRoad(a, b);
+    // A long diagonal road: its bounding box covers most of the view.
+    WorldRoad* diagonal = view().createRoad(junction(3000, 3000), junction(5000, 5000));
+    view().update();
+
+    WorldRoad* picked = nullptr;
+    ASSERT_TRUE(view().pickRoad(mouseOver(road->getMidPoint()), picked));
+    EXPECT_EQ(picked, road);
+    picked = nullptr;
+    ASSERT_TRUE(view().pickRoad(mouseOver(a->getPosition3D()), picked)) << "through the junction marker";
+    EXPECT_EQ(picked, road);
+    picked = nullptr;
+    ASSERT_TRUE(view().pickRoad(mouseOver(diagonal->getMidPoint()), picked));
+    EXPECT_EQ(picked, diagonal);
+
+    // Inside the diagonal road's box, far from both roads.
+    picked = nullptr;
+    EXPECT_FALSE(view().pickRoad(mouseOver(groundUnder(Vector3(3850, 0, 4150))), picked));
+    EXPECT_EQ(picked, nullptr);
+}
+
+TEST_F(ViewEditingTest, DeletingARoadForgetsItAndMarksTheDocument)
+{
+    WorldRoad* road = view().createRoad(junction(3900, 3900), junction(4100, 3900));
+    view().update();
+    view().setHighlightedRoad(road);
+    view().selectRoad(road);
+    ViewWindow::window()->setModified(false);
+    view().deleteRoad(road);
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(view().getRoads().empty());
+    EXPECT_EQ(view().getHighlightedRoad(), nullptr);
+    EXPECT_EQ(view().getSelectedRoad(), nullptr);
+    EXPECT_EQ(boost::num_edges(view().getRoadGraph()), 0u);
+    EXPECT_EQ(boost::num_edges(view().getPlotGraph()), 0u);
+}
+
+TEST_F(ViewEditingTest, SplittingARoadMakesTwoRoadsThroughTheJunctionWithItsParameters)
+{
+    WorldNode* s = junction(3900, 3900);
+    WorldNode* d = junction(4100, 3900);
+    WorldRoad* road = view().createRoad(s, d);
+    RoadGenParams params = road->getGenParams();
+    params.roadWidth = 9.0f;
+    road->setGenParams(params);
+    view().selectRoad(road);
+
+    // Refused before anything changes: a split at one of its own ends.
+    EXPECT_THROW(view().splitRoad(s, road), Ogre::Exception);
+    ASSERT_EQ(view().getRoads().size(), 1u);
+
+    const Vector3 middle = road->getMidPoint();
+    WorldNode* node = junction(middle.x, middle.z);
+    view().splitRoad(node, road);
+    ASSERT_EQ(view().getRoads().size(), 2u);
+    EXPECT_EQ(view().getSelectedRoad(), nullptr);
+    EXPECT_EQ(view().getRoads()[0]->getSrcNode(), s);
+    EXPECT_EQ(view().getRoads()[0]->getDstNode(), node);
+    EXPECT_EQ(view().getRoads()[1]->getSrcNode(), node);
+    EXPECT_EQ(view().getRoads()[1]->getDstNode(), d);
+    for (WorldRoad* half : view().getRoads())
+        EXPECT_EQ(half->getGenParams().roadWidth, 9.0f);
+    EXPECT_NO_THROW(view().update());
+}
+
+TEST_F(ViewEditingTest, DeletingAJunctionBetweenTwoRoadsJoinsItsNeighboursWithTheLongerRoadsParameters)
+{
+    WorldNode* a = junction(3850, 3950);
+    WorldNode* b = junction(3950, 3950);
+    WorldNode* c = junction(4150, 3950);
+    RoadGenParams params = WorldRoad::getDefaultGenParams();
+    view().createRoad(a, b);
+    params.roadWidth = 10.0f;
+    view().createRoad(b, c)->setGenParams(params);
+    view().selectNode(b);
+    view().deleteNode(b);
+    ASSERT_EQ(view().getRoads().size(), 1u);
+    WorldRoad* joined = view().getRoads()[0];
+    EXPECT_EQ(joined->getSrcNode(), a);
+    EXPECT_EQ(joined->getDstNode(), c);
+    EXPECT_EQ(joined->getGenParams().roadWidth, 10.0f);
+    EXPECT_TRUE(joined->isValid()) << "built at once";
+    EXPECT_EQ(view().getSelectedNode(), nullptr);
+    EXPECT_EQ(view().getNodes().size(), 2u);
+}
+
+TEST_F(ViewEditingTest, AJoiningRoadThatWouldCrossAnotherIsNotMade)
+{
+    WorldNode* a = junction(3850, 4000);
+    WorldNode* b = junction(4000, 3800);
+    WorldNode* c = junction(4150, 4000);
+    view().createRoad(a, b);
+    view().createRoad(b, c);
+    view().createRoad(junction(4000, 3920), junction(4000, 4100));
+    view().deleteNode(b);
+    EXPECT_EQ(view().getRoads().size(), 1u) << "only the crossed road is left";
+    EXPECT_EQ(count(a), 0u);
+    EXPECT_EQ(count(c), 0u);
+}
+
+TEST_F(ViewEditingTest, DeletingAnyOtherJunctionDeletesAllItsRoads)
+{
+    WorldNode* hub = junction(4000, 4000);
+    for (const Vector2& p : {Vector2(3850, 4000), Vector2(4150, 4000), Vector2(4000, 3850), Vector2(4000, 4150)})
+        view().createRoad(hub, junction(p.x, p.y));
+    WorldNode* tip = view().getNodes()[1];
+    view().deleteNode(tip);
+    EXPECT_EQ(view().getRoads().size(), 3u);
+    view().deleteNode(hub);
+    EXPECT_TRUE(view().getRoads().empty());
+    EXPECT_EQ(view().getNodes().size(), 3u);
+}
+
+TEST_F(ViewEditingTest, AMovedJunctionKeepsClearOfOtherJunctionsAndRoads)
+{
+    WorldNode* moved = junction(3900, 4000);
+    WorldNode* other = junction(4100, 4000);
+    const Vector3 onRoad = view().createRoad(junction(3950, 3850), junction(4050, 3850))->getMidPoint();
+    view().selectNode(moved);
+
+    const Vector2 start = moved->getPosition2D();
+    view().moveSelectedNode(Vector3(4105, 0, 4000));
+    EXPECT_EQ(moved->getPosition2D(), start) << "onto another junction";
+    view().moveSelectedNode(onRoad + Vector3(2, 0, 2));
+    EXPECT_EQ(moved->getPosition2D(), start) << "onto a road";
+    view().moveSelectedNode(Vector3(3950, 0, 3950));
+    EXPECT_EQ(moved->getPosition2D(), Vector2(3950, 3950));
+    (void)other;
+
+    // Its road may not cross another.
+    view().createRoad(moved, other);
+    view().moveSelectedNode(Vector3(3900, 0, 3700));
+    EXPECT_EQ(moved->getPosition2D(), Vector2(3950, 3950));
+}
+
+TEST_F(ViewEditingTest, AnEditModeShowsOnlyItsOwnSelectionAndKeepsTheOthers)
+{
+    WorldNode* a = junction(3900, 3900);
+    WorldRoad* road = view().createRoad(a, junction(4100, 3900));
+    view().update();
+    view().setEditMode(3);
+    view().selectRoad(road);
+    view().setHighlightedNode(a);
+    EXPECT_EQ(material(road), "tz/Hilite/RedRoad");
+    view().setEditMode(2);
+    EXPECT_EQ(material(road), "tz/Road");
+    EXPECT_EQ(view().getSelectedRoad(), road);
+    EXPECT_EQ(view().getHighlightedNode(), nullptr);
+    view().setEditMode(3);
+    EXPECT_EQ(material(road), "tz/Hilite/RedRoad");
+}
+
+TEST_F(ViewEditingTest, TheAddNodePreviewNeverMarksTheDocumentAndIsMadeOncePerDocument)
+{
+    view().setTool(TOOL_ADD_NODE);
+    ASSERT_EQ(view().getNodes().size(), 1u);
+    EXPECT_TRUE(view().getNodes()[0]->isPreview());
+    EXPECT_FALSE(modified());
+
+    ViewWindow::newDocument();
+    ASSERT_EQ(view().getNodes().size(), 1u) << "one preview in the new document";
+    EXPECT_FALSE(modified());
+
+    view().closeDocument();
+    EXPECT_FALSE(modified()) << "closing leaves the flag clear";
+    EXPECT_TRUE(view().getNodes().empty());
+    view().setTool(TOOL_SELECT_NODE);
+    view().setTool(TOOL_ADD_NODE);
+    EXPECT_TRUE(view().getNodes().empty()) << "without a document only the number is kept";
+    ViewWindow::newDocument();
+    EXPECT_EQ(view().getNodes().size(), 1u);
+
+    // Nor does its preview road, replotted at every move.
+    WorldNode* a = junction(3900, 3900);
+    view().selectNode(a);
+    ViewWindow::window()->setModified(false);
+    wxMouseEvent move = mouseOver(groundUnder(Vector3(4050, 0, 3950)));
+    view().getTools()[TOOL_ADD_NODE]->OnMouseMove(move);
+    EXPECT_FALSE(modified());
+    view().setTool(TOOL_VIEW);
+}
+
+TEST_F(ViewEditingTest, TheSceneGoesToAnExporterWithoutThePreview)
+{
+    view().setTool(TOOL_ADD_NODE);
+    RecordingExport doc;
+    view().exportScene(&doc);
+    EXPECT_EQ(doc.calls, (std::vector<std::string>{"camera", "light"}));
+    WorldRoad* road = view().createRoad(junction(3900, 3900), junction(4100, 3900));
+    view().update();
+    doc.calls.clear();
+    view().exportScene(&doc);
+    EXPECT_EQ(doc.calls.back(), "mesh " + road->getName() + "Mesh");
+    view().setTool(TOOL_VIEW);
+}
+
+TEST_F(ViewEditingTest, CameraMovesMarkTheDocumentAndANewTerrainResetsTheJunctions)
+{
+    ViewWindow::window()->setModified(false);
+    view().rotateCameraNode(0.0f, 0.0f);
+    EXPECT_TRUE(modified());
+
+    WorldNode* a = junction(3900, 3900);
+    WorldRoad* road = view().createRoad(a, junction(4100, 3900));
+    view().update();
+    a->setPosition3D(Vector3(3900, 5000, 3900));
+    view().updateTerrain();
+    Real height = 0;
+    ASSERT_TRUE(view().getTerrainHeight(3900, height, 3900));
+    EXPECT_FLOAT_EQ(a->getPosition3D().y, height + 12.0f);
+    EXPECT_FALSE(road->isValid());
+}
+}
