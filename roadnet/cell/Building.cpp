@@ -34,12 +34,13 @@ Ogre::Real lowestHeight(const std::vector<Ogre::Vector3>& footprint)
 }
 
 /// Where the line through p with ground direction d crosses the edges of the
-/// polygon, in edge order, as positions along the line.
-std::vector<Ogre::Real> lineCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d,
-                                      const std::vector<Ogre::Vector3>& polygon)
+/// polygon: the positions along the line of the first two crossings in edge
+/// order. False when it crosses fewer than two edges.
+bool firstTwoCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d, const std::vector<Ogre::Vector3>& polygon,
+                       Ogre::Real& first, Ogre::Real& second)
 {
-    std::vector<Ogre::Real> positions;
-    for (size_t i = 0; i < polygon.size(); ++i)
+    size_t found = 0;
+    for (size_t i = 0; i < polygon.size() && found < 2; ++i)
     {
         const Ogre::Vector3& v = polygon[i];
         const Ogre::Vector3 e = polygon[(i + 1) % polygon.size()] - v;
@@ -48,10 +49,15 @@ std::vector<Ogre::Real> lineCrossings(const Ogre::Vector3& p, const Ogre::Vector
             continue;
         const Ogre::Real t = (e.x * (p.z - v.z) - e.z * (p.x - v.x)) / det;
         const Ogre::Real s = (d.x * (p.z - v.z) - d.z * (p.x - v.x)) / det;
-        if (s >= 0 && s <= 1 && !(t == 0 && s == 0))
-            positions.push_back(t);
+        if (!(s >= 0 && s <= 1 && !(t == 0 && s == 0)))
+            continue;
+        if (found == 0)
+            first = t;
+        else
+            second = t;
+        ++found;
     }
-    return positions;
+    return found == 2;
 }
 } // namespace
 
@@ -72,15 +78,9 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
         extrude(footprint, params, random);
         break;
     case CellGenParams::BUILDING_SUBURBIA:
-    {
-        std::vector<Ogre::Vector3> body;
-        if (houseBody(footprint, roadFacing, params, body))
-        {
-            footprint = body;
+        if (houseBody(footprint, roadFacing, params))
             extrude(footprint, params, random);
-        }
         break;
-    }
     default:
         break;
     }
@@ -99,9 +99,8 @@ void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
         footprint.clear();
 }
 
-bool Building::houseBody(const std::vector<Ogre::Vector3>& footprint,
-                         const std::vector<bool>& roadFacing, const CellGenParams& params,
-                         std::vector<Ogre::Vector3>& body)
+bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
+                         const CellGenParams& params)
 {
     const Ogre::Real m = params.lotDepth < params.lotWidth ? params.lotDepth : params.lotWidth;
     const Ogre::Real least = (1.0f - params.lotDeviance) * m;
@@ -118,15 +117,16 @@ bool Building::houseBody(const std::vector<Ogre::Vector3>& footprint,
     const Ogre::Vector3 d = normalised(footprint[(k + 1) % n] - footprint[k]);
 
     const Ogre::Vector3 centre(centroid.x, footprint[0].y, centroid.y);
-    const std::vector<Ogre::Real> crossings = lineCrossings(centre, d, footprint);
-    if (crossings.size() < 2)
+    Ogre::Real first = 0;
+    Ogre::Real second = 0;
+    if (!firstTwoCrossings(centre, d, footprint, first, second))
         return false;
 
-    const Ogre::Vector3 along = 0.42f * std::fabs(crossings[0] - crossings[1]) * d;
+    const Ogre::Vector3 along = 0.42f * std::fabs(first - second) * d;
     const Ogre::Vector3 across = 0.16f * params.lotDepth * Ogre::Vector3(d.z, -d.y, -d.x);
     const Ogre::Vector3 side1 = centre + across;
     const Ogre::Vector3 side2 = centre - across;
-    body = {side1 - along, side1 + along, side2 + along, side2 - along};
+    footprint.assign({side1 - along, side1 + along, side2 + along, side2 - along});
     return true;
 }
 
@@ -153,6 +153,7 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     material = wall.material;
 
     const bool usable = std::isfinite(height) && footprint.size() <= MAX_FOOTPRINT_POINTS;
+    reserveBody(footprint.size());
     if (!usable || !triangulatePolygon(footprint, indices))
     {
         fail();
@@ -207,6 +208,15 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
     return table;
 }
 
+void Building::reserveBody(size_t points)
+{
+    if (points > MAX_FOOTPRINT_POINTS)
+        return;
+    vertices.reserve(VERTICES_PER_POINT * points * MeshBuilder::FLOATS_PER_VERTEX);
+    // The roof's triangles, then two per wall.
+    indices.reserve(3 * (points - std::min<size_t>(points, 2)) + 6 * points);
+}
+
 void Building::addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top)
 {
     for (const Ogre::Vector3& p : footprint)
@@ -224,20 +234,13 @@ void Building::addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real 
         const Ogre::uint16 b = Ogre::uint16(vertices.size() / MeshBuilder::FLOATS_PER_VERTEX);
         const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
         const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));
-        addVertex(Ogre::Vector3(p.x, base, p.z), normal, along, up);
-        addVertex(Ogre::Vector3(q.x, base, q.z), normal, 0, up);
-        addVertex(Ogre::Vector3(p.x, top, p.z), normal, along, 0);
-        addVertex(Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
+        appendMeshVertex(vertices, Ogre::Vector3(p.x, base, p.z), normal, along, up);
+        appendMeshVertex(vertices, Ogre::Vector3(q.x, base, q.z), normal, 0, up);
+        appendMeshVertex(vertices, Ogre::Vector3(p.x, top, p.z), normal, along, 0);
+        appendMeshVertex(vertices, Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
         indices.insert(indices.end(), {Ogre::uint16(b + 3), Ogre::uint16(b + 1), b, b,
                                        Ogre::uint16(b + 2), Ogre::uint16(b + 3)});
     }
-}
-
-void Building::addVertex(const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
-                         Ogre::Real v)
-{
-    vertices.insert(vertices.end(),
-                    {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
 }
 
 void Building::fail()

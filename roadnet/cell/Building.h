@@ -102,14 +102,15 @@ private:
     /// category changes; empty without a MaterialSet.
     static const std::vector<WallMaterial>& wallMaterials();
 
-    static bool houseBody(const std::vector<Ogre::Vector3>& footprint,
-                          const std::vector<bool>& roadFacing, const CellGenParams& params,
-                          std::vector<Ogre::Vector3>& body);
+    /// Replaces the footprint by the house body on it; false, the footprint
+    /// unchanged, when the lot gets none.
+    static bool houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
+                          const CellGenParams& params);
+    /// Makes room in the lists for the body on a footprint of that many points.
+    void reserveBody(size_t points);
     void addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top);
     void addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base, Ogre::Real top,
                   Ogre::Real height, const WallMaterial& wall);
-    void addVertex(const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
-                   Ogre::Real v);
     void fail();
 
     bool failed = false;

@@ -10,13 +10,38 @@ Ogre::Vector2 groundStep(const Ogre::Vector3& p, const Ogre::Vector3& q)
 {
     return Ogre::Vector2(q.x - p.x, q.z - p.z);
 }
+/// Below this many crossings a cut sorts them by insertion.
+const size_t fewCrossings = 32;
 } // namespace
 
+/// The nodes of one family of rings, made in blocks: nodes made one after
+/// the other lie side by side, and none is freed before the pool.
+class LotRing::NodePool
+{
+public:
+    /// A new node with the default values.
+    Node* make()
+    {
+        if (blocks.empty() || used == blockSize)
+        {
+            blocks.push_back(std::make_unique<Node[]>(blockSize));
+            used = 0;
+        }
+        return &blocks.back()[used++];
+    }
+
+private:
+    static constexpr size_t blockSize = 256;
+    std::vector<std::unique_ptr<Node[]>> blocks;
+    size_t used = 0;
+};
+
 LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
+    : pool(std::make_shared<NodePool>())
 {
     for (const Ogre::Vector3& point : points)
     {
-        Node* node = new Node;
+        Node* node = pool->make();
         node->point = point;
         node->roadFacing = roadFacing;
         if (head)
@@ -35,24 +60,15 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
     }
 }
 
-LotRing::LotRing(Node* first, unsigned nodeCount) : head(first), count(nodeCount)
+LotRing::LotRing(const LotRing& family, Node* first, unsigned nodeCount)
+    : pool(family.pool), head(first), count(nodeCount)
 {
 }
 
-LotRing::~LotRing()
-{
-    clear();
-}
+LotRing::~LotRing() = default;
 
 void LotRing::clear()
 {
-    Node* node = head;
-    for (unsigned i = 0; i < count; ++i)
-    {
-        Node* next = node->next;
-        delete node;
-        node = next;
-    }
     release();
 }
 
@@ -64,7 +80,7 @@ void LotRing::release()
 
 LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
 {
-    Node* node = new Node;
+    Node* node = pool->make();
     node->point = p;
     node->roadFacing = at->roadFacing;
     node->prev = at;
@@ -73,6 +89,31 @@ LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
     at->next = node;
     ++count;
     return node;
+}
+
+void LotRing::gather()
+{
+    Node* first = nullptr;
+    Node* last = nullptr;
+    const Node* node = head;
+    for (unsigned i = 0; i < count; ++i, node = node->next)
+    {
+        Node* copy = pool->make();
+        copy->point = node->point;
+        copy->d = node->d;
+        copy->roadFacing = node->roadFacing;
+        copy->prev = last;
+        if (last)
+            last->next = copy;
+        else
+            first = copy;
+        last = copy;
+    }
+    if (!first)
+        return;
+    last->next = first;
+    first->prev = last;
+    head = first;
 }
 
 bool LotRing::hasRoadFacingEdge() const
@@ -110,34 +151,65 @@ bool LotRing::compareCrossing(const Node* a, const Node* b)
     return a->d < b->d;
 }
 
+void LotRing::sortCrossings(std::vector<Node*>& nodes)
+{
+    if (nodes.size() >= fewCrossings)
+    {
+        std::stable_sort(nodes.begin(), nodes.end(), compareCrossing);
+        return;
+    }
+    // Most cuts meet two edges: an insertion sort, stable as well, spares
+    // stable_sort its buffer.
+    for (size_t i = 1; i < nodes.size(); ++i)
+        for (size_t k = i; k > 0 && compareCrossing(nodes[k], nodes[k - 1]); --k)
+            std::swap(nodes[k], nodes[k - 1]);
+}
+
 std::vector<Ogre::Vector3> LotRing::getPoints() const
 {
     std::vector<Ogre::Vector3> points;
+    getPoints(points);
+    return points;
+}
+
+void LotRing::getPoints(std::vector<Ogre::Vector3>& points) const
+{
+    points.clear();
+    points.reserve(count);
     const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         points.push_back(node->point);
-    return points;
 }
 
 std::vector<bool> LotRing::getRoadFacing() const
 {
     std::vector<bool> flags;
+    getRoadFacing(flags);
+    return flags;
+}
+
+void LotRing::getRoadFacing(std::vector<bool>& flags) const
+{
+    flags.clear();
+    flags.reserve(count);
     const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         flags.push_back(node->roadFacing);
-    return flags;
 }
 
 std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b)
 {
-    const std::vector<Crossing> crossings = findCrossings(a, b);
+    // Kept from cut to cut: a block makes thousands of them.
+    thread_local std::vector<Crossing> crossings;
+    thread_local std::vector<Node*> nodes;
+    findCrossings(a, b, crossings);
     const bool unordered = std::any_of(crossings.begin(), crossings.end(),
                                        [](const Crossing& c) { return std::isnan(c.position); });
     if (crossings.empty() || crossings.size() % 2 != 0 || unordered)
         return {this};
 
-    std::vector<Node*> nodes = placeCrossings(crossings);
-    std::stable_sort(nodes.begin(), nodes.end(), compareCrossing);
+    placeCrossings(crossings, nodes);
+    sortCrossings(nodes);
     Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
         node->d = 0;
@@ -150,23 +222,20 @@ std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3
     return pieces;
 }
 
-std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
-                                                      const Ogre::Vector3& b) const
+void LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
+                            std::vector<Crossing>& crossings) const
 {
     const Ogre::Vector3 line = b - a;
     const Ogre::Real lengthSquared = line.squaredLength();
 
     // The signed distances stay in a list of their own: the nodes' scratch
     // values are overwritten by the crossings' positions as they are found.
-    std::vector<Node*> nodes;
-    std::vector<Ogre::Real> side;
-    Node* node = head;
+    thread_local std::vector<Ogre::Real> side;
+    side.clear();
+    const Node* node = head;
     for (unsigned i = 0; i < count; ++i, node = node->next)
-    {
-        nodes.push_back(node);
         side.push_back(((node->point.x - a.x) * line.z - (node->point.z - a.z) * line.x) /
                        lengthSquared);
-    }
 
     // The side of the first corner off the line met from corner i walking by
     // step (1 forward, count - 1 backward); 0 when every corner is on it.
@@ -176,8 +245,9 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
         return side[i];
     };
 
-    std::vector<Crossing> crossings;
-    for (unsigned i = 0; i < count; ++i)
+    crossings.clear();
+    Node* from = head;
+    for (unsigned i = 0; i < count; ++i, from = from->next)
     {
         // The edge from node i to node j is crossed when its ends lie on
         // different sides (a corner on the line counting with the side below)
@@ -185,8 +255,8 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
         const unsigned j = (i + 1) % count;
         if ((side[i] > 0) == (side[j] > 0))
             continue;
-        Node* from = nodes[i];
-        const Ogre::Vector2 e = groundStep(from->point, nodes[j]->point);
+        Node* to = from->next;
+        const Ogre::Vector2 e = groundStep(from->point, to->point);
         const Ogre::Real det = line.x * e.y - line.z * e.x;
         if (det == 0)
             continue;
@@ -197,7 +267,7 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
         if (side[j] == 0)
         {
             if (!(sideBeyondLine(j, 1) > 0))
-                crossings.push_back({nodes[j], false, 0, position});
+                crossings.push_back({to, false, 0, position});
         }
         else if (side[i] == 0)
         {
@@ -211,12 +281,11 @@ std::vector<LotRing::Crossing> LotRing::findCrossings(const Ogre::Vector3& a,
             crossings.push_back({from, true, share, position});
         }
     }
-    return crossings;
 }
 
-std::vector<LotRing::Node*> LotRing::placeCrossings(const std::vector<Crossing>& crossings)
+void LotRing::placeCrossings(const std::vector<Crossing>& crossings, std::vector<Node*>& nodes)
 {
-    std::vector<Node*> nodes;
+    nodes.clear();
     for (const Crossing& crossing : crossings)
     {
         Node* node = crossing.node;
@@ -225,7 +294,6 @@ std::vector<LotRing::Node*> LotRing::placeCrossings(const std::vector<Crossing>&
         node->d = crossing.position;
         nodes.push_back(node);
     }
-    return nodes;
 }
 
 void LotRing::bridge(Node* a, Node* b)
@@ -233,11 +301,11 @@ void LotRing::bridge(Node* a, Node* b)
     Node* aNext = a->next;
     Node* bNext = b->next;
 
-    Node* a2 = new Node;
+    Node* a2 = pool->make();
     a2->point = b->point;
     a2->roadFacing = b->roadFacing;
     a2->d = b->d;
-    Node* b2 = new Node;
+    Node* b2 = pool->make();
     b2->point = a->point;
     b2->roadFacing = a->roadFacing;
     b2->d = a->d;
@@ -259,6 +327,8 @@ void LotRing::bridge(Node* a, Node* b)
 std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings)
 {
     std::vector<LotRing*> pieces;
+    // Bridging k pairs of crossings makes k + 1 loops.
+    pieces.reserve(crossings.size() / 2 + 1);
     for (Node* start : crossings)
     {
         if (start->d > 0)
@@ -282,7 +352,7 @@ std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings
                 break;
         }
         if (complete)
-            pieces.push_back(new LotRing(start, length));
+            pieces.push_back(new LotRing(*this, start, length));
     }
     return pieces;
 }

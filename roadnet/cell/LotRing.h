@@ -3,15 +3,17 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <memory>
 #include <vector>
 
 /// One outline of a block's lot subdivision: a ring of corners that remembers,
 /// for every edge, whether it fronts a road, and that cuts itself along a
 /// straight line. Ground positions are x and z; heights are carried along.
 ///
-/// The ring owns its nodes until it gives them up (release); a node belongs to
-/// one ring at a time. Rings are made with new: a split deletes the ring it
-/// cuts.
+/// A ring made from points starts a family: the rings cut from it, and those
+/// cut from them, are of the same family. The nodes of a family live in one
+/// pool that the last ring of the family frees; a node belongs to one ring at
+/// a time. Rings are made with new: a split deletes the ring it cuts.
 class LotRing
 {
 public:
@@ -27,25 +29,34 @@ public:
         bool roadFacing = false;
     };
 
-    /// One node per point, in order, every edge's flag = roadFacing.
+    /// One node per point, in order, every edge's flag = roadFacing; a new
+    /// family.
     LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing);
-    /// A ring over nodeCount existing, already linked nodes starting at first;
-    /// it owns them from now on.
-    LotRing(Node* first, unsigned nodeCount);
-    /// Deletes the nodes the ring still owns.
+    /// A ring of family's family over nodeCount of its nodes, already linked,
+    /// starting at first; they belong to this ring from now on.
+    LotRing(const LotRing& family, Node* first, unsigned nodeCount);
+    /// Frees the family's nodes when this is its last ring.
     ~LotRing();
 
     LotRing(const LotRing&) = delete;
     LotRing& operator=(const LotRing&) = delete;
 
-    /// Deletes every node; the ring is empty afterwards (head null, count 0).
+    /// Drops every node; the ring is empty afterwards (head null, count 0).
+    /// The nodes stay in the family's pool until its last ring goes.
     void clear();
-    /// Gives the nodes up without deleting them (they belong to other rings
-    /// now); the ring is empty afterwards.
+    /// Gives the nodes up (they belong to other rings now); the ring is empty
+    /// afterwards.
     void release();
     /// Links a new node at p after at, with at's roadFacing flag (the new node
     /// splits at's edge in two); count + 1. Returns the new node.
     Node* insertAfter(Node* at, const Ogre::Vector3& p);
+
+    /// Moves the corners to new nodes of the family's pool that lie side by
+    /// side in ring order from head: a ring cut from others has its nodes
+    /// scattered through the pool, and walking it later reads memory all
+    /// over. Points, flags and order stay; nodes taken from the ring before
+    /// are no longer its own.
+    void gather();
 
     /// Whether some edge fronts a road.
     bool hasRoadFacingEdge() const;
@@ -86,11 +97,17 @@ public:
     unsigned getCount() const { return count; }
     /// The corners from head along the ring.
     std::vector<Ogre::Vector3> getPoints() const;
+    /// The same into points, in place of what it held.
+    void getPoints(std::vector<Ogre::Vector3>& points) const;
     /// The edges' flags from head along the ring (flag i for the edge from
     /// corner i to corner i + 1).
     std::vector<bool> getRoadFacing() const;
+    /// The same into flags, in place of what it held.
+    void getRoadFacing(std::vector<bool>& flags) const;
 
 private:
+    class NodePool;
+
     /// A crossing found on the edge from node N to its next M.
     struct Crossing
     {
@@ -103,11 +120,16 @@ private:
         Ogre::Real position;
     };
 
-    std::vector<Crossing> findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
-    std::vector<Node*> placeCrossings(const std::vector<Crossing>& crossings);
+    /// The crossings of the line through a and b, in the order found.
+    void findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b, std::vector<Crossing>& crossings) const;
+    /// Sorts crossings by compareCrossing, equal ones staying in their order.
+    static void sortCrossings(std::vector<Node*>& nodes);
+    /// Inserts the new crossing nodes; nodes gets every crossing's node, in order.
+    void placeCrossings(const std::vector<Crossing>& crossings, std::vector<Node*>& nodes);
     void bridge(Node* a, Node* b);
     std::vector<LotRing*> collectPieces(const std::vector<Node*>& crossings);
 
+    std::shared_ptr<NodePool> pool;
     Node* head = nullptr;
     unsigned count = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/Normalise.h"
+#include "roadnet/scene/FlatVertex.h"
 
 #include <OgreException.h>
 
@@ -11,13 +12,6 @@ static_assert(8 * PAVEMENT_EDGES_PER_PIECE < 0xFFFF, "a pavement piece fits 16-b
 
 namespace
 {
-void appendVertex(MeshBuilder::VertexList& vertices, const Ogre::Vector3& position,
-                  const Ogre::Vector3& normal, Ogre::Real u, Ogre::Real v)
-{
-    vertices.insert(vertices.end(),
-                    {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
-}
-
 /// The two triangles of the quad whose four vertices start at base.
 void appendQuad(MeshBuilder::IndexList& indices, size_t base)
 {
@@ -87,16 +81,16 @@ void makePavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogr
 
         const Ogre::Vector3 kerb = kerbNormal(dI);
         appendQuad(indices, vertexCountOf(vertices));
-        appendVertex(vertices, outer[i], kerb, u, height);
-        appendVertex(vertices, outer[j], kerb, uOut2, height);
-        appendVertex(vertices, outer[i] - drop, kerb, u, 0);
-        appendVertex(vertices, outer[j] - drop, kerb, uOut2, 0);
+        appendMeshVertex(vertices, outer[i], kerb, u, height);
+        appendMeshVertex(vertices, outer[j], kerb, uOut2, height);
+        appendMeshVertex(vertices, outer[i] - drop, kerb, u, 0);
+        appendMeshVertex(vertices, outer[j] - drop, kerb, uOut2, 0);
 
         appendQuad(indices, vertexCountOf(vertices));
-        appendVertex(vertices, inner[i], Ogre::Vector3::UNIT_Y, uIn, 0);
-        appendVertex(vertices, inner[j], Ogre::Vector3::UNIT_Y, uIn2, 0);
-        appendVertex(vertices, outer[i], Ogre::Vector3::UNIT_Y, u, width);
-        appendVertex(vertices, outer[j], Ogre::Vector3::UNIT_Y, uOut2, width);
+        appendMeshVertex(vertices, inner[i], Ogre::Vector3::UNIT_Y, uIn, 0);
+        appendMeshVertex(vertices, inner[j], Ogre::Vector3::UNIT_Y, uIn2, 0);
+        appendMeshVertex(vertices, outer[i], Ogre::Vector3::UNIT_Y, u, width);
+        appendMeshVertex(vertices, outer[j], Ogre::Vector3::UNIT_Y, uOut2, width);
 
         u = uOut2;
         backwards = !backwards;

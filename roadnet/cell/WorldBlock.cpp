@@ -129,10 +129,13 @@ void WorldBlock::addBuildings(const std::vector<LotRing*>& lotRings, const CellG
                               CellRandom& random, MeshBuilder* builder)
 {
     std::vector<std::unique_ptr<LotRing>> owned(lotRings.begin(), lotRings.end());
+    // Filled anew for every lot.
+    std::vector<Ogre::Vector3> footprint;
+    std::vector<bool> flags;
     for (std::unique_ptr<LotRing>& lot : owned)
     {
-        std::vector<Ogre::Vector3> footprint = lot->getPoints();
-        const std::vector<bool> flags = lot->getRoadFacing();
+        lot->getPoints(footprint);
+        lot->getRoadFacing(flags);
         lot.reset();
         auto building = std::make_unique<Building>(footprint, flags, params, random);
         if (building->isFailed())
@@ -171,6 +174,8 @@ std::vector<LotRing*> WorldBlock::subdivideLots(LotRing* ring, const CellGenPara
         {
             if (params.debug)
                 addLot(*r);
+            // Its buildings read it once all lots are cut, in this order.
+            r->gather();
             lotRings.push_back(r);
             continue;
         }

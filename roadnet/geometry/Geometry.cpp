@@ -31,14 +31,6 @@ Ogre::Real perpDot(const Ogre::Vector2& a, const Ogre::Vector2& b)
     return a.x * b.y - a.y * b.x;
 }
 
-bool rayCrossesEdge(const Ogre::Vector2& p, const Ogre::Vector2& a, const Ogre::Vector2& b)
-{
-    const bool spans = (p.y >= b.y && p.y < a.y) || (p.y >= a.y && p.y < b.y);
-    if (!spans)
-        return false;
-    return b.x + (a.x - b.x) * (p.y - b.y) / (a.y - b.y) > p.x;
-}
-
 bool pointInPolygon(const Ogre::Vector2& p, const std::vector<Ogre::Vector2>& polygon)
 {
     const size_t n = polygon.size();

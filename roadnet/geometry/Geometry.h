@@ -19,8 +19,15 @@ Ogre::Real perpDot(const Ogre::Vector2& a, const Ogre::Vector2& b);
 
 /// One even-odd step of the ray from p towards +x against the edge a-b:
 /// true when the edge spans p.y (lower end included, upper end excluded) and
-/// meets that height strictly to the right of p.
-bool rayCrossesEdge(const Ogre::Vector2& p, const Ogre::Vector2& a, const Ogre::Vector2& b);
+/// meets that height strictly to the right of p. Inline: point-in-area tests
+/// make it for every point of long outlines.
+inline bool rayCrossesEdge(const Ogre::Vector2& p, const Ogre::Vector2& a, const Ogre::Vector2& b)
+{
+    const bool spans = (p.y >= b.y && p.y < a.y) || (p.y >= a.y && p.y < b.y);
+    if (!spans)
+        return false;
+    return b.x + (a.x - b.x) * (p.y - b.y) / (a.y - b.y) > p.x;
+}
 
 /// Even-odd test of p against the closed polygon.
 bool pointInPolygon(const Ogre::Vector2& p, const std::vector<Ogre::Vector2>& polygon);

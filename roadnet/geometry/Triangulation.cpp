@@ -1,5 +1,6 @@
 #include "roadnet/geometry/Triangulation.h"
 
+#include "roadnet/geometry/EarRing.h"
 #include "roadnet/geometry/Geometry.h"
 
 #include <algorithm>
@@ -7,41 +8,6 @@
 
 namespace
 {
-/// Twice the signed area of the ground triangle a, b, c (positive when
-/// counter-clockwise).
-Ogre::Real cornerTurn(const Ogre::Vector3& a, const Ogre::Vector3& b, const Ogre::Vector3& c)
-{
-    return (c.z - a.z) * (b.x - a.x) - (c.x - a.x) * (b.z - a.z);
-}
-
-/// True when p lies inside the counter-clockwise triangle a, b, c or on its
-/// border.
-bool insideTriangle(const Ogre::Vector3& p, const Ogre::Vector3& a, const Ogre::Vector3& b,
-                    const Ogre::Vector3& c)
-{
-    return (p.z - b.z) * (c.x - b.x) - (p.x - b.x) * (c.z - b.z) >= 0 &&
-           (p.z - c.z) * (a.x - c.x) - (p.x - c.x) * (a.z - c.z) >= 0 &&
-           (p.z - a.z) * (b.x - a.x) - (p.x - a.x) * (b.z - a.z) >= 0;
-}
-
-/// True when the corner (u, v, w) of the ring can be clipped: it turns left
-/// and no other point of the ring lies in its triangle.
-bool isEar(const std::vector<Ogre::Vector3>& polygon, const std::vector<size_t>& ring,
-           size_t u, size_t v, size_t w)
-{
-    const Ogre::Vector3& a = polygon[ring[u]];
-    const Ogre::Vector3& b = polygon[ring[v]];
-    const Ogre::Vector3& c = polygon[ring[w]];
-    if (!(cornerTurn(a, b, c) >= Ogre::Real(1e-10)))
-        return false;
-    for (size_t k = 0; k < ring.size(); ++k)
-    {
-        if (k != u && k != v && k != w && insideTriangle(polygon[ring[k]], a, b, c))
-            return false;
-    }
-    return true;
-}
-
 template <class Index>
 bool clipEars(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices)
 {
@@ -49,33 +15,33 @@ bool clipEars(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& ind
     if (n < 3 || n - 1 > size_t(std::numeric_limits<Index>::max()))
         return false;
 
-    std::vector<size_t> ring(n);
-    for (size_t k = 0; k < n; ++k)
-        ring[k] = k;
-    if (!(polygonArea(polygon) > 0))
-        std::reverse(ring.begin(), ring.end());
-
+    // The corners counter-clockwise, in a ring kept from call to call: every
+    // building is triangulated.
+    thread_local EarRing ring;
+    ring.assign(polygon, !(polygonArea(polygon) > 0));
     size_t budget = 2 * ring.size();
-    size_t v = ring.size() - 1;
+    // The corner tested is the one after u. After an ear the walk goes on
+    // from the corner that followed it, otherwise from the corner tested.
+    size_t u = n - 1;
     while (ring.size() >= 3)
     {
         if (budget == 0)
             return false;
-        const size_t nv = ring.size();
-        size_t u = v < nv ? v : 0;
-        v = u + 1 < nv ? u + 1 : 0;
-        const size_t w = v + 1 < nv ? v + 1 : 0;
-        if (isEar(polygon, ring, u, v, w))
+        const size_t v = ring.next(u);
+        const size_t w = ring.next(v);
+        if (ring.isEar(u, v, w))
         {
-            indices.push_back(Index(ring[w]));
-            indices.push_back(Index(ring[v]));
-            indices.push_back(Index(ring[u]));
-            ring.erase(ring.begin() + v);
+            indices.push_back(Index(ring.pointIndex(w)));
+            indices.push_back(Index(ring.pointIndex(v)));
+            indices.push_back(Index(ring.pointIndex(u)));
+            ring.remove(v);
             budget = 2 * ring.size();
+            u = w;
         }
         else
         {
             --budget;
+            u = v;
         }
     }
     return true;

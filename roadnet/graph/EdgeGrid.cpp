@@ -12,6 +12,8 @@ using Ogre::Vector2;
 
 /// A road spanning more cells than this is kept out of the cells.
 const std::int64_t maxCellsPerRoad = 64;
+/// A query's box makes cells at most this many times the median road.
+const double maxQueryCellRatio = 8;
 /// Cell coordinates stay within this, so that a key holds both.
 const double maxCellCoordinate = double(1 << 30);
 
@@ -47,7 +49,7 @@ void EdgeGrid::added(const Edge& edge)
     if (!awake)
         return;
     const void* slot = edge.get_property();
-    Record record{{nextSequence++, edge}, true, pending.size(), false, {}};
+    Record record{{nextSequence++, edge, Vector2::ZERO, Vector2::ZERO}, true, pending.size(), false, {}};
     records.emplace(slot, record);
     pending.push_back(slot);
 }
@@ -81,13 +83,14 @@ void EdgeGrid::clear()
 bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vector2& high,
     std::vector<Edge>& out)
 {
+    const double queryExtent = std::max(double(high.x) - double(low.x), double(high.y) - double(low.y));
     if (!awake)
     {
         if (boost::num_edges(graph) < minimumRoads)
             return false;
-        wake(graph);
+        wake(graph, queryExtent);
     }
-    catchUp(graph);
+    catchUp(graph, queryExtent);
 
     // The roads' own box tests round differently from the cell lookup: a
     // margin far above rounding and far below a cell keeps every road that
@@ -95,17 +98,24 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     const float margin = 1e-4f
         * (std::max({std::abs(low.x), std::abs(low.y), std::abs(high.x), std::abs(high.y)})
             + float(maxCellsPerRoad * cellSize));
+    const Vector2 wideLow = low - Vector2(margin, margin);
+    const Vector2 wideHigh = high + Vector2(margin, margin);
     CellRange range;
-    if (!(low.x <= high.x && low.y <= high.y)
-        || !cellRange(low - Vector2(margin, margin), high + Vector2(margin, margin), range)
+    if (!(low.x <= high.x && low.y <= high.y) || !cellRange(wideLow, wideHigh, range)
         || range.count() > std::int64_t(records.size()))
         return false;
 
-    std::vector<Entry> found(loose);
+    // The roads of the cells whose own boxes come within the margin, and
+    // every loose one.
+    found.assign(loose.begin(), loose.end());
     forEachCell(range, [&](std::uint64_t key) {
         const auto cell = cells.find(key);
-        if (cell != cells.end())
-            found.insert(found.end(), cell->second.begin(), cell->second.end());
+        if (cell == cells.end())
+            return;
+        for (const Entry& entry : cell->second)
+            if (!(entry.low.x > wideHigh.x || entry.high.x < wideLow.x || entry.low.y > wideHigh.y
+                    || entry.high.y < wideLow.y))
+                found.push_back(entry);
     });
     std::sort(found.begin(), found.end(),
         [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
@@ -116,19 +126,19 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     return true;
 }
 
-void EdgeGrid::wake(const RoadGraph& graph)
+void EdgeGrid::wake(const RoadGraph& graph, double queryExtent)
 {
     awake = true;
     for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
         added(edge);
-    layOut(graph);
+    layOut(graph, queryExtent);
 }
 
-void EdgeGrid::catchUp(const RoadGraph& graph)
+void EdgeGrid::catchUp(const RoadGraph& graph, double queryExtent)
 {
     if (records.size() >= 2 * laidOutAt)
     {
-        layOut(graph);
+        layOut(graph, queryExtent);
         return;
     }
     for (const void* slot : pending)
@@ -136,10 +146,10 @@ void EdgeGrid::catchUp(const RoadGraph& graph)
     pending.clear();
 }
 
-void EdgeGrid::layOut(const RoadGraph& graph)
+void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
 {
     // A cell as large as the median road, which a few very long roads do not
-    // sway.
+    // sway, or as a query's box (a query not finite leaves the median).
     std::vector<double> extents;
     extents.reserve(records.size());
     for (const auto& entry : records)
@@ -153,6 +163,7 @@ void EdgeGrid::layOut(const RoadGraph& graph)
     const auto median = extents.begin() + std::ptrdiff_t(extents.size() / 2);
     std::nth_element(extents.begin(), median, extents.end());
     cellSize = extents.empty() ? 1 : *median;
+    cellSize = std::max(cellSize, std::min(queryExtent, maxQueryCellRatio * cellSize));
 
     cells.clear();
     loose.clear();
@@ -168,6 +179,8 @@ void EdgeGrid::file(const RoadGraph& graph, Record& record)
     const auto ends = endsOf(graph, record.entry.edge);
     const Vector2 low(std::min(ends.first.x, ends.second.x), std::min(ends.first.y, ends.second.y));
     const Vector2 high(std::max(ends.first.x, ends.second.x), std::max(ends.first.y, ends.second.y));
+    record.entry.low = low;
+    record.entry.high = high;
     record.loose = !isFinite(ends.first) || !isFinite(ends.second)
         || !cellRange(low, high, record.cells) || record.cells.count() > maxCellsPerRoad;
     if (record.loose)

@@ -23,8 +23,11 @@ class RoadGraph;
 /// the query after their roads were added (as growth does), or remove and
 /// re-add their roads.
 ///
-/// The cells are as large as the median extent of the roads, and are laid
-/// out anew whenever the number of roads has doubled.
+/// The cells are as large as the median extent of the roads, or as the box
+/// of the query that lays them out when that is larger (up to eight times
+/// the median), so that a query reads few cells; a query keeps only the
+/// roads of those cells whose boxes, as filed, come near its own. The cells
+/// are laid out anew whenever the number of roads has doubled.
 class EdgeGrid
 {
 public:
@@ -44,7 +47,8 @@ public:
 
     /// Appends to out, in edge-list order and each once, every road of graph
     /// whose box may meet the box from low to high (ends included): all that
-    /// do and possibly some more. False, with out unchanged, when the grid
+    /// do and possibly some more (roads just outside, and every road whose
+    /// box is not finite). False, with out unchanged, when the grid
     /// does not answer: fewer than minimumRoads roads, a box not finite or
     /// inverted, or one covering more cells than the graph has roads. The
     /// caller then tests every road itself.
@@ -58,11 +62,14 @@ private:
         std::int64_t x0, z0, x1, z1;
         std::int64_t count() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
     };
-    /// A road as a cell holds it; sequence is its place in the edge list.
+    /// A road as a cell holds it; sequence is its place in the edge list, low
+    /// and high the corners of its box when it was filed.
     struct Entry
     {
         std::uint64_t sequence;
         Edge edge;
+        Ogre::Vector2 low;
+        Ogre::Vector2 high;
     };
     struct Record
     {
@@ -75,9 +82,9 @@ private:
         CellRange cells;
     };
 
-    void wake(const RoadGraph& graph);
-    void catchUp(const RoadGraph& graph);
-    void layOut(const RoadGraph& graph);
+    void wake(const RoadGraph& graph, double queryExtent);
+    void catchUp(const RoadGraph& graph, double queryExtent);
+    void layOut(const RoadGraph& graph, double queryExtent);
     void file(const RoadGraph& graph, Record& record);
     void unfile(const Record& record);
     bool cellRange(const Ogre::Vector2& low, const Ogre::Vector2& high, CellRange& range) const;
@@ -97,4 +104,6 @@ private:
     std::unordered_map<std::uint64_t, std::vector<Entry>> cells;
     /// Roads in no cell: boxes not finite or spanning too many cells.
     std::vector<Entry> loose;
+    /// The entries a query gathers, kept to save allocations.
+    std::vector<Entry> found;
 };

@@ -76,13 +76,13 @@ Vertex adjacent(const RoadGraph& graph, Vertex v, std::size_t index)
     return *std::next(boost::adjacent_vertices(v, graph).first, index);
 }
 
-/// The vertices in insertion order, each once.
-std::vector<Vertex> inInsertionOrder(std::vector<Vertex> vertices)
+/// Puts the vertices from index first on in insertion order, each once.
+void sortInInsertionOrder(std::vector<Vertex>& vertices, std::size_t first)
 {
-    std::sort(vertices.begin(), vertices.end(),
+    const auto begin = vertices.begin() + std::ptrdiff_t(first);
+    std::sort(begin, vertices.end(),
         [](Vertex x, Vertex y) { return insertionNumberOf(x) < insertionNumberOf(y); });
-    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
-    return vertices;
+    vertices.erase(std::unique(begin, vertices.end()), vertices.end());
 }
 
 /// The box of a segment a-b grown by a radius on both axes, and the roads
@@ -110,21 +110,20 @@ public:
         const std::size_t expectedRoads = 256;
         secondaryRoads.reserve(expectedRoads);
         primaryRoads.reserve(expectedRoads);
-        std::vector<Vertex> secondaryEnds, primaryEnds;
+        const std::size_t firstSecondary = secondaryVertices.size();
+        const std::size_t firstPrimary = primaryVertices.size();
         for (const Edge& edge : edges)
         {
             if (!meets(graph, edge))
                 continue;
             const bool primary = isPrimary(graph, edge);
             (primary ? primaryRoads : secondaryRoads).push_back(edge);
-            std::vector<Vertex>& ends = primary ? primaryEnds : secondaryEnds;
+            std::vector<Vertex>& ends = primary ? primaryVertices : secondaryVertices;
             ends.push_back(boost::source(edge, graph));
             ends.push_back(boost::target(edge, graph));
         }
-        const std::vector<Vertex> secondary = inInsertionOrder(std::move(secondaryEnds));
-        const std::vector<Vertex> primary = inInsertionOrder(std::move(primaryEnds));
-        secondaryVertices.insert(secondaryVertices.end(), secondary.begin(), secondary.end());
-        primaryVertices.insert(primaryVertices.end(), primary.begin(), primary.end());
+        sortInInsertionOrder(secondaryVertices, firstSecondary);
+        sortInInsertionOrder(primaryVertices, firstPrimary);
     }
 
 private:
@@ -402,8 +401,13 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     Real snapRadius, Vector3& point, Vertex& node, Edge& road)
 {
     const Vector2 start = position(graph, from);
-    std::vector<Edge> secondaryRoads, primaryRoads;
-    std::vector<Vertex> secondaryVertices, primaryVertices;
+    // Kept from query to query: growth makes thousands of them.
+    thread_local std::vector<Edge> secondaryRoads, primaryRoads;
+    thread_local std::vector<Vertex> secondaryVertices, primaryVertices;
+    secondaryRoads.clear();
+    primaryRoads.clear();
+    secondaryVertices.clear();
+    primaryVertices.clear();
     collectNearby(graph, start, target, snapRadius, secondaryRoads, primaryRoads,
         secondaryVertices, primaryVertices);
 
@@ -467,7 +471,8 @@ void RoadGraph::collectNearby(const RoadGraph& graph, const Vector2& a, const Ve
     std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices)
 {
     const NearbyBox box(a, b, radius);
-    std::vector<Edge> candidates;
+    thread_local std::vector<Edge> candidates;
+    candidates.clear();
     // The graph library keeps the list of all edges in m_edges.
     if (graph.m_edges.roadGrid().candidates(graph, box.low(), box.high(), candidates))
         box.sort(graph, candidates, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);

@@ -41,60 +41,52 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     const float dvc = c[7] - a[7];
     const float det = dub * dvc - duc * dvb;
     const float r = det == 0.0f ? 1.0f : 1.0f / det;
-    const Ogre::Vector3 pa = positionAt(a);
-    return normalised(((positionAt(b) - pa) * dvc - (positionAt(c) - pa) * dvb) * r);
+    // ((b - a) dvc - (c - a) dvb) r, computed component by component as the
+    // vector operators do, without their round trips through memory.
+    const auto component = [&](int i) { return ((b[i] - a[i]) * dvc - (c[i] - a[i]) * dvb) * r; };
+    return normalised(Ogre::Vector3(component(0), component(1), component(2)));
 }
 
-/// Copies every part's vertices into the built layout, with zero tangents,
+/// Copies count vertices into the built layout at out, with zero tangents,
 /// and merges their positions into bounds.
-void writeVertices(const std::vector<const MeshBuilder::VertexList*>& lists, float* out,
-                   Ogre::AxisAlignedBox& bounds)
+void writeVertices(const float* in, size_t count, float* out, Ogre::AxisAlignedBox& bounds)
 {
-    for (const MeshBuilder::VertexList* vertices : lists)
+    for (size_t i = 0; i < count; ++i)
     {
-        const float* in = vertices->data();
-        for (size_t i = 0; i < vertexCountOf(*vertices); ++i)
-        {
-            std::copy(in, in + MeshBuilder::FLOATS_PER_VERTEX, out);
-            std::fill(out + MeshBuilder::FLOATS_PER_VERTEX, out + MeshBuilder::FLOATS_PER_BUILT_VERTEX,
-                      0.0f);
-            bounds.merge(positionAt(in));
-            in += MeshBuilder::FLOATS_PER_VERTEX;
-            out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
-        }
+        // Element by element: a copy of a range calls the library per vertex.
+        for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
+            out[k] = in[k];
+        for (size_t k = MeshBuilder::FLOATS_PER_VERTEX; k < MeshBuilder::FLOATS_PER_BUILT_VERTEX; ++k)
+            out[k] = 0.0f;
+        bounds.merge(positionAt(in));
+        in += MeshBuilder::FLOATS_PER_VERTEX;
+        out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
 }
 
-/// Writes every part's triangles, raised by the vertices of the parts before
-/// it, and gives each triangle's three vertices the triangle's tangent (so a
-/// shared vertex keeps the tangent of its last triangle).
+/// Writes the triangles at indexOut, raised by base (the vertices of the
+/// parts before), and gives each triangle's three vertices the triangle's
+/// tangent (so a shared vertex keeps the tangent of its last triangle).
+/// Returns where the next part's indices go.
 template <typename Index>
-void writeTriangles(const std::vector<const MeshBuilder::VertexList*>& vertexLists,
-                    const std::vector<const MeshBuilder::IndexList*>& indexLists, Index* indexOut,
-                    float* vertexOut)
+Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t triangleCount, size_t base,
+                      Index* indexOut, float* vertexOut)
 {
-    size_t base = 0;
-    for (size_t part = 0; part < vertexLists.size(); ++part)
+    for (size_t t = 0; t < triangleCount; ++t)
     {
-        const float* vertices = vertexLists[part]->data();
-        const MeshBuilder::IndexList& indices = *indexLists[part];
-        for (size_t t = 0; t < triangleCountOf(indices); ++t)
+        const size_t corner[3] = {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]};
+        const Ogre::Vector3 tangent = triangleTangent(vertices + corner[0] * MeshBuilder::FLOATS_PER_VERTEX,
+                                                      vertices + corner[1] * MeshBuilder::FLOATS_PER_VERTEX,
+                                                      vertices + corner[2] * MeshBuilder::FLOATS_PER_VERTEX);
+        for (size_t k : corner)
         {
-            const size_t corner[3] = {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]};
-            const Ogre::Vector3 tangent = triangleTangent(
-                vertices + corner[0] * MeshBuilder::FLOATS_PER_VERTEX,
-                vertices + corner[1] * MeshBuilder::FLOATS_PER_VERTEX,
-                vertices + corner[2] * MeshBuilder::FLOATS_PER_VERTEX);
-            for (size_t k : corner)
-            {
-                *indexOut++ = static_cast<Index>(base + k);
-                float* tangentOut = vertexOut + (base + k) * MeshBuilder::FLOATS_PER_BUILT_VERTEX
-                                    + MeshBuilder::FLOATS_PER_VERTEX;
-                std::copy(tangent.ptr(), tangent.ptr() + 3, tangentOut);
-            }
+            *indexOut++ = static_cast<Index>(base + k);
+            float* tangentOut =
+                vertexOut + (base + k) * MeshBuilder::FLOATS_PER_BUILT_VERTEX + MeshBuilder::FLOATS_PER_VERTEX;
+            std::copy(tangent.ptr(), tangent.ptr() + 3, tangentOut);
         }
-        base += vertexCountOf(*vertexLists[part]);
     }
+    return indexOut;
 }
 } // namespace
 
@@ -111,7 +103,15 @@ void MeshBuilder::addGeometry(const Ogre::Material* material, const VertexList* 
                               [material](const MaterialParts& p) { return p.material == material; });
     if (entry == parts.end())
         entry = parts.insert(parts.end(), MaterialParts{material, {}});
-    entry->parts.push_back(Part{vertices, indices});
+    // Checked now, while the lists are at hand: they stay unchanged until build.
+    const size_t vertexCount = vertexCountOf(*vertices);
+    const bool inside = std::all_of(indices->begin(), indices->end(),
+                                    [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
+    if (inside)
+        entry->parts.push_back(Part{vertices->data(), vertexCount, indices->data(), triangleCountOf(*indices)});
+    else
+        Ogre::LogManager::getSingleton().logMessage(
+            "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);
 }
 
 void MeshBuilder::build()
@@ -119,7 +119,7 @@ void MeshBuilder::build()
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(meshName, group, loader);
     Ogre::AxisAlignedBox bounds;
     for (const MaterialParts& materialParts : parts)
-        buildSubMesh(*mesh, materialParts.material, usableParts(materialParts.parts), bounds);
+        buildSubMesh(*mesh, materialParts.material, materialParts.parts, bounds);
 
     mesh->_setBounds(bounds, false);
     mesh->_setBoundingSphereRadius(
@@ -127,36 +127,15 @@ void MeshBuilder::build()
     mesh->load();
 }
 
-MeshBuilder::PartList MeshBuilder::usableParts(const PartList& given) const
-{
-    PartList usable;
-    for (const Part& part : given)
-    {
-        const size_t vertexCount = vertexCountOf(*part.vertices);
-        const bool inside = std::all_of(part.indices->begin(), part.indices->end(),
-                                        [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
-        if (inside)
-            usable.push_back(part);
-        else
-            Ogre::LogManager::getSingleton().logMessage(
-                "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);
-    }
-    return usable;
-}
-
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
                                const PartList& pieces, Ogre::AxisAlignedBox& bounds) const
 {
-    std::vector<const VertexList*> vertexLists;
-    std::vector<const IndexList*> indexLists;
     size_t vertexCount = 0;
     size_t triangleCount = 0;
     for (const Part& part : pieces)
     {
-        vertexLists.push_back(part.vertices);
-        indexLists.push_back(part.indices);
-        vertexCount += vertexCountOf(*part.vertices);
-        triangleCount += triangleCountOf(*part.indices);
+        vertexCount += part.vertexCount;
+        triangleCount += part.triangleCount;
     }
     // Without triangles there is nothing to draw, and engines refuse empty buffers.
     if (vertexCount == 0 || triangleCount == 0)
@@ -180,7 +159,6 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
     Ogre::HardwareVertexBufferSharedPtr vertexBuffer = buffers.createVertexBuffer(
         declaration->getVertexSize(0), vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     float* vertexOut = static_cast<float*>(vertexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
-    writeVertices(vertexLists, vertexOut, bounds);
 
     // 16-bit indices address 65,536 vertices; a larger sub-mesh takes 32-bit ones.
     const bool wide = vertexCount > size_t(std::numeric_limits<Ogre::uint16>::max()) + 1;
@@ -191,9 +169,9 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
         3 * triangleCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     void* indexOut = subMesh->indexData->indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
     if (wide)
-        writeTriangles(vertexLists, indexLists, static_cast<Ogre::uint32*>(indexOut), vertexOut);
+        writeParts(pieces, static_cast<Ogre::uint32*>(indexOut), vertexOut, bounds);
     else
-        writeTriangles(vertexLists, indexLists, static_cast<Ogre::uint16*>(indexOut), vertexOut);
+        writeParts(pieces, static_cast<Ogre::uint16*>(indexOut), vertexOut, bounds);
 
     subMesh->indexData->indexBuffer->unlock();
     vertexBuffer->unlock();
@@ -217,4 +195,17 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
     if (!assigned)
         Ogre::LogManager::getSingleton().logMessage("set material exception" + materialName,
                                                     Ogre::LML_CRITICAL);
+}
+
+template <typename Index>
+void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* vertexOut,
+                             Ogre::AxisAlignedBox& bounds)
+{
+    size_t base = 0;
+    for (const Part& part : pieces)
+    {
+        writeVertices(part.vertices, part.vertexCount, vertexOut + base * FLOATS_PER_BUILT_VERTEX, bounds);
+        indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, vertexOut);
+        base += part.vertexCount;
+    }
 }

@@ -31,22 +31,27 @@ public:
     MeshBuilder(const std::string& meshName, const std::string& group,
                 Ogre::ManualResourceLoader* loader);
 
-    /// Adds one piece of geometry drawn with material.
+    /// Adds one piece of geometry drawn with material. A piece with an
+    /// index beyond its own vertices is logged and left out.
     void addGeometry(const Ogre::Material* material, const VertexList* vertices,
                      const IndexList* indices);
 
     /// Creates the mesh, fills one sub-mesh per material in the order in
     /// which the materials were first given to addGeometry, and loads it. A material whose pieces hold no
     /// triangle gets no sub-mesh. The sub-mesh's indices are 16-bit, or
-    /// 32-bit when its material's pieces hold more than 65,536 vertices. A
-    /// piece with an index beyond its own vertices is logged and left out.
+    /// 32-bit when its material's pieces hold more than 65,536 vertices.
     void build();
 
 private:
+    /// A piece as its lists held it when it was given: reading the lists
+    /// again at build, one per building scattered through memory, would cost
+    /// a cache miss each.
     struct Part
     {
-        const VertexList* vertices;
-        const IndexList* indices;
+        const float* vertices;
+        size_t vertexCount;
+        const Ogre::uint16* indices;
+        size_t triangleCount;
     };
     typedef std::vector<Part> PartList;
     struct MaterialParts
@@ -55,9 +60,12 @@ private:
         PartList parts;
     };
 
-    PartList usableParts(const PartList& given) const;
     void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& pieces,
                       Ogre::AxisAlignedBox& bounds) const;
+    /// Writes the pieces one after the other, each one's vertices and then
+    /// its triangles while its lists are in cache.
+    template <typename Index>
+    static void writeParts(const PartList& pieces, Index* indexOut, float* vertexOut, Ogre::AxisAlignedBox& bounds);
 
     std::string meshName;
     std::string group;

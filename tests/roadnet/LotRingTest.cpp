@@ -97,6 +97,44 @@ TEST(LotRing, BuildsALinkedRingOfItsPoints)
     EXPECT_FALSE(empty.hasRoadFacingEdge());
 }
 
+TEST(LotRing, GatherKeepsPointsFlagsAndCutsButTakesNewNodes)
+{
+    // A piece of a cut: nodes of the first ring, new crossings and bridges.
+    LotRing* ring = makeRing(square(), squareFlags);
+    Pieces pieces(ring->split(Vector3(4, 0, 0), Vector3(4, 0, 10)));
+    ASSERT_EQ(2u, pieces.size());
+    LotRing& piece = *pieces.rings[1];
+    const std::vector<Vector3> points = piece.getPoints();
+    const std::vector<bool> flags = piece.getRoadFacing();
+    const LotRing::Node* oldHead = piece.getHead();
+
+    piece.gather();
+    EXPECT_NE(oldHead, piece.getHead());
+    EXPECT_EQ(points, piece.getPoints());
+    EXPECT_EQ(flags, piece.getRoadFacing());
+    expectLinked(piece);
+    // Side by side, in ring order.
+    const LotRing::Node* node = piece.getHead();
+    for (unsigned i = 0; i + 1 < piece.getCount(); ++i, node = node->next)
+        EXPECT_EQ(node + 1, node->next);
+
+    // It cuts as it did before.
+    std::unique_ptr<LotRing> twin(makeRing(points, flags));
+    const Pieces expected(twin.release()->split(Vector3(0, 0, 5), Vector3(10, 0, 5)));
+    const Pieces cut(pieces.rings[1].release()->split(Vector3(0, 0, 5), Vector3(10, 0, 5)));
+    ASSERT_EQ(expected.size(), cut.size());
+    for (size_t i = 0; i < cut.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].getPoints(), cut[i].getPoints());
+        EXPECT_EQ(expected[i].getRoadFacing(), cut[i].getRoadFacing());
+    }
+
+    LotRing empty(std::vector<Vector3>(), true);
+    empty.gather();
+    EXPECT_EQ(nullptr, empty.getHead());
+    EXPECT_EQ(0u, empty.getCount());
+}
+
 TEST(LotRing, InsertAfterSplitsAnEdgeKeepingItsFlag)
 {
     std::unique_ptr<LotRing> ring(makeRing(square(), squareFlags));
@@ -119,11 +157,11 @@ TEST(LotRing, ClearAndReleaseLeaveAnEmptyRing)
     ring.clear();
 
     LotRing* source = new LotRing(square(), true);
-    LotRing adopter(source->getHead(), source->getCount());
+    LotRing adopter(*source, source->getHead(), source->getCount());
     source->release();
     EXPECT_EQ(nullptr, source->getHead());
     EXPECT_EQ(0u, source->getCount());
-    delete source; // deletes no node: they belong to adopter now
+    delete source; // frees no node: they belong to adopter now
     EXPECT_EQ(square(), adopter.getPoints());
 }
 

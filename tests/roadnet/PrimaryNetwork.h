@@ -115,6 +115,7 @@ public:
         {
             points.push_back(std::make_unique<SimpleNode>(plotGraph, p));
             SimpleNode& point = *points.back();
+            groundPoints.push_back(point.getPosition2D());
             point.vertex = boost::add_vertex(&point, *plotGraph);
             addSegment(*plotGraph, from, &point);
             from = &point;
@@ -132,11 +133,16 @@ public:
     void setCycleEdge(bool value) override { cycleEdge = value; }
     bool rayCrossingParity(const Vector2& p) override
     {
+        // Over a list of points kept, as the world's roads do: growth makes
+        // this test for every grown node.
         bool parity = false;
-        const std::vector<Vector3> line = polyline();
-        for (size_t i = 0; i + 1 < line.size(); ++i)
-            parity ^= rayCrossesEdge(p, toGround(line[i]), toGround(line[i + 1]));
-        return parity;
+        Vector2 from = src->getPosition2D();
+        for (const Vector2& to : groundPoints)
+        {
+            parity ^= rayCrossesEdge(p, from, to);
+            from = to;
+        }
+        return parity ^ rayCrossesEdge(p, from, dst->getPosition2D());
     }
     Real getLengthSquared() const override { return src->getPosition2D().squaredDistance(dst->getPosition2D()); }
     Real getWidth() const override { return width; }
@@ -197,6 +203,8 @@ private:
     StubJunction* src;
     StubJunction* dst;
     std::vector<std::unique_ptr<SimpleNode>> points;
+    /// The ground positions of points, which stay where they were plotted.
+    std::vector<Vector2> groundPoints;
     std::vector<RoadGraph::Edge> segments;
     bool cycleEdge = false;
     Real width = 6.0f;
