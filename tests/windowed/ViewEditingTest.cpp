@@ -278,6 +278,30 @@ TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundar
     EXPECT_EQ(cell->getDisplayMode(), 2);
 }
 
+TEST_F(ViewEditingTest, ThePreviewTakesNoPartInTheCells)
+{
+    view().setTool(TOOL_ADD_NODE);
+    WorldNode* preview = view().getNodes()[0];
+    ASSERT_TRUE(preview->isPreview());
+    std::vector<WorldNode*> corners;
+    for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
+        corners.push_back(junction(p.x, p.y));
+    // Standing on a corner, as when it snapped onto it, and in the middle.
+    for (const Vector2& at : {corners[0]->getPosition2D(), Vector2(4000, 4000)})
+    {
+        ASSERT_TRUE(preview->setPosition2D(at));
+        for (size_t i = 0; i < corners.size(); ++i)
+            view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+        ASSERT_EQ(view().getCells().size(), 1u);
+        EXPECT_EQ(view().getCells()[0]->getCycle().size(), 4u);
+        EXPECT_FALSE(view().getCells()[0]->isBoundaryNode(preview));
+        while (!view().getRoads().empty())
+            view().deleteRoad(view().getRoads().back());
+        EXPECT_TRUE(view().getCells().empty());
+    }
+    view().setTool(TOOL_VIEW);
+}
+
 TEST_F(ViewEditingTest, AnEditModeShowsOnlyItsOwnSelectionAndKeepsTheOthers)
 {
     WorldNode* a = junction(3900, 3900);
