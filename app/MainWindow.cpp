@@ -12,10 +12,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include "addedge.xpm"
 #include "addnode.xpm"
@@ -54,6 +51,7 @@ enum CommandId
     ID_VIEW_PRIMARY = 228,
     ID_VIEW_ROADS = 229,
     ID_VIEW_ALL = 230,
+    ID_FILE_EXPORT = 232,
 };
 
 /// Selecting a cell in the Tool menu shares its id with the View Roads tool.
@@ -89,6 +87,7 @@ wxMenu* createFileMenu()
     appendWithoutShortcut(menu, wxID_OPEN, _("&Open..."));
     appendWithoutShortcut(menu, wxID_CLOSE, _("&Close"));
     menu->AppendSeparator();
+    menu->Append(ID_FILE_EXPORT, _("&Export..."), _("Export the scene as a COLLADA file."));
     menu->AppendSeparator();
     appendWithoutShortcut(menu, wxID_SAVE, _("&Save"));
     appendWithoutShortcut(menu, wxID_SAVEAS, _("Save &As..."));
@@ -119,11 +118,6 @@ wxMenu* createHelpMenu()
     return menu;
 }
 
-wxString worldDocumentFilter()
-{
-    return _("Vellumar XML files (*.vrx)|*.vrx|GIF files (*.gif)|*.gif");
-}
-
 void addTool(wxToolBar* toolBar, int id, const wxString& label, const char* const* bitmap, wxItemKind kind,
              const wxString& shortHelp)
 {
@@ -133,6 +127,13 @@ void addTool(wxToolBar* toolBar, int id, const wxString& label, const char* cons
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_MENU(wxID_NEW, MainWindow::OnFileNew)
+    EVT_MENU(wxID_OPEN, MainWindow::OnFileOpen)
+    EVT_MENU(wxID_CLOSE, MainWindow::OnFileClose)
+    EVT_MENU(wxID_SAVE, MainWindow::OnFileSave)
+    EVT_MENU(wxID_SAVEAS, MainWindow::OnFileSaveAs)
+    EVT_MENU(ID_FILE_EXPORT, MainWindow::OnFileExport)
+    EVT_MENU(wxID_EXIT, MainWindow::OnFileExit)
+    EVT_CLOSE(MainWindow::OnCloseWindow)
     EVT_MENU(ID_VIEW_PRIMARY, MainWindow::OnViewPrimary)
     EVT_MENU(ID_VIEW_ROADS, MainWindow::OnViewRoads)
     EVT_MENU(ID_VIEW_ALL, MainWindow::OnViewAll)
@@ -392,80 +393,6 @@ void MainWindow::initialiseView()
 void MainWindow::refreshView()
 {
     worldFrame->Refresh(true);
-}
-
-void MainWindow::setDocumentPath(const wxString& path)
-{
-    documentPath = path;
-    if (path.empty())
-        SetTitle(wxTheApp->GetAppName());
-    else
-        SetTitle(wxFileName(path).GetFullName() + _(" - ") + wxTheApp->GetAppName());
-}
-
-void MainWindow::openDocument(const wxString& path)
-{
-    if (path.empty())
-        return;
-    // Worlds cannot be read from files yet.
-    wxMessageBox(_("Sorry, could not open the file:\"") + path + _("\"."), _("File error"),
-                 wxOK | wxICON_EXCLAMATION, this);
-}
-
-bool MainWindow::saveDocument(const wxString&)
-{
-    // Worlds cannot be written to files yet.
-    wxMessageBox(_("Sorry, could not save this file."), _("File error"), wxOK | wxICON_EXCLAMATION, this);
-    return false;
-}
-
-bool MainWindow::saveDocumentAs()
-{
-    const wxString path = wxFileSelector(_("Choose a file to save"), wxEmptyString, wxEmptyString, wxEmptyString,
-                                         worldDocumentFilter(), wxFD_SAVE, nullptr);
-    if (path.empty())
-        return false;
-    return saveDocument(path);
-}
-
-bool MainWindow::save()
-{
-    if (!modified && hasDocumentFile)
-        return true;
-    if (!documentPath.empty() && hasDocumentFile)
-        return saveDocument(documentPath);
-    return saveDocumentAs();
-}
-
-bool MainWindow::querySaveChanges()
-{
-    if (!modified)
-        return true;
-    const wxString question =
-        wxString::Format(_("Do you want to save changes to document %s?"), wxFileName(documentPath).GetFullName());
-    wxString caption = wxTheApp->GetAppName();
-    if (caption.empty())
-        caption = _("Warning");
-    switch (wxMessageBox(question, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION, this))
-    {
-    case wxNO:
-        setModified(false);
-        return true;
-    case wxYES:
-        return save();
-    default:
-        return false;
-    }
-}
-
-void MainWindow::OnFileNew(wxCommandEvent&)
-{
-    if (!querySaveChanges())
-        return;
-    setDocumentPath(wxEmptyString);
-    worldFrame->newDocument();
-    enableModeToolBars(true);
-    setModified(false);
 }
 
 void MainWindow::OnViewPrimary(wxCommandEvent&) { worldFrame->setViewMode(0); }

@@ -7,6 +7,9 @@
 #include <wx/propgrid/manager.h>
 #include <wx/toolbar.h>
 
+#include <functional>
+#include <string>
+
 class CellPropertyPage;
 class LogFrame;
 class NodePropertyPage;
@@ -37,22 +40,65 @@ public:
     /// Asks the 3D view to repaint.
     void refreshView();
 
-    /// Stores the document path and shows it in the title.
+    // Documents (MainWindowDocuments.cpp). Every box and file selector goes
+    // through DocumentDialogs.h. A failure is shown in the "File error" box,
+    // with the reason on a line of its own; a path the system's encoding
+    // cannot write is such a failure.
+
+    /// Stores the document path and shows it in the title: the file name,
+    /// " - " and the application name; the application name alone for an
+    /// empty path.
     void setDocumentPath(const wxString& path);
-    /// Opens the world document at path; reports failures itself.
+    const wxString& getDocumentPath() const { return documentPath; }
+    bool getHasDocumentFile() const { return hasDocumentFile; }
+    /// Opens the world document at path (nothing for an empty path); reports
+    /// failures itself. A document that cannot be read leaves the current
+    /// world, path, title and flags as they were; an exception while the new
+    /// world is built leaves no document open.
     void openDocument(const wxString& path);
-    /// Writes the world to path; true on success, else reports the failure.
+    /// Writes the world to path (forward slashes); on success the path is the
+    /// document's and the world is not modified. A failure, or no document
+    /// open, changes nothing and returns false.
     bool saveDocument(const wxString& path);
+    /// Exports the scene as COLLADA to path, with its textures beside it;
+    /// false after a failure, or with no document open. The path, the title
+    /// and the modified flag do not change.
+    bool exportDocument(const wxString& path);
     /// Asks for a file and saves to it; false when cancelled or failed.
     bool saveDocumentAs();
-    /// Saves to the known file, or asks for one.
+    /// Saves to the known file, or asks for one. True without writing when the
+    /// world is not modified and has been opened or saved before.
     bool save();
-    /// True when the current world may be discarded (asks when it is modified).
+    /// True when the current world may be discarded: not modified, or the
+    /// user answers No (the world then counts as not modified) or Yes and the
+    /// save succeeds. False on Cancel or a failed or cancelled save.
     bool querySaveChanges();
 
+    // Commands. Save, Save As and Export do nothing while no document is
+    // open; closing the window asks as New, Open and Close do, and Exit
+    // closes the window the same way.
     void OnFileNew(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+    void OnFileClose(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+    void OnFileSaveAs(wxCommandEvent& event);
+    void OnFileExport(wxCommandEvent& event);
+    void OnFileExit(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
 
 private:
+    /// Works on the narrow form of a path: true on success, else false with
+    /// the reason set (or an exception).
+    using FileOperation = std::function<bool(const std::string& narrowPath, std::string& error)>;
+
+    /// Runs the operation on the narrow form of path; shows failureText and
+    /// the reason in the "File error" box when the path cannot be converted,
+    /// the operation fails or it throws.
+    bool runFileOperation(const wxString& failureText, const wxString& path, const FileOperation& operation);
+    void showFileError(const wxString& text);
+    /// No document: empty path, mode tool bars disabled, no world, not modified.
+    void closeWorld();
+
     wxToolBar* createToolBar();
     /// The inspector's pages, one per edit mode in mode order.
     void addPropertyPages();

@@ -15,6 +15,9 @@
 #include <vector>
 
 class MaterialSet;
+class NodeInterface;
+class PrimaryRoadInterface;
+struct CellGenParams;
 class Tool;
 class WorldCell;
 class WorldNode;
@@ -161,9 +164,33 @@ public:
     /// every junction set again on it (replotting its roads), every road and
     /// cell invalidated; repaints.
     void updateTerrain();
-    /// Hands the camera, the sun, then every junction (but a preview), road
-    /// and cell to the exporter.
+    /// Without a document open, nothing. Otherwise hands the camera, the sun,
+    /// then every junction, road and cell to the exporter, passing over the
+    /// preview junctions and the preview and trial roads of the editing
+    /// tools.
     void exportScene(ExportDoc* doc);
+
+    // Building a world from stored values (WorldFrameDocument.cpp), in this
+    // order: beginDocument, the junctions (createNode), restoreRoad and
+    // restoreCell, then finishDocument; abandonDocument when a step throws.
+
+    /// Closes the open document and creates a fresh scene; the document is
+    /// not open yet. Throws as createScene does.
+    void beginDocument();
+    /// A road from src to dst with params, appended to the roads and plotted;
+    /// no cell is made or changed. The ends differ and are not joined yet.
+    WorldRoad* restoreRoad(WorldNode* src, WorldNode* dst, const RoadGenParams& params);
+    /// A cell bounded by cycle (each junction joined by a road to the next,
+    /// the last to the first), appended to the cells, with the filaments in
+    /// order and params; no cycle of the road graph is looked at. Throws as
+    /// the cell's constructor does.
+    WorldCell* restoreCell(const std::vector<NodeInterface*>& cycle,
+                           const std::vector<PrimaryRoadInterface*>& filaments, const CellGenParams& params);
+    /// Activates the current tool and opens the document, not modified.
+    void finishDocument();
+    /// Deletes whatever a failed build left and leaves no document open: the
+    /// next newDocument starts from a clean scene.
+    void abandonDocument();
 
     bool isDocumentOpen() const { return documentOpen; }
     int getEditMode() const { return editMode; }

@@ -22,13 +22,16 @@ void WorldFrame::updateTerrain()
 
 void WorldFrame::exportScene(ExportDoc* doc)
 {
+    if (!documentOpen)
+        return;
     doc->addCamera(camera, cameraNode);
     doc->addLight(sunLight);
     for (WorldNode* node : nodes)
         if (!node->isPreview())
             node->exportMesh(doc);
     for (WorldRoad* road : roads)
-        road->exportMesh(doc);
+        if (!road->isPreview())
+            road->exportMesh(doc);
     for (WorldCell* cell : cells)
         cell->exportMesh(doc);
 }
