@@ -54,11 +54,13 @@ public:
     /// Engine set-up, once the frame is shown and this control has its size:
     /// render window, scene manager, camera, viewport, resources.
     void initialise();
-    /// Takes the editing tools, owned from now on, by tool number (0 and 1
-    /// camera navigation, 2 to 4 node select, add and delete, 5 to 7 road
-    /// select, add and delete, 8 cell select); tools given before are
-    /// deleted. Tool 0 becomes current. Made by the application once the view
-    /// is initialised, as the tools need its scene manager and graphs.
+    /// Takes the editing tools, owned from now on, by tool number (ToolNumber:
+    /// 0 and 1 camera navigation, 2 to 4 node select, add and delete, 5 to 7
+    /// road select, add and delete, 8 cell select); tools given before are
+    /// deleted. Tool 0 becomes current. Only while no document is open: no
+    /// tool is deactivated or activated here. Made by the application once
+    /// the view is initialised, as the tools need its scene manager and
+    /// graphs.
     void setTools(const std::vector<Tool*>& editingTools);
     const std::vector<Tool*>& getTools() const { return tools; }
 

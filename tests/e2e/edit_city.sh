@@ -28,8 +28,8 @@ start_program
 window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
 wait_for_log "Roads: 0 - Buildings: 0" 30 || fail "no statistics line in vellumar.log"
 pause 1
-read -r wx wy ww <<<"$(xwininfo -id "$window" |
-  awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} END {print x, y, w}')"
+read -r wx wy ww wh <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
+  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
 read -r vw vh vx vy <<<"$(render_window_geometry "$window")" || fail "no render window"
 
 # A point of the view given in hundredths of its width and height.
@@ -267,9 +267,25 @@ shot after_keys
 changed=$(probe changed "$work/before_keys.ppm" "$work/after_keys.ppm" "$vx" "$vy" "$vw" "$vh")
 [ "$changed" -ge $((vw * vh / 50)) ] || fail "the camera keys did not move the picture ($changed pixels changed)"
 
-# Close the window in the middle of an add-node chain.
+# Close the window in the middle of an add-node chain: from junction B, whose
+# place the camera check found, towards the mouse. Closing a modified
+# document asks whether to save it; the question, centred over the main
+# window, takes keys from the pointer over it (there is no window manager),
+# and the answer is No.
 press_icon addnode top
-click $((bx + 60)) $((by + 42))
+park
+shot unchained
+click $((bx + 50)) $((by + 35))
 hover $(at 45 60)
-close_discarding_changes "$window"
+shot chained
+[ "$(probe count "$work/chained.ppm" "$vx" "$vy" "$vw" "$vh" red)" -ge \
+  $(($(probe count "$work/unchained.ppm" "$vx" "$vy" "$vw" "$vh" red) + 30)) ] ||
+  fail "no preview road from junction B"
+x11window close "$window" || fail "cannot ask the main window to close"
+for attempt in 1 2 3 4 5; do
+  kill -0 "$pid" 2>/dev/null || break
+  pause 1
+  xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) key alt+n
+done
+expect_clean_exit
 echo "a small city built, edited and navigated with the mouse"

@@ -110,25 +110,6 @@ expect_clean_exit()
   grep -q -- "Unloading library .*RenderSystem_GL" "$logfile" || fail "the render system was not unloaded"
 }
 
-# Closes the main window $1 of a world with unsaved changes: the question
-# that closing asks (the window named after the program that is not $1) is
-# answered No, then the program must end cleanly.
-close_discarding_changes()
-{
-  x11window close "$1" || fail "cannot ask the main window to close"
-  local deadline=$((SECONDS + 20)) question
-  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
-    question=$(x11window find vellumar | grep -v -x -- "$1" | head -n 1)
-    if [ -n "$question" ]; then
-      xdotool windowactivate --sync "$question" 2>/dev/null
-      xdotool key --clearmodifiers alt+n
-      break
-    fi
-    sleep 0.2
-  done
-  expect_clean_exit
-}
-
 # Prints "width height x y" of the render window inside the main window $1:
 # the one window nested two levels deep.
 render_window_geometry()

@@ -4,6 +4,7 @@
 #include "tests/windowed/ViewWindow.h"
 
 #include "document/ExportDoc.h"
+#include "roadnet/cell/WorldCell.h"
 #include "world/Tool.h"
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"
@@ -240,6 +241,65 @@ TEST_F(ViewEditingTest, AMovedJunctionKeepsClearOfOtherJunctionsAndRoads)
     view().createRoad(moved, other);
     view().moveSelectedNode(Vector3(3900, 0, 3700));
     EXPECT_EQ(moved->getPosition2D(), Vector2(3950, 3950));
+}
+
+TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
+{
+    // The boundary plotted as the program plots it, for the cell it grows.
+    WorldRoad::setDefaultGenParams(RoadGenParams());
+    std::vector<WorldNode*> corners;
+    for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
+        corners.push_back(junction(p.x, p.y));
+    for (size_t i = 0; i < corners.size(); ++i)
+        view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    WorldCell* cell = view().getCells()[0];
+    view().update();
+
+    WorldCell* picked = nullptr;
+    ASSERT_TRUE(view().pickCell(mouseOver(groundUnder(Vector3(4000, 0, 4000))), picked));
+    EXPECT_EQ(picked, cell);
+    picked = nullptr;
+    EXPECT_FALSE(view().pickCell(mouseOver(groundUnder(Vector3(3700, 0, 4000))), picked));
+
+    // A dead end outside may not reach into the cell, where it would be a
+    // road of no cell inside one.
+    WorldNode* tip = junction(3700, 4000);
+    view().createRoad(corners[0], tip);
+    view().selectNode(tip);
+    view().moveSelectedNode(Vector3(4000, 0, 4000));
+    EXPECT_EQ(tip->getPosition2D(), Vector2(3700, 4000));
+    view().moveSelectedNode(Vector3(3650, 0, 4050));
+    EXPECT_EQ(tip->getPosition2D(), Vector2(3650, 4050));
+
+    view().setViewMode(0);
+    EXPECT_EQ(cell->getDisplayMode(), 0);
+    view().setViewMode(2);
+    EXPECT_EQ(cell->getDisplayMode(), 2);
+}
+
+TEST_F(ViewEditingTest, ThePreviewTakesNoPartInTheCells)
+{
+    view().setTool(TOOL_ADD_NODE);
+    WorldNode* preview = view().getNodes()[0];
+    ASSERT_TRUE(preview->isPreview());
+    std::vector<WorldNode*> corners;
+    for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
+        corners.push_back(junction(p.x, p.y));
+    // Standing on a corner, as when it snapped onto it, and in the middle.
+    for (const Vector2& at : {corners[0]->getPosition2D(), Vector2(4000, 4000)})
+    {
+        ASSERT_TRUE(preview->setPosition2D(at));
+        for (size_t i = 0; i < corners.size(); ++i)
+            view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+        ASSERT_EQ(view().getCells().size(), 1u);
+        EXPECT_EQ(view().getCells()[0]->getCycle().size(), 4u);
+        EXPECT_FALSE(view().getCells()[0]->isBoundaryNode(preview));
+        while (!view().getRoads().empty())
+            view().deleteRoad(view().getRoads().back());
+        EXPECT_TRUE(view().getCells().empty());
+    }
+    view().setTool(TOOL_VIEW);
 }
 
 TEST_F(ViewEditingTest, AnEditModeShowsOnlyItsOwnSelectionAndKeepsTheOthers)
