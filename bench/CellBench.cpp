@@ -1,5 +1,6 @@
 // One square city cell of 1 km and of 4 km side generated completely (road
-// growth, blocks, lots, buildings, both meshes) with each preset; a grid of
+// growth, blocks, lots, buildings, both meshes) with each preset, and one of
+// 6 km with the costliest record the cell page accepts; a grid of
 // cells made through the editing operations and generated; and the last
 // edits of a large grid of roads made one by one with the cells in step. Each
 // on a flat terrain and then on the relief of the default heightmap.
@@ -11,6 +12,8 @@
 #include "world/terrain/HeightGrid.h"
 
 #include <OgreImage.h>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -96,14 +99,35 @@ size_t secondaryRoadCount(const RoadGraph& graph)
     return count;
 }
 
-void cellBench(benchmark::State& state, unsigned preset, Real side, bool relief)
+/// The highest resident memory of the process so far, in megabytes.
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+/// The costliest record the cell page accepts (CellGenParams::canGenerate):
+/// the most growth directions, the shortest snap radius and the smallest
+/// lots, on the Manhattan preset's segments.
+CellGenParams worstRecord()
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.degree = CellGenParams::MAX_DEGREE;
+    params.snapSize = CellGenParams::MIN_LENGTH;
+    params.lotWidth = CellGenParams::MIN_LENGTH;
+    params.lotDepth = CellGenParams::MIN_LENGTH;
+    return params;
+}
+
+void cellBench(benchmark::State& state, const CellGenParams& params, Real side, bool relief)
 {
     const std::unique_ptr<HeightTerrain> terrain = makeTerrain(relief);
     cellnet::CellScene scene;
     cellnet::PrimaryNetwork net;
     const std::vector<NodeInterface*> cycle = plottedSquare(net, side);
     WorldCell cell(&net.plotGraph, &net.roadGraph, cycle, 2);
-    cell.setGenParams(WorldCell::presetGenParams(preset));
+    cell.setGenParams(params);
 
     unsigned buildings = 0;
     for (auto _ : state)
@@ -116,6 +140,7 @@ void cellBench(benchmark::State& state, unsigned preset, Real side, bool relief)
     }
     state.counters["roads"] = double(secondaryRoadCount(cell.getGraph()));
     state.counters["buildings"] = double(buildings);
+    state.counters["peakMB"] = peakMegabytes();
 }
 
 /// The flat terrain or the default document's, as the 3D view asks them,
@@ -237,9 +262,14 @@ void registerAll()
             {
                 const std::string name = "Cell/" + CellGenParams::presetName(preset) + "/" + std::to_string(side) +
                                          (relief ? "/relief" : "/flat");
-                benchmark::RegisterBenchmark(name.c_str(), cellBench, preset, Real(side), relief)
+                benchmark::RegisterBenchmark(name.c_str(), cellBench, WorldCell::presetGenParams(preset),
+                                             Real(side), relief)
                     ->Unit(benchmark::kMillisecond);
             }
+    // Bounded by the cell's work budget; run it alone to read its peak memory.
+    benchmark::RegisterBenchmark("Cell/Worst/6000", cellBench, worstRecord(), 6000.0f, false)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (const bool relief : {false, true})
     {
         const std::string terrain = relief ? "/relief" : "/flat";
