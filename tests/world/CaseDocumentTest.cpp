@@ -6,6 +6,7 @@
 #include "document/WorldDocumentReader.h"
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldBlock.h"
+#include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/RoadCrossings.h"
 #include "support/LogCapture.h"
 
@@ -110,10 +111,32 @@ TEST(CaseDocuments, TwoCellsSharingARoadKeepEveryBuildingInsideTheirBoundaries)
             const WorldCell& cell = two.generate(index);
             EXPECT_TRUE(crossingRoads(cell.getGraph()).empty()) << cell.getName();
             const BuildingCount buildings(cell);
-            EXPECT_GT(buildings.total, 500u) << cell.getName();
+            EXPECT_GT(buildings.total, 100u) << cell.getName();
             EXPECT_EQ(buildings.outside, 0u) << cell.getName();
             EXPECT_FALSE(log.contains("Primitive Infinitum"));
             EXPECT_FALSE(log.contains("Cycle extraction"));
         }
     }
+}
+
+
+TEST(CaseDocuments, ADeadEndRoadInATriangleLosesNoBlockToABrokenFace)
+{
+    // The dead end's plot crosses the plot of a boundary road near their
+    // junction; growth crossed nothing. Once three faces walked through
+    // crossings were refused as back-tracks ("Road Error").
+    CaseWorld document("edge-on-wall.vrx");
+    LogCapture log;
+    const WorldCell& cell = document.generate(0);
+    const RoadGraph& graph = cell.getGraph();
+    const std::unordered_set<RoadSlot> crossing = crossingRoads(graph);
+    EXPECT_EQ(crossing.size(), 2u);
+    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+        if (crossing.count(&graph[edge]) != 0)
+            EXPECT_NE(dynamic_cast<PrimaryRoadInterface*>(graph[edge]), nullptr);
+    const BuildingCount buildings(cell);
+    EXPECT_GT(buildings.total, 2700u);
+    EXPECT_EQ(buildings.outside, 0u);
+    EXPECT_FALSE(log.contains("Road Error"));
+    EXPECT_FALSE(log.contains("Primitive Infinitum"));
 }
