@@ -41,13 +41,15 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-/// The costliest record the cell page accepts (CellGenParams::canGenerate):
-/// the most growth directions, the shortest snap radius and the smallest
-/// lots, on the Manhattan preset's segments.
+/// The costliest record the cell page accepts (CellGenParams::canGenerate)
+/// of those tried on a 6 km cell: the Manhattan preset with segments of 1 m,
+/// the shortest snap radius and the smallest lots. (360 directions, or
+/// segments of 20 m with a snap radius of 8, cost less once the cell's work
+/// budget bounds them.)
 CellGenParams worstRecord()
 {
     CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
-    params.degree = CellGenParams::MAX_DEGREE;
+    params.segmentSize = 1.0f;
     params.snapSize = CellGenParams::MIN_LENGTH;
     params.lotWidth = CellGenParams::MIN_LENGTH;
     params.lotDepth = CellGenParams::MIN_LENGTH;

@@ -60,7 +60,7 @@ public:
 
     /// Growth never makes more roads than this in one run, whatever the
     /// record; reaching it is logged.
-    static constexpr unsigned MAX_GROWN_ROADS = 200000;
+    static constexpr unsigned MAX_GROWN_ROADS = 100000;
     /// Height above the terrain surface at which the debug drawing of the
     /// inset steps is raised.
     static constexpr Ogre::Real insetDebugRaise = 0.1f;
@@ -185,9 +185,10 @@ public:
     void growRoads(CellRandom& random);
     /// Grows one segment from `from` towards target: the new node when the
     /// segment ended in free space inside the cell, else null (a target
-    /// that is not finite grows nothing). roadCount counts the roads grown.
+    /// that is not finite grows nothing). roadCount counts the roads grown;
+    /// the roads its snap query weighed are added to budget.
     SimpleNode* growSegment(CellRandom& random, NodeInterface* from, const Ogre::Vector2& target,
-                            unsigned& roadCount);
+                            unsigned& roadCount, CellBudget& budget);
 
     // Generation steps (WorldCellSteps.cpp).
 
@@ -270,7 +271,8 @@ private:
 
     // Growth.
     void seedGrowth(std::deque<GrowthEntry>& queue, CellBudget& budget);
-    void seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue);
+    void seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue,
+                  CellBudget& budget);
     void growFrom(CellRandom& random, const GrowthEntry& entry, std::deque<GrowthEntry>& queue,
                   unsigned& roadCount, CellBudget& budget);
     SimpleNode* splitNode(const RoadGraph::Edge& crossed, const Ogre::Vector3& point);

@@ -85,10 +85,11 @@ void WorldCell::seedGrowth(std::deque<GrowthEntry>& queue, CellBudget& budget)
     const size_t count = genParams.connectivity >= 1.0f ? 1 : cycle.size() / 2;
     for (size_t k = 0; k < std::min(count, seeds.size()); ++k)
         if (budget.takeSnapQuery())
-            seedFrom(seeds[k].first, seeds[k].second, queue);
+            seedFrom(seeds[k].first, seeds[k].second, queue, budget);
 }
 
-void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue)
+void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue,
+                         CellBudget& budget)
 {
     const Vector3 mid = road->getMidPoint();
     const Vector2 m(mid.x, mid.z);
@@ -108,7 +109,11 @@ void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<
     Vector3 point;
     RoadGraph::Vertex vertex;
     RoadGraph::Edge edge;
-    switch (RoadGraph::snapNewRoad(graph, node->vertex, start, genParams.snapSize, point, vertex, edge))
+    std::size_t examined = 0;
+    const int snapped =
+        RoadGraph::snapNewRoad(graph, node->vertex, start, genParams.snapSize, point, vertex, edge, &examined);
+    budget.addSnapRoads(examined);
+    switch (snapped)
     {
     case RoadGraph::SNAP_ROAD:
     {
@@ -165,8 +170,10 @@ void WorldCell::growFrom(CellRandom& random, const GrowthEntry& entry, std::dequ
             Vector3 point;
             RoadGraph::Vertex vertex;
             RoadGraph::Edge edge;
-            const int result =
-                RoadGraph::snapNewRoad(graph, node->vertex, target, genParams.snapSize, point, vertex, edge);
+            std::size_t examined = 0;
+            const int result = RoadGraph::snapNewRoad(graph, node->vertex, target, genParams.snapSize, point,
+                                                      vertex, edge, &examined);
+            budget.addSnapRoads(examined);
             log("I got: " + Ogre::StringConverter::toString(result));
         }
         if (!budget.takeSnapQuery())
@@ -174,20 +181,24 @@ void WorldCell::growFrom(CellRandom& random, const GrowthEntry& entry, std::dequ
             queue.clear();
             return;
         }
-        if (SimpleNode* grown = growSegment(random, node, target, roadCount))
+        if (SimpleNode* grown = growSegment(random, node, target, roadCount, budget))
             queue.emplace_back(grown, directions[0]);
     }
 }
 
 SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, const Vector2& target,
-                                   unsigned& roadCount)
+                                   unsigned& roadCount, CellBudget& budget)
 {
     if (!isFinite(target))
         return nullptr;
     Vector3 point;
     RoadGraph::Vertex vertex;
     RoadGraph::Edge edge;
-    switch (RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge))
+    std::size_t examined = 0;
+    const int snapped =
+        RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge, &examined);
+    budget.addSnapRoads(examined);
+    switch (snapped)
     {
     case RoadGraph::SNAP_FREE:
     {

@@ -403,7 +403,7 @@ bool RoadGraph::hasCrossing(const RoadGraph& graph, Vertex u, Vertex v)
 }
 
 int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& target,
-    Real snapRadius, Vector3& point, Vertex& node, Edge& road)
+    Real snapRadius, Vector3& point, Vertex& node, Edge& road, std::size_t* examined)
 {
     const Vector2 start = position(graph, from);
     // Kept from query to query: growth makes thousands of them.
@@ -416,6 +416,8 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     collectNearby(graph, start, target, snapRadius, secondaryRoads, primaryRoads,
         secondaryVertices, primaryVertices);
     const NearbyBox box(start, target, snapRadius);
+    if (examined != nullptr)
+        *examined = secondaryRoads.size() + primaryRoads.size();
 
     // Whether the road from `from` to end (the node endVertex, or a point on
     // the road ending) would cross another road.

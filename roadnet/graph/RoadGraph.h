@@ -146,8 +146,12 @@ public:
     /// The roads near the segment are found through the graph's grid of
     /// roads (see collectNearby): a node must not move once a query has seen
     /// its roads.
+    ///
+    /// examined, when given, is set to the number of roads near the segment
+    /// that the query weighed (its cost grows with it).
     static int snapNewRoad(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
-        Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road);
+        Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road,
+        std::size_t* examined = nullptr);
 
     /// Appends to the four lists the roads whose bounding boxes meet the box
     /// of the segment a-b grown by radius on both axes (ends included), split
