@@ -104,6 +104,7 @@ wxBEGIN_EVENT_TABLE(WorldFrame, wxControl)
     EVT_PAINT(WorldFrame::OnPaint)
     EVT_SIZE(WorldFrame::OnSize)
     EVT_TIMER(timerId, WorldFrame::OnTimer)
+    EVT_IDLE(WorldFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
 // The view wants every key, arrows and page keys included, which GTK would

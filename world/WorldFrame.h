@@ -3,6 +3,7 @@
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/graph/TerrainQuery.h"
 #include "world/EditingHost.h"
+#include "world/InputLog.h"
 #include "world/NetworkEditor.h"
 #include "world/Stopwatch.h"
 #include "world/Terrain.h"
@@ -268,6 +269,7 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     Stopwatch cells2Stopwatch;
     wxTimer timer;
@@ -306,6 +308,7 @@ private:
     bool beingDestroyed;
     /// The render window as the toolkit sees it, to hear of its exposures.
     GdkWindow* renderWindowEvents;
+    InputLog inputLog;
 
     static WorldFrame* instance;
 
