@@ -3,6 +3,7 @@
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/graph/TerrainQuery.h"
 #include "world/EditingHost.h"
+#include "world/InputLog.h"
 #include "world/NetworkEditor.h"
 #include "world/Stopwatch.h"
 #include "world/Terrain.h"
@@ -157,6 +158,9 @@ public:
     void cameraMoved();
 
     void requestRepaint() override;
+    /// Also notes the repaint asked for: the input log's idle line waits
+    /// until it is done.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     wxSize getViewSize() const override;
     void setViewCursor(const wxCursor& cursor) override;
 
@@ -268,6 +272,7 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     Stopwatch cells2Stopwatch;
     wxTimer timer;
@@ -306,6 +311,8 @@ private:
     bool beingDestroyed;
     /// The render window as the toolkit sees it, to hear of its exposures.
     GdkWindow* renderWindowEvents;
+    InputLog inputLog;
+    bool repaintPending;
 
     static WorldFrame* instance;
 
