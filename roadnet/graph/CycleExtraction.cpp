@@ -339,7 +339,7 @@ void drawWalk(const RoadGraph& graph, const VertexList& walk, Ogre::ManualObject
     debug.end();
 }
 
-void logLine(const std::string& message)
+void logExtraction(const std::string& message)
 {
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
         log->logMessage(message);
@@ -364,7 +364,7 @@ public:
                 nodes.insert(a);
                 nodes.insert(b);
             }
-        logLine("Cycle extraction: " + std::to_string(slots.size())
+        logExtraction("Cycle extraction: " + std::to_string(slots.size())
             + " roads cross other roads; the faces beside them are left out.");
     }
 
@@ -435,7 +435,7 @@ public:
             }
             if (++passes == maxPasses)
             {
-                logLine("Primitive Infinitum");
+                logExtraction("Primitive Infinitum");
                 break;
             }
         }
@@ -479,7 +479,7 @@ private:
     void takeOutside(const VertexList& walk)
     {
         if (!clockwiseLogged)
-            logLine("Cycle extraction: a walk around the outside of the network is no face and is left out.");
+            logExtraction("Cycle extraction: a walk around the outside of the network is no face and is left out.");
         clockwiseLogged = true;
         std::unordered_map<RoadSlot, unsigned> steps;
         bool anyBothWays = false;

@@ -11,17 +11,17 @@ using Vertex = RoadGraph::Vertex;
 using Ogre::Real;
 using Ogre::Vector2;
 
-Vector2 position(const RoadGraph& graph, Vertex v)
+Vector2 crossingGround(const RoadGraph& graph, Vertex v)
 {
     return graph[v]->getPosition2D();
 }
 
-RoadSlot slotOf(const RoadGraph& graph, const Edge& edge)
+RoadSlot slotOfRoad(const RoadGraph& graph, const Edge& edge)
 {
     return &graph[edge];
 }
 
-bool touches(const RoadGraph& graph, const Edge& edge, Vertex v)
+bool endsAt(const RoadGraph& graph, const Edge& edge, Vertex v)
 {
     return v != RoadGraph::null_vertex() && (boost::source(edge, graph) == v || boost::target(edge, graph) == v);
 }
@@ -51,13 +51,13 @@ bool segmentsMeet(const Vector2& p, const Vector2& q, const Vector2& a, const Ve
 bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const Vector2& end, RoadSlot ending,
     const std::vector<Edge>& roads)
 {
-    const Vector2 start = position(graph, from);
+    const Vector2 start = crossingGround(graph, from);
     for (const Edge& road : roads)
     {
-        if (slotOf(graph, road) == ending || touches(graph, road, from) || touches(graph, road, endVertex))
+        if (slotOfRoad(graph, road) == ending || endsAt(graph, road, from) || endsAt(graph, road, endVertex))
             continue;
-        if (segmentsMeet(start, end, position(graph, boost::source(road, graph)),
-                position(graph, boost::target(road, graph))))
+        if (segmentsMeet(start, end, crossingGround(graph, boost::source(road, graph)),
+                crossingGround(graph, boost::target(road, graph))))
             return true;
     }
     return false;
@@ -72,8 +72,8 @@ std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
     {
         const Vertex u = boost::source(edge, graph);
         const Vertex v = boost::target(edge, graph);
-        const Vector2 a = position(graph, u);
-        const Vector2 b = position(graph, v);
+        const Vector2 a = crossingGround(graph, u);
+        const Vector2 b = crossingGround(graph, v);
         secondary.clear();
         primary.clear();
         secondaryVertices.clear();
@@ -82,13 +82,13 @@ std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
         for (const std::vector<Edge>* roads : {&secondary, &primary})
             for (const Edge& other : *roads)
             {
-                if (touches(graph, other, u) || touches(graph, other, v))
+                if (endsAt(graph, other, u) || endsAt(graph, other, v))
                     continue;
-                if (segmentsMeet(a, b, position(graph, boost::source(other, graph)),
-                        position(graph, boost::target(other, graph))))
+                if (segmentsMeet(a, b, crossingGround(graph, boost::source(other, graph)),
+                        crossingGround(graph, boost::target(other, graph))))
                 {
-                    crossing.insert(slotOf(graph, edge));
-                    crossing.insert(slotOf(graph, other));
+                    crossing.insert(slotOfRoad(graph, edge));
+                    crossing.insert(slotOfRoad(graph, other));
                 }
             }
     }
