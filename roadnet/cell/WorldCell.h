@@ -275,6 +275,10 @@ private:
                   CellBudget& budget);
     void growFrom(CellRandom& random, const GrowthEntry& entry, std::deque<GrowthEntry>& queue,
                   unsigned& roadCount, CellBudget& budget);
+    /// snapNewRoad from `from` towards target with the cell's snap radius;
+    /// the roads it weighed are added to budget.
+    int snapGrowth(NodeInterface* from, const Ogre::Vector2& target, CellBudget& budget, Ogre::Vector3& point,
+                   RoadGraph::Vertex& vertex, RoadGraph::Edge& edge) const;
     SimpleNode* splitNode(const RoadGraph::Edge& crossed, const Ogre::Vector3& point);
     void splitEdge(const RoadGraph::Edge& crossed, SimpleNode* node);
 
