@@ -1,6 +1,6 @@
 #include "world/WorldRoad.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/scene/MeshBuilder.h"
 #include "world/WorldFrame.h"

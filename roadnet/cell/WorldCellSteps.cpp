@@ -1,7 +1,7 @@
 // The generation steps of a cell and the scene objects made from them.
 #include "roadnet/cell/WorldCell.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/SimpleNode.h"

@@ -3,7 +3,7 @@
 // window.
 #include "tests/windowed/ViewWindow.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/Tool.h"
 #include "world/WorldNode.h"
