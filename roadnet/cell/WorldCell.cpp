@@ -178,8 +178,16 @@ bool WorldCell::isSameCycle(const std::vector<NodeInterface*>& other) const
     return forward || backward;
 }
 
+void WorldCell::invalidate()
+{
+    boundaryBands.clear();
+    WorldObject::invalidate();
+}
+
 bool WorldCell::isInside(const Ogre::Vector2& p) const
 {
+    if (boundaryBands.isFiled())
+        return boundaryBands.parity(p);
     bool inside = false;
     for (RoadInterface* road : boundaryRoads)
         inside ^= road->rayCrossingParity(p);

@@ -48,6 +48,7 @@ void WorldCell::generateRoads()
 {
     CellRandom random(genParams.seed);
     clearRoadNetwork();
+    fileBoundary();
     installRoads();
     growRoads(random);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
@@ -56,6 +57,20 @@ void WorldCell::generateRoads()
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
         if (auto* road = dynamic_cast<SimpleRoad*>(graph[edge]))
             road->buildGeometry();
+}
+
+void WorldCell::fileBoundary()
+{
+    boundaryBands.clear();
+    std::vector<Ogre::Vector2> line;
+    for (const RoadInterface* road : boundaryRoads)
+    {
+        line.clear();
+        road->appendGroundLine(line);
+        for (size_t i = 1; i < line.size(); ++i)
+            boundaryBands.addEdge(line[i - 1], line[i]);
+    }
+    boundaryBands.file();
 }
 
 void WorldCell::installRoads()
