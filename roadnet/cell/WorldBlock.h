@@ -7,10 +7,12 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <memory>
 #include <vector>
 
 class Building;
 class CellRandom;
+class GeometryArena;
 
 /// One block of a city cell: the area between its roads, with a raised
 /// pavement along its edges and its inner area cut into lots, each lot that
@@ -52,9 +54,11 @@ public:
     /// Failure (isFailed, no pavement, lots or buildings, nothing handed to
     /// builder): the pavement inset collapses, the inner outline cannot be
     /// triangulated, or a pavement value is not finite. builder may be null:
-    /// the block is made all the same and hands nothing over.
+    /// the block is made all the same and hands nothing over. The buildings'
+    /// lists go into arena, which must outlive them (null: an arena of the
+    /// block's own).
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
-               CellRandom& random, MeshBuilder* builder);
+               CellRandom& random, MeshBuilder* builder, GeometryArena* arena = nullptr);
     /// Deletes the buildings.
     virtual ~WorldBlock();
 
@@ -126,6 +130,9 @@ private:
                       CellRandom& random, MeshBuilder* builder);
     void fail();
 
+    /// The arena of the block's own, when it was given none.
+    std::unique_ptr<GeometryArena> ownArena;
+    GeometryArena* arena;
     std::vector<Building*> buildings;
     std::vector<std::vector<Ogre::Vector3>> lots;
     std::vector<MeshBuilder::IndexList> pavementIndices;

@@ -5,6 +5,7 @@
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/SceneHost.h"
 
 #include <OgreException.h>

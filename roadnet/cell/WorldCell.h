@@ -10,6 +10,7 @@
 #include <OgreVector.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +18,7 @@
 
 class CellRandom;
 class ExportDoc;
+class GeometryArena;
 class MeshBuilder;
 class NodeInterface;
 class PrimaryRoadInterface;
@@ -314,4 +316,7 @@ private:
     std::vector<RoadInterface*> filaments;
     std::vector<WorldBlock*> blocks;
     MeshBuilder* buildingsBuilder = nullptr;
+    /// Holds the buildings' lists from generateBlocks until the buildings
+    /// mesh is built; then given back for the next cell.
+    std::unique_ptr<GeometryArena> buildingsArena;
 };

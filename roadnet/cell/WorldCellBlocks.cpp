@@ -10,6 +10,7 @@
 #include "roadnet/geometry/SLAV.h"
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/RoadInterface.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 #include <OgreEntity.h>
@@ -113,12 +114,13 @@ void WorldCell::generateBlocks()
     NodeLists faces;
     extractCycles(graph, faces, nullptr, passLimit(graph));
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this);
+    buildingsArena = GeometryArena::acquire();
     for (const NodeList& face : faces)
     {
         std::vector<Vector3> polygon;
         if (!computeBlockPolygon(face, polygon))
             continue;
-        auto* block = new WorldBlock(polygon, genParams, random, buildingsBuilder);
+        auto* block = new WorldBlock(polygon, genParams, random, buildingsBuilder, buildingsArena.get());
         if (block->isFailed())
             delete block;
         else
@@ -226,4 +228,6 @@ void WorldCell::deleteBlocks()
     for (WorldBlock* block : blocks)
         delete block;
     blocks.clear();
+    if (buildingsArena)
+        GeometryArena::release(std::move(buildingsArena));
 }

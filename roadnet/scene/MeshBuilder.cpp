@@ -16,16 +16,6 @@ static_assert(sizeof(float) == 4, "vertex lists hold 32-bit floats");
 
 namespace
 {
-size_t vertexCountOf(const MeshBuilder::VertexList& vertices)
-{
-    return vertices.size() / MeshBuilder::FLOATS_PER_VERTEX;
-}
-
-size_t triangleCountOf(const MeshBuilder::IndexList& indices)
-{
-    return indices.size() / 3;
-}
-
 Ogre::Vector3 positionAt(const float* vertex)
 {
     return Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
@@ -99,16 +89,23 @@ MeshBuilder::MeshBuilder(const std::string& meshName, const std::string& group,
 void MeshBuilder::addGeometry(const Ogre::Material* material, const VertexList* vertices,
                               const IndexList* indices)
 {
+    addGeometry(material, ListView<float>(vertices->data(), vertices->size()),
+                ListView<Ogre::uint16>(indices->data(), indices->size()));
+}
+
+void MeshBuilder::addGeometry(const Ogre::Material* material, ListView<float> vertices,
+                              ListView<Ogre::uint16> indices)
+{
     auto entry = std::find_if(parts.begin(), parts.end(),
                               [material](const MaterialParts& p) { return p.material == material; });
     if (entry == parts.end())
         entry = parts.insert(parts.end(), MaterialParts{material, {}});
     // Checked now, while the lists are at hand: they stay unchanged until build.
-    const size_t vertexCount = vertexCountOf(*vertices);
-    const bool inside = std::all_of(indices->begin(), indices->end(),
+    const size_t vertexCount = vertices.size() / FLOATS_PER_VERTEX;
+    const bool inside = std::all_of(indices.begin(), indices.end(),
                                     [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
     if (inside)
-        entry->parts.push_back(Part{vertices->data(), vertexCount, indices->data(), triangleCountOf(*indices)});
+        entry->parts.push_back(Part{vertices.data(), vertexCount, indices.data(), indices.size() / 3});
     else
         Ogre::LogManager::getSingleton().logMessage(
             "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);

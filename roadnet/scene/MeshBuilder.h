@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roadnet/scene/ListView.h"
+
 #include <OgrePrerequisites.h>
 
 #include <string>
@@ -35,6 +37,8 @@ public:
     /// index beyond its own vertices is logged and left out.
     void addGeometry(const Ogre::Material* material, const VertexList* vertices,
                      const IndexList* indices);
+    /// The same for lists held elsewhere (an arena).
+    void addGeometry(const Ogre::Material* material, ListView<float> vertices, ListView<Ogre::uint16> indices);
 
     /// Creates the mesh, fills one sub-mesh per material in the order in
     /// which the materials were first given to addGeometry, and loads it. A material whose pieces hold no

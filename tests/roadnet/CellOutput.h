@@ -36,11 +36,18 @@ public:
         out.write(reinterpret_cast<const char*>(&value), sizeof(T));
     }
 
+    /// The size of the list, then its elements.
     template <typename T>
-    void writeAll(const std::vector<T>& values)
+    void writeAll(ListView<T> values)
     {
         write(values.size());
         writeBytes(values.data(), values.size() * sizeof(T));
+    }
+
+    template <typename T>
+    void writeAll(const std::vector<T>& values)
+    {
+        writeAll(ListView<T>(values.data(), values.size()));
     }
 
     void write(const Ogre::Vector3& p)
