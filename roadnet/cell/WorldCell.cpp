@@ -253,6 +253,8 @@ void WorldCell::reset()
     clearFilaments();
     clearRoadNetwork();
     destroySceneObjects();
+    roadsBuffers = MeshBuffers();
+    buildingsBuffers = MeshBuffers();
 }
 
 void WorldCell::registerWith(RoadInterface* road)

@@ -4,6 +4,7 @@
 #include "roadnet/geometry/CrossingBands.h"
 #include "roadnet/graph/CycleExtraction.h"
 #include "roadnet/graph/RoadGraph.h"
+#include "roadnet/scene/MeshBuffers.h"
 #include "roadnet/scene/WorldObject.h"
 
 #include <OgreResource.h>
@@ -319,4 +320,7 @@ private:
     /// Holds the buildings' lists from generateBlocks until the buildings
     /// mesh is built; then given back for the next cell.
     std::unique_ptr<GeometryArena> buildingsArena;
+    /// The buffers of the last roads and buildings meshes, for the next.
+    MeshBuffers roadsBuffers;
+    MeshBuffers buildingsBuffers;
 };

@@ -113,7 +113,7 @@ void WorldCell::generateBlocks()
     CellRandom random(genParams.seed);
     NodeLists faces;
     extractCycles(graph, faces, nullptr, passLimit(graph));
-    buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this);
+    buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
     buildingsArena = GeometryArena::acquire();
     for (const NodeList& face : faces)
     {

@@ -139,7 +139,7 @@ void WorldCell::buildRoadMesh()
     destroyMesh(roadsEntity, name + "Roads");
     const Ogre::Material* road = firstMaterial("road");
     const Ogre::Material* junction = firstMaterial("junction");
-    MeshBuilder builder(name + "Roads", customGroup, this);
+    MeshBuilder builder(name + "Roads", customGroup, this, &roadsBuffers);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
         if (auto* node = dynamic_cast<SimpleNode*>(graph[v]))
             node->addToMesh(builder, junction);

@@ -16,6 +16,12 @@ static_assert(sizeof(float) == 4, "vertex lists hold 32-bit floats");
 
 namespace
 {
+/// Whether a kept buffer of size elements serves one of needed elements.
+bool fits(size_t size, size_t needed)
+{
+    return size >= needed && size / 2 <= needed;
+}
+
 Ogre::Vector3 positionAt(const float* vertex)
 {
     return Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
@@ -81,8 +87,8 @@ Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t
 } // namespace
 
 MeshBuilder::MeshBuilder(const std::string& meshName, const std::string& group,
-                         Ogre::ManualResourceLoader* loader)
-    : meshName(meshName), group(group), loader(loader)
+                         Ogre::ManualResourceLoader* loader, MeshBuffers* kept)
+    : meshName(meshName), group(group), loader(loader), kept(kept)
 {
 }
 
@@ -118,14 +124,45 @@ void MeshBuilder::build()
     for (const MaterialParts& materialParts : parts)
         buildSubMesh(*mesh, materialParts.material, materialParts.parts, bounds);
 
+    if (kept)
+        *kept = std::move(made);
     mesh->_setBounds(bounds, false);
     mesh->_setBoundingSphereRadius(
         bounds.isFinite() ? (bounds.getMaximum() - bounds.getMinimum()).length() / 2 : 0);
     mesh->load();
 }
 
+Ogre::HardwareVertexBufferSharedPtr MeshBuilder::vertexBuffer(size_t vertexSize, size_t vertexCount)
+{
+    const size_t k = made.vertices.size();
+    Ogre::HardwareVertexBufferSharedPtr buffer;
+    if (kept && k < kept->vertices.size() && kept->vertices[k]->getVertexSize() == vertexSize &&
+        fits(kept->vertices[k]->getNumVertices(), vertexCount))
+        buffer = kept->vertices[k];
+    else
+        buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+            vertexSize, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    made.vertices.push_back(buffer);
+    return buffer;
+}
+
+Ogre::HardwareIndexBufferSharedPtr MeshBuilder::indexBuffer(Ogre::HardwareIndexBuffer::IndexType type,
+                                                            size_t indexCount)
+{
+    const size_t k = made.indices.size();
+    Ogre::HardwareIndexBufferSharedPtr buffer;
+    if (kept && k < kept->indices.size() && kept->indices[k]->getType() == type &&
+        fits(kept->indices[k]->getNumIndexes(), indexCount))
+        buffer = kept->indices[k];
+    else
+        buffer = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
+            type, indexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    made.indices.push_back(buffer);
+    return buffer;
+}
+
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
-                               const PartList& pieces, Ogre::AxisAlignedBox& bounds) const
+                               const PartList& pieces, Ogre::AxisAlignedBox& bounds)
 {
     size_t vertexCount = 0;
     size_t triangleCount = 0;
@@ -152,27 +189,29 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
                   .getSize();
     declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_TANGENT);
 
-    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
-    Ogre::HardwareVertexBufferSharedPtr vertexBuffer = buffers.createVertexBuffer(
-        declaration->getVertexSize(0), vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-    float* vertexOut = static_cast<float*>(vertexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    const size_t vertexSize = declaration->getVertexSize(0);
+    Ogre::HardwareVertexBufferSharedPtr vertices = vertexBuffer(vertexSize, vertexCount);
+    float* vertexOut =
+        static_cast<float*>(vertices->lock(0, vertexCount * vertexSize, Ogre::HardwareBuffer::HBL_DISCARD));
 
     // 16-bit indices address 65,536 vertices; a larger sub-mesh takes 32-bit ones.
     const bool wide = vertexCount > size_t(std::numeric_limits<Ogre::uint16>::max()) + 1;
     subMesh->indexData->indexStart = 0;
     subMesh->indexData->indexCount = 3 * triangleCount;
-    subMesh->indexData->indexBuffer = buffers.createIndexBuffer(
-        wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
-        3 * triangleCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-    void* indexOut = subMesh->indexData->indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
+    subMesh->indexData->indexBuffer =
+        indexBuffer(wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
+                    3 * triangleCount);
+    Ogre::HardwareIndexBuffer& indices = *subMesh->indexData->indexBuffer;
+    void* indexOut =
+        indices.lock(0, 3 * triangleCount * indices.getIndexSize(), Ogre::HardwareBuffer::HBL_DISCARD);
     if (wide)
         writeParts(pieces, static_cast<Ogre::uint32*>(indexOut), vertexOut, bounds);
     else
         writeParts(pieces, static_cast<Ogre::uint16*>(indexOut), vertexOut, bounds);
 
-    subMesh->indexData->indexBuffer->unlock();
-    vertexBuffer->unlock();
-    subMesh->vertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
+    indices.unlock();
+    vertices->unlock();
+    subMesh->vertexData->vertexBufferBinding->setBinding(0, vertices);
 
     // A material the media lack, or one the engine refuses, leaves the
     // geometry drawn with the engine's default material.

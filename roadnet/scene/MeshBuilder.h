@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roadnet/scene/ListView.h"
+#include "roadnet/scene/MeshBuffers.h"
 
 #include <OgrePrerequisites.h>
 
@@ -29,9 +30,10 @@ public:
 
     /// An empty builder for the mesh meshName in the resource group group;
     /// loader is handed to the mesh manager (the scene object that owns the
-    /// mesh).
+    /// mesh). With kept, the sub-meshes write into the buffers of the last
+    /// build where they fit, and kept holds this build's buffers afterwards.
     MeshBuilder(const std::string& meshName, const std::string& group,
-                Ogre::ManualResourceLoader* loader);
+                Ogre::ManualResourceLoader* loader, MeshBuffers* kept = nullptr);
 
     /// Adds one piece of geometry drawn with material. A piece with an
     /// index beyond its own vertices is logged and left out.
@@ -65,7 +67,11 @@ private:
     };
 
     void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& pieces,
-                      Ogre::AxisAlignedBox& bounds) const;
+                      Ogre::AxisAlignedBox& bounds);
+    /// The vertex buffer of the next sub-mesh: the kept one where it fits.
+    Ogre::HardwareVertexBufferSharedPtr vertexBuffer(size_t vertexSize, size_t vertexCount);
+    /// The index buffer of the next sub-mesh: the kept one where it fits.
+    Ogre::HardwareIndexBufferSharedPtr indexBuffer(Ogre::HardwareIndexBuffer::IndexType type, size_t indexCount);
     /// Writes the pieces one after the other, each one's vertices and then
     /// its triangles while its lists are in cache.
     template <typename Index>
@@ -74,6 +80,9 @@ private:
     std::string meshName;
     std::string group;
     Ogre::ManualResourceLoader* loader;
+    MeshBuffers* kept;
+    /// This build's buffers, so far.
+    MeshBuffers made;
     /// The materials in the order of their first use, each with its parts.
     std::vector<MaterialParts> parts;
 };

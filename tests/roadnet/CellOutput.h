@@ -11,7 +11,8 @@
 #include "roadnet/graph/SimpleRoad.h"
 
 #include <OgreEntity.h>
-#include <OgreHardwareBuffer.h>
+#include <OgreHardwareIndexBuffer.h>
+#include <OgreHardwareVertexBuffer.h>
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
@@ -123,16 +124,19 @@ public:
         for (const Ogre::SubMesh* subMesh : mesh->getSubMeshes())
         {
             write(subMesh->getMaterialName());
-            writeBuffer(*subMesh->vertexData->vertexBufferBinding->getBuffer(0));
-            writeBuffer(*subMesh->indexData->indexBuffer);
+            Ogre::HardwareVertexBuffer& vertices = *subMesh->vertexData->vertexBufferBinding->getBuffer(0);
+            writeBuffer(vertices, subMesh->vertexData->vertexCount * vertices.getVertexSize());
+            Ogre::HardwareIndexBuffer& indices = *subMesh->indexData->indexBuffer;
+            writeBuffer(indices, subMesh->indexData->indexCount * indices.getIndexSize());
         }
     }
 
 private:
-    void writeBuffer(Ogre::HardwareBuffer& buffer)
+    /// The size in bytes of what the mesh uses of the buffer, then those bytes.
+    void writeBuffer(Ogre::HardwareBuffer& buffer, size_t size)
     {
-        write(buffer.getSizeInBytes());
-        writeBytes(buffer.lock(Ogre::HardwareBuffer::HBL_READ_ONLY), buffer.getSizeInBytes());
+        write(size);
+        writeBytes(buffer.lock(0, size, Ogre::HardwareBuffer::HBL_READ_ONLY), size);
         buffer.unlock();
     }
 
