@@ -43,18 +43,37 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     return normalised(Ogre::Vector3(component(0), component(1), component(2)));
 }
 
-/// Copies count vertices into the built layout at out, with zero tangents,
-/// and merges their positions into bounds.
-void writeVertices(const float* in, size_t count, float* out, Ogre::AxisAlignedBox& bounds)
+/// Merges the positions of count vertices into bounds, as merging them one
+/// by one does, keeping the corners in registers while the box is finite.
+void mergePositions(const float* in, size_t count, Ogre::AxisAlignedBox& bounds)
+{
+    if (count > 0 && bounds.isNull())
+        bounds.merge(positionAt(in));
+    if (!bounds.isFinite())
+        return;
+    Ogre::Vector3 low = bounds.getMinimum();
+    Ogre::Vector3 high = bounds.getMaximum();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Ogre::Vector3 p = positionAt(in + i * MeshBuilder::FLOATS_PER_VERTEX);
+        high.makeCeil(p);
+        low.makeFloor(p);
+    }
+    bounds.setMinimum(low);
+    bounds.setMaximum(high);
+}
+
+/// Copies count vertices into the built layout at out, each with its
+/// tangent, one after the other.
+void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out)
 {
     for (size_t i = 0; i < count; ++i)
     {
         // Element by element: a copy of a range calls the library per vertex.
         for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
             out[k] = in[k];
-        for (size_t k = MeshBuilder::FLOATS_PER_VERTEX; k < MeshBuilder::FLOATS_PER_BUILT_VERTEX; ++k)
-            out[k] = 0.0f;
-        bounds.merge(positionAt(in));
+        for (size_t k = 0; k < 3; ++k)
+            out[MeshBuilder::FLOATS_PER_VERTEX + k] = tangents[i][k];
         in += MeshBuilder::FLOATS_PER_VERTEX;
         out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
@@ -62,11 +81,11 @@ void writeVertices(const float* in, size_t count, float* out, Ogre::AxisAlignedB
 
 /// Writes the triangles at indexOut, raised by base (the vertices of the
 /// parts before), and gives each triangle's three vertices the triangle's
-/// tangent (so a shared vertex keeps the tangent of its last triangle).
-/// Returns where the next part's indices go.
+/// tangent in tangents (so a shared vertex keeps the tangent of its last
+/// triangle). Returns where the next part's indices go.
 template <typename Index>
 Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t triangleCount, size_t base,
-                      Index* indexOut, float* vertexOut)
+                      Index* indexOut, Ogre::Vector3* tangents)
 {
     for (size_t t = 0; t < triangleCount; ++t)
     {
@@ -77,9 +96,7 @@ Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t
         for (size_t k : corner)
         {
             *indexOut++ = static_cast<Index>(base + k);
-            float* tangentOut =
-                vertexOut + (base + k) * MeshBuilder::FLOATS_PER_BUILT_VERTEX + MeshBuilder::FLOATS_PER_VERTEX;
-            std::copy(tangent.ptr(), tangent.ptr() + 3, tangentOut);
+            tangents[k] = tangent;
         }
     }
     return indexOut;
@@ -237,11 +254,16 @@ template <typename Index>
 void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* vertexOut,
                              Ogre::AxisAlignedBox& bounds)
 {
+    // A part's tangents are found first, so that each built vertex is
+    // written once, in order; kept from part to part.
+    thread_local std::vector<Ogre::Vector3> tangents;
     size_t base = 0;
     for (const Part& part : pieces)
     {
-        writeVertices(part.vertices, part.vertexCount, vertexOut + base * FLOATS_PER_BUILT_VERTEX, bounds);
-        indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, vertexOut);
+        tangents.assign(part.vertexCount, Ogre::Vector3::ZERO);
+        indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, tangents.data());
+        writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX);
+        mergePositions(part.vertices, part.vertexCount, bounds);
         base += part.vertexCount;
     }
 }

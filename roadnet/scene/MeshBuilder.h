@@ -72,8 +72,9 @@ private:
     Ogre::HardwareVertexBufferSharedPtr vertexBuffer(size_t vertexSize, size_t vertexCount);
     /// The index buffer of the next sub-mesh: the kept one where it fits.
     Ogre::HardwareIndexBufferSharedPtr indexBuffer(Ogre::HardwareIndexBuffer::IndexType type, size_t indexCount);
-    /// Writes the pieces one after the other, each one's vertices and then
-    /// its triangles while its lists are in cache.
+    /// Writes the pieces one after the other while each one's lists are in
+    /// cache: its triangles (finding its tangents), then its vertices, each
+    /// written once.
     template <typename Index>
     static void writeParts(const PartList& pieces, Index* indexOut, float* vertexOut, Ogre::AxisAlignedBox& bounds);
 
