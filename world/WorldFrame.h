@@ -2,6 +2,7 @@
 
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/graph/TerrainQuery.h"
+#include "world/EditMode.h"
 #include "world/EditingHost.h"
 #include "world/NetworkEditor.h"
 #include "world/Stopwatch.h"
@@ -134,9 +135,9 @@ public:
 
     /// Clears the highlights, shows only the new mode's selection (the
     /// selections themselves stay) and repaints.
-    void setEditMode(int mode);
+    void setEditMode(EditMode mode);
     /// Every cell takes the mode as its display mode; repaints.
-    void setViewMode(int mode);
+    void setViewMode(ViewMode mode);
     /// Makes the tool of that number current: with a document open the old
     /// tool is deactivated and the new one activated; without one only the
     /// number is kept.
@@ -193,8 +194,8 @@ public:
     void abandonDocument();
 
     bool isDocumentOpen() const { return documentOpen; }
-    int getEditMode() const { return editMode; }
-    int getViewMode() const override { return viewMode; }
+    EditMode getEditMode() const { return editMode; }
+    ViewMode getViewMode() const override { return viewMode; }
     int getCurrentTool() const { return currentTool; }
     Ogre::SceneManager* getSceneManager() const override { return sceneManager; }
     Ogre::Camera* getCamera() const { return camera; }
@@ -279,8 +280,8 @@ private:
     Ogre::SceneNode* cameraNode;
     bool documentOpen;
     Ogre::RaySceneQuery* rayQuery;
-    int viewMode;
-    int editMode;
+    ViewMode viewMode;
+    EditMode editMode;
     int currentTool;
     RoadGraph plotGraph;
     RoadGraph roadGraph;
