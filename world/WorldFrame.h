@@ -4,6 +4,7 @@
 #include "roadnet/graph/TerrainQuery.h"
 #include "world/EditMode.h"
 #include "world/EditingHost.h"
+#include "world/InputLog.h"
 #include "world/NetworkEditor.h"
 #include "world/Stopwatch.h"
 #include "world/Terrain.h"
@@ -158,6 +159,9 @@ public:
     void cameraMoved();
 
     void requestRepaint() override;
+    /// Also notes the repaint asked for: the input log's idle line waits
+    /// until it is done.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     wxSize getViewSize() const override;
     void setViewCursor(const wxCursor& cursor) override;
 
@@ -269,6 +273,7 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     Stopwatch cells2Stopwatch;
     wxTimer timer;
@@ -307,6 +312,8 @@ private:
     bool beingDestroyed;
     /// The render window as the toolkit sees it, to hear of its exposures.
     GdkWindow* renderWindowEvents;
+    InputLog inputLog;
+    bool repaintPending;
 
     static WorldFrame* instance;
 

@@ -4,6 +4,7 @@
 #include "document/ColladaDoc.h"
 
 #include "ColladaTestSupport.h"
+#include "support/PermissionChecks.h"
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
@@ -125,7 +126,7 @@ struct FailureCase
 {
     const char* name;
     const char* file;
-    /// Prepares the test's folder; false when the failure cannot be made here.
+    /// Prepares the test's folder; false when the failure could not be made.
     std::function<bool(const fs::path&)> prepare;
     bool oldFile; // a previous file stands at the path
     const char* material = "tz/Road";
@@ -156,8 +157,9 @@ TEST_P(ColladaSaveFailureTest, ReportsFalseAndKeepsThePreviousFile)
     const std::string path = inFolder(row.file);
     if (row.oldFile)
         writeFile(path, "previous document");
-    if (!row.prepare(folder))
-        GTEST_SKIP() << "running with the rights to write into any folder: the failure cannot be made";
+    // Root too meets the folder's permissions.
+    PermissionChecks checked;
+    ASSERT_TRUE(row.prepare(folder)) << "the failure could not be made";
 
     ColladaDoc doc(path);
     doc.addMesh(buildMesh("road1Mesh", {groundSquare(row.material, Ogre::Vector3::ZERO, 4)}));
@@ -184,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& folder) {
                         fs::create_directory(folder / "scene_textures");
                         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-                        return ::access(folder.c_str(), W_OK) != 0;
+                        return !PermissionChecks::acceptsNewFiles(folder);
                     },
                     true},
         FailureCase{"PathIsAFolder", "scene.dae",

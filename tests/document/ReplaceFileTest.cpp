@@ -3,6 +3,7 @@
 #include "document/ReplaceFile.h"
 
 #include "ColladaTestSupport.h"
+#include "support/PermissionChecks.h"
 
 #include <OgreException.h>
 
@@ -96,8 +97,8 @@ TEST_F(ReplaceFileTest, AnUnwritableFolderThrowsAndLeavesTheOldFile)
 {
     writeFile(path, "old text");
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(folder.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with the rights to write into any folder: the failure cannot be made";
+    PermissionChecks checked;
+    ASSERT_FALSE(PermissionChecks::acceptsNewFiles(folder));
     EXPECT_THROW(replaceFile(path, writeText), Ogre::Exception);
     EXPECT_EQ(readFile(path), "old text");
 }
