@@ -11,6 +11,7 @@
 #include <vector>
 
 class Building;
+class CellBudget;
 class CellRandom;
 class GeometryArena;
 
@@ -54,11 +55,16 @@ public:
     /// Failure (isFailed, no pavement, lots or buildings, nothing handed to
     /// builder): the pavement inset collapses, the inner outline cannot be
     /// triangulated, or a pavement value is not finite. builder may be null:
-    /// the block is made all the same and hands nothing over. The buildings'
-    /// lists go into arena, which must outlive them (null: an arena of the
-    /// block's own).
+    /// the block is made all the same and hands nothing over.
+    /// Every lot and building is taken from budget, which the cell shares
+    /// among its blocks (not owned; null: nothing is counted): once it has
+    /// no lot left the subdivision stops as at its own caps, once it has no
+    /// building left the remaining lots get none. The buildings' lists go
+    /// into arena, which must outlive them (null: an arena of the block's
+    /// own).
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
-               CellRandom& random, MeshBuilder* builder, GeometryArena* arena = nullptr);
+               CellRandom& random, MeshBuilder* builder, CellBudget* budget = nullptr,
+               GeometryArena* arena = nullptr);
     /// Deletes the buildings.
     virtual ~WorldBlock();
 
@@ -138,4 +144,5 @@ private:
     std::vector<MeshBuilder::IndexList> pavementIndices;
     std::vector<MeshBuilder::VertexList> pavementVertices;
     bool failed = false;
+    CellBudget* budget = nullptr;
 };
