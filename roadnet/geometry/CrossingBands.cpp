@@ -7,7 +7,7 @@
 
 namespace
 {
-bool isFinite(const Ogre::Vector2& p)
+bool isFiniteEnd(const Ogre::Vector2& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -30,7 +30,7 @@ void CrossingBands::clear()
 void CrossingBands::addEdge(const Ogre::Vector2& a, const Ogre::Vector2& b)
 {
     filed = false;
-    if (isFinite(a) && isFinite(b))
+    if (isFiniteEnd(a) && isFiniteEnd(b))
         edges.push_back({a, b});
     else
         loose.push_back({a, b});

@@ -17,7 +17,7 @@ static_assert(sizeof(float) == 4, "vertex lists hold 32-bit floats");
 namespace
 {
 /// Whether a kept buffer of size elements serves one of needed elements.
-bool fits(size_t size, size_t needed)
+bool bufferFits(size_t size, size_t needed)
 {
     return size >= needed && size / 2 <= needed;
 }
@@ -154,7 +154,7 @@ Ogre::HardwareVertexBufferSharedPtr MeshBuilder::vertexBuffer(size_t vertexSize,
     const size_t k = made.vertices.size();
     Ogre::HardwareVertexBufferSharedPtr buffer;
     if (kept && k < kept->vertices.size() && kept->vertices[k]->getVertexSize() == vertexSize &&
-        fits(kept->vertices[k]->getNumVertices(), vertexCount))
+        bufferFits(kept->vertices[k]->getNumVertices(), vertexCount))
         buffer = kept->vertices[k];
     else
         buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
@@ -169,7 +169,7 @@ Ogre::HardwareIndexBufferSharedPtr MeshBuilder::indexBuffer(Ogre::HardwareIndexB
     const size_t k = made.indices.size();
     Ogre::HardwareIndexBufferSharedPtr buffer;
     if (kept && k < kept->indices.size() && kept->indices[k]->getType() == type &&
-        fits(kept->indices[k]->getNumIndexes(), indexCount))
+        bufferFits(kept->indices[k]->getNumIndexes(), indexCount))
         buffer = kept->indices[k];
     else
         buffer = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(

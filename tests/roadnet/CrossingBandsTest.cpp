@@ -18,12 +18,12 @@ using Ogre::Vector2;
 
 namespace
 {
-bool everyEdge(const Vector2& p, const std::vector<Vector2>& outline)
+bool parityOfEveryEdge(const Vector2& p, const std::vector<Vector2>& outline)
 {
     return pointInPolygon(p, outline);
 }
 
-std::vector<Vector2> ground(const std::vector<Ogre::Vector3>& polygon)
+std::vector<Vector2> groundOutline(const std::vector<Ogre::Vector3>& polygon)
 {
     std::vector<Vector2> outline;
     for (const Ogre::Vector3& p : polygon)
@@ -33,7 +33,7 @@ std::vector<Vector2> ground(const std::vector<Ogre::Vector3>& polygon)
 
 /// Points to test against an outline: random ones in and around its box,
 /// its corners, and points at its corners' heights on either side.
-std::vector<Vector2> probes(const std::vector<Vector2>& outline, RandomPolygons& random)
+std::vector<Vector2> probePoints(const std::vector<Vector2>& outline, RandomPolygons& random)
 {
     std::vector<Vector2> points;
     for (int k = 0; k < 400; ++k)
@@ -47,7 +47,7 @@ std::vector<Vector2> probes(const std::vector<Vector2>& outline, RandomPolygons&
     return points;
 }
 
-void fileOutline(CrossingBands& bands, const std::vector<Vector2>& outline)
+void fileBandsOutline(CrossingBands& bands, const std::vector<Vector2>& outline)
 {
     bands.clear();
     for (size_t i = 0; i < outline.size(); ++i)
@@ -66,16 +66,16 @@ TEST(CrossingBands, AnswersAsEveryEdgeOnRandomOutlines)
         const size_t n = size_t(3 + round * 7);
         std::vector<Vector2> outline;
         if (round % 3 == 0)
-            outline = ground(random.star(n, Vector2(0, 0), 50, 1000));
+            outline = groundOutline(random.star(n, Vector2(0, 0), 50, 1000));
         else if (round % 3 == 1)
-            outline = ground(random.cloud(n, 1000));
+            outline = groundOutline(random.cloud(n, 1000));
         else
             for (const Ogre::Vector3& p : random.star(n, Vector2(0, 0), 900, 1000))
                 outline.emplace_back(p.x, p.z * 0.001f);
-        fileOutline(bands, outline);
+        fileBandsOutline(bands, outline);
         ASSERT_TRUE(bands.isFiled());
-        for (const Vector2& p : probes(outline, random))
-            ASSERT_EQ(everyEdge(p, outline), bands.parity(p)) << "round " << round << " at " << p;
+        for (const Vector2& p : probePoints(outline, random))
+            ASSERT_EQ(parityOfEveryEdge(p, outline), bands.parity(p)) << "round " << round << " at " << p;
     }
 }
 
@@ -101,9 +101,9 @@ TEST(CrossingBands, EdgeCases)
     CrossingBands bands;
     for (const Case& c : cases)
     {
-        fileOutline(bands, c.outline);
+        fileBandsOutline(bands, c.outline);
         for (const Vector2& p : points)
-            EXPECT_EQ(everyEdge(p, c.outline), bands.parity(p)) << c.what << " at " << p;
+            EXPECT_EQ(parityOfEveryEdge(p, c.outline), bands.parity(p)) << c.what << " at " << p;
     }
     bands.clear();
     EXPECT_FALSE(bands.isFiled());
