@@ -3,7 +3,7 @@
 // window.
 #include "tests/windowed/ViewWindow.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/Tool.h"
 #include "world/WorldNode.h"
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         view().setTool(TOOL_VIEW);
-        view().setEditMode(0);
+        view().setEditMode(EditMode::View);
         ViewWindow::newDocument();
         // Roads straight ahead where the terrain lets them.
         RoadGenParams straight;
@@ -272,9 +272,9 @@ TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundar
     view().moveSelectedNode(Vector3(3650, 0, 4050));
     EXPECT_EQ(tip->getPosition2D(), Vector2(3650, 4050));
 
-    view().setViewMode(0);
+    view().setViewMode(ViewMode::Primary);
     EXPECT_EQ(cell->getDisplayMode(), 0);
-    view().setViewMode(2);
+    view().setViewMode(ViewMode::All);
     EXPECT_EQ(cell->getDisplayMode(), 2);
 }
 
@@ -307,15 +307,15 @@ TEST_F(ViewEditingTest, AnEditModeShowsOnlyItsOwnSelectionAndKeepsTheOthers)
     WorldNode* a = junction(3900, 3900);
     WorldRoad* road = view().createRoad(a, junction(4100, 3900));
     view().update();
-    view().setEditMode(3);
+    view().setEditMode(EditMode::Road);
     view().selectRoad(road);
     view().setHighlightedNode(a);
     EXPECT_EQ(material(road), "tz/Hilite/RedRoad");
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     EXPECT_EQ(material(road), "tz/Road");
     EXPECT_EQ(view().getSelectedRoad(), road);
     EXPECT_EQ(view().getHighlightedNode(), nullptr);
-    view().setEditMode(3);
+    view().setEditMode(EditMode::Road);
     EXPECT_EQ(material(road), "tz/Hilite/RedRoad");
 }
 
