@@ -65,7 +65,7 @@ run_instance()
   local instance=$1 count=$2 display=$3 run log
   for run in $(seq "$count"); do
     log="$out/instance$instance-run$run.log"
-    DISPLAY=":$display" ctest --test-dir "$build" -L e2e --output-on-failure >"$log" 2>&1
+    DISPLAY=":$display" VELLUMAR_TEST_KEEP="$out/instance$instance-run$run" ctest --test-dir "$build" -L e2e --output-on-failure >"$log" 2>&1
     sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) \.*[ *]*\([A-Za-z]*\).* \([0-9.]*\) sec$/\1 \2 \3/p' "$log" \
       >>"$out/results"
     grep -q "100% tests passed" "$log" && rm -f "$log"

@@ -135,7 +135,8 @@ WorldFrame::WorldFrame(wxWindow* parent)
       editor(NetworkEditor::World{plotGraph, roadGraph, nodes, roads, cells}, *this),
       reportingUpdateError(false),
       beingDestroyed(false),
-      renderWindowEvents(nullptr)
+      renderWindowEvents(nullptr),
+      repaintPending(false)
 {
     OgreAssert(!instance, "There is one 3D view");
     instance = this;
@@ -463,6 +464,12 @@ void WorldFrame::requestRepaint()
     Refresh(true);
 }
 
+void WorldFrame::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    repaintPending = true;
+    wxControl::Refresh(eraseBackground, rect);
+}
+
 wxSize WorldFrame::getViewSize() const
 {
     return GetSize();
@@ -488,6 +495,7 @@ void WorldFrame::resizeRenderWindow()
 
 void WorldFrame::OnPaint(wxPaintEvent&)
 {
+    repaintPending = false;
     wxPaintDC dc(this);
     update();
 }

@@ -158,6 +158,9 @@ public:
     void cameraMoved();
 
     void requestRepaint() override;
+    /// Also notes the repaint asked for: the input log's idle line waits
+    /// until it is done.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     wxSize getViewSize() const override;
     void setViewCursor(const wxCursor& cursor) override;
 
@@ -309,6 +312,7 @@ private:
     /// The render window as the toolkit sees it, to hear of its exposures.
     GdkWindow* renderWindowEvents;
     InputLog inputLog;
+    bool repaintPending;
 
     static WorldFrame* instance;
 

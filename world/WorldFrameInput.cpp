@@ -178,13 +178,18 @@ void WorldFrame::OnMouseWheel(wxMouseEvent& event)
     forwardToTool("OnMouseWheel", &Tool::OnMouseWheel, event);
 }
 
-// Once the handled events have drawn what they drew, the frames reach the X
-// server before the idle line says so.
+// The idle line follows the repaint the handled events asked for, and the
+// frames reach the X server before it.
 void WorldFrame::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
     if (!inputLog.isPending())
         return;
+    if (repaintPending && IsShownOnScreen())
+    {
+        event.RequestMore();
+        return;
+    }
     Display* display = nullptr;
     if (renderWindow)
         renderWindow->getCustomAttribute("XDISPLAY", &display);

@@ -18,9 +18,14 @@ cleanup()
 }
 trap cleanup EXIT
 
+# A failure keeps the whole engine log in the folder VELLUMAR_TEST_KEEP
+# names, if set.
 fail()
 {
   echo "FAIL: $*" >&2
+  if [ -n "${VELLUMAR_TEST_KEEP:-}" ] && [ -f "$logfile" ]; then
+    mkdir -p "$VELLUMAR_TEST_KEEP" && cp "$logfile" "$(mktemp "$VELLUMAR_TEST_KEEP/vellumar-XXXX.log")"
+  fi
   if [ -f "$logfile" ]; then
     echo "--- end of vellumar.log:" >&2
     tail -n 30 "$logfile" >&2
