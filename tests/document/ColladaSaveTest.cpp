@@ -94,6 +94,21 @@ TEST_F(ColladaSaveTest, WritesTheFileAndCopiesItsTexturesIntoTheFolderBesideIt)
     expectValidCollada(path);
 }
 
+TEST_F(ColladaSaveTest, OtherReadersFindTheImageOfEveryTexturedMaterial)
+{
+    const std::string path = inFolder("scene.dae");
+    ASSERT_TRUE(roadAndWall(path)->save());
+    const CheckResult check = checkDae(path);
+    if (check.toolMissing)
+        GTEST_SKIP() << "the COLLADA checker's packages are missing: " << check.output;
+    EXPECT_TRUE(check.passed) << check.output;
+    EXPECT_THAT(materialImages(path),
+                ElementsAre("assimp tz_Building1WRelief-material ./scene_textures/facade1.jpg",
+                            "assimp tz_Road-material ./scene_textures/road.jpg",
+                            "pycollada tz_Building1WRelief-material ./scene_textures/facade1.jpg",
+                            "pycollada tz_Road-material ./scene_textures/road.jpg"));
+}
+
 TEST_F(ColladaSaveTest, SavingAgainReplacesTheFileAndEveryTextureCopy)
 {
     const std::string path = inFolder("scene.dae");
