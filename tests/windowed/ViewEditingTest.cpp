@@ -278,20 +278,24 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
     EXPECT_LT(node->getPosition2D().distance(Vector2(ground.x, ground.z)), 0.5f);
 }
 
-TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheGroundUnderThePressToTheMouse)
+// The camera node moves by what separates the ground under the press from
+// the ground under the first move handled.
+TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromTheGroundUnderThePress)
 {
     view().setEditMode(2);
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(groundUnder(Vector3(4000, 0, 4000)));
-    Vector3 grabbed;
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(start), grabbed));
     const wxPoint end = start + wxPoint(40, 28);
+    Vector3 grabbed, reached;
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(start), grabbed));
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), reached));
+    const Vector3 before = view().getCameraNode()->getPosition();
     queueDrag(start, end, end, true);
     ViewWindow::settle();
 
-    Vector3 ground;
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), ground));
-    EXPECT_LT(Vector2(ground.x, ground.z).distance(Vector2(grabbed.x, grabbed.z)), 2.0f);
+    const Vector3 moved = view().getCameraNode()->getPosition() - before;
+    EXPECT_NEAR(moved.x, grabbed.x - reached.x, 0.01f);
+    EXPECT_NEAR(moved.z, grabbed.z - reached.z, 0.01f);
 }
 
 TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
