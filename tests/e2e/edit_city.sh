@@ -259,17 +259,15 @@ eventually "$patience" cell_gone || fail "the cell stays after its road went ($l
 
 # Move the camera with Control held: a left drag grabs the terrain under the
 # mouse at its press, and the grabbed point, with junction B beside it,
-# follows the mouse: five steps of (10, 7) pixels, as fast as the mouse goes;
-# the button comes up once the view has handled the last move.
+# follows the mouse: five steps of (10, 7) pixels, as fast as the mouse goes.
+# The toolkit holds the last move back until another event follows (the
+# release) or it draws its next frame: no waiting for that move alone.
 edit_mode node
 press_icon selnode top
 read -r gx gy <<<"$(echo $((bx + 20)) $((by + 20)))"
 hover "$gx" "$gy"
 xdotool keydown ctrl mousedown 1
-for step in 1 2 3 4; do xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step)); done
-mark_log
-xdotool mousemove $((gx + 50)) $((gy + 35))
-settle "$(mouse_event OnMotion $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the Control drag"
+for step in 1 2 3 4 5; do xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step)); done
 mark_log
 xdotool mouseup 1 keyup ctrl
 settle "$(mouse_event OnLeftUp $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the end of the Control drag"
