@@ -1,5 +1,6 @@
 // One square city cell of 1 km and of 4 km side generated completely (road
-// growth, blocks, lots, buildings, both meshes) with each preset; a grid of
+// growth, blocks, lots, buildings, both meshes) with each preset, and one of
+// 6 km with the costliest record the cell page accepts; a grid of
 // cells made through the editing operations and generated; and the last
 // edits of a large grid of roads made one by one with the cells in step. Each
 // on a flat terrain and then on the relief of the default heightmap.
@@ -8,6 +9,8 @@
 #include "roadnet/cell/Building.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "tests/world/EditedWorld.h"
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +33,33 @@ size_t secondaryRoadCount(const RoadGraph& graph)
     return count;
 }
 
-void cellBench(benchmark::State& state, unsigned preset, Real side, bool relief)
+/// The highest resident memory of the process so far, in megabytes.
+double peakMegabytes()
 {
-    cellbench::SquareCell square(preset, side, relief);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+/// The costliest record the cell page accepts (CellGenParams::canGenerate)
+/// of those tried on a 6 km cell: the Manhattan preset with segments of 1 m,
+/// the shortest snap radius and the smallest lots. (360 directions, or
+/// segments of 20 m with a snap radius of 8, cost less once the cell's work
+/// budget bounds them.)
+CellGenParams worstRecord()
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.segmentSize = 1.0f;
+    params.snapSize = CellGenParams::MIN_LENGTH;
+    params.lotWidth = CellGenParams::MIN_LENGTH;
+    params.lotDepth = CellGenParams::MIN_LENGTH;
+    return params;
+}
+
+void cellBench(benchmark::State& state, const CellGenParams& params, Real side, bool relief)
+{
+    cellbench::SquareCell square(CellGenParams::MANHATTAN, side, relief);
+    square.cell.setGenParams(params);
     unsigned buildings = 0;
     for (auto _ : state)
     {
@@ -42,6 +69,7 @@ void cellBench(benchmark::State& state, unsigned preset, Real side, bool relief)
     }
     state.counters["roads"] = double(secondaryRoadCount(square.cell.getGraph()));
     state.counters["buildings"] = double(buildings);
+    state.counters["peakMB"] = peakMegabytes();
 }
 
 /// The flat terrain or the default document's, as the 3D view asks them,
@@ -162,9 +190,14 @@ void registerAll()
             for (const int side : {1000, 4000})
             {
                 const std::string name = cellbench::caseName(preset, side, relief);
-                benchmark::RegisterBenchmark(name.c_str(), cellBench, preset, Real(side), relief)
+                benchmark::RegisterBenchmark(name.c_str(), cellBench, WorldCell::presetGenParams(preset),
+                                             Real(side), relief)
                     ->Unit(benchmark::kMillisecond);
             }
+    // Bounded by the cell's work budget; run it alone to read its peak memory.
+    benchmark::RegisterBenchmark("Cell/Worst/6000", cellBench, worstRecord(), 6000.0f, false)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (const bool relief : {false, true})
     {
         const std::string terrain = relief ? "/relief" : "/flat";

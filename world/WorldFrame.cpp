@@ -1,5 +1,6 @@
 #include "world/WorldFrame.h"
 
+#include "world/SoftwareRenderer.h"
 #include "world/TerrainHeight.h"
 #include "world/Tool.h"
 #include "world/ViewHost.h"
@@ -11,7 +12,12 @@
 #include "roadnet/scene/SceneHost.h"
 #include "roadnet/geometry/Normalise.h"
 
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreOverlaySystem.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderSystemCapabilities.h>
+#include <OgreRoot.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
@@ -216,8 +222,7 @@ void WorldFrame::initialise()
     createViewport();
 
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
-    Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
-    Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(4);
+    setTextureFiltering();
     Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
     if (!resources.resourceGroupExists(customGroup))
         resources.createResourceGroup(customGroup);
@@ -228,6 +233,24 @@ void WorldFrame::initialise()
     viewMode = 2;
     editMode = 0;
     currentTool = 0;
+}
+
+void WorldFrame::setTextureFiltering()
+{
+    const std::string device = Ogre::Root::getSingleton().getRenderSystem()->getCapabilities()->getDeviceName();
+    softwareFiltering = isSoftwareRenderer(device);
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (!softwareFiltering)
+    {
+        materials.setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
+        materials.setDefaultAnisotropy(4);
+        return;
+    }
+    // Anisotropic filtering in software can take minutes for one frame.
+    materials.setDefaultTextureFiltering(Ogre::TFO_TRILINEAR);
+    materials.setDefaultAnisotropy(1);
+    Ogre::LogManager::getSingleton().logMessage("Software renderer " + device
+                                                + ": textures are filtered trilinearly, without anisotropy.");
 }
 
 void WorldFrame::watchExposures()

@@ -197,6 +197,10 @@ public:
     void abandonDocument();
 
     bool isDocumentOpen() const { return documentOpen; }
+    /// Whether the render system is a software rasterizer (isSoftwareRenderer
+    /// of its device name), for which initialise set trilinear texture
+    /// filtering without anisotropy instead of anisotropic filtering of 4.
+    bool usesSoftwareFiltering() const { return softwareFiltering; }
     int getEditMode() const { return editMode; }
     int getViewMode() const override { return viewMode; }
     int getCurrentTool() const { return currentTool; }
@@ -223,6 +227,9 @@ private:
     void resizeRenderWindow();
     /// Repaints this control whenever part of the render window is uncovered.
     void watchExposures();
+    /// The default texture filtering for the render system's device (see
+    /// usesSoftwareFiltering); a software rasterizer is logged.
+    void setTextureFiltering();
     /// The update steps; raises what a failing step raises.
     void runUpdate();
     /// Forgets the highlighted and selected objects without telling them.
@@ -294,6 +301,7 @@ private:
     std::vector<WorldRoad*> roads;
     std::vector<WorldCell*> cells;
     MaterialSet* materialSet;
+    bool softwareFiltering = false;
     WorldNode* highlightedNode;
     WorldRoad* highlightedRoad;
     WorldCell* highlightedCell;
