@@ -13,6 +13,7 @@
 #include <OgreSubEntity.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -83,6 +84,22 @@ protected:
     }
 
     static size_t count(WorldNode* node) { return boost::out_degree(node->getRoadGraphVertex(), view().getRoadGraph()); }
+
+    /// Queues a left drag for the view (press, one move, release), with
+    /// Control held or not, as the toolkit queues the events that come
+    /// while a frame renders.
+    static void queueDrag(const wxPoint& press, const wxPoint& move, const wxPoint& release, bool control)
+    {
+        const std::pair<wxEventType, wxPoint> steps[] = {
+            {wxEVT_LEFT_DOWN, press}, {wxEVT_MOTION, move}, {wxEVT_LEFT_UP, release}};
+        for (const auto& [type, pixel] : steps)
+        {
+            wxMouseEvent event = ViewWindow::mouseAt(pixel, type);
+            event.SetLeftDown(type != wxEVT_LEFT_UP);
+            event.SetControlDown(control);
+            view().GetEventHandler()->AddPendingEvent(event);
+        }
+    }
 };
 
 TEST_F(ViewEditingTest, PickingFindsTheTerrainAndTheJunctionNearestToIt)
@@ -241,6 +258,44 @@ TEST_F(ViewEditingTest, AMovedJunctionKeepsClearOfOtherJunctionsAndRoads)
     view().createRoad(moved, other);
     view().moveSelectedNode(Vector3(3900, 0, 3700));
     EXPECT_EQ(moved->getPosition2D(), Vector2(3950, 3950));
+}
+
+// Behind a slow frame the events of a fast drag queue up and are handled in
+// one go, the toolkit merging the moves: here the press, one move of 8 pixels
+// and the release 47 pixels on.
+TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCameUp)
+{
+    WorldNode* node = junction(4000, 4000);
+    view().setEditMode(2);
+    view().setTool(TOOL_SELECT_NODE);
+    const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
+    const wxPoint end = start + wxPoint(47, 30);
+    queueDrag(start, start + wxPoint(8, 5), end, false);
+    ViewWindow::settle();
+
+    Vector3 ground;
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), ground));
+    EXPECT_LT(node->getPosition2D().distance(Vector2(ground.x, ground.z)), 0.5f);
+}
+
+// The camera node moves by what separates the ground under the press from
+// the ground under the first move handled.
+TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromTheGroundUnderThePress)
+{
+    view().setEditMode(2);
+    view().setTool(TOOL_SELECT_NODE);
+    const wxPoint start = ViewWindow::pixelOf(groundUnder(Vector3(4000, 0, 4000)));
+    const wxPoint end = start + wxPoint(40, 28);
+    Vector3 grabbed, reached;
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(start), grabbed));
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), reached));
+    const Vector3 before = view().getCameraNode()->getPosition();
+    queueDrag(start, end, end, true);
+    ViewWindow::settle();
+
+    const Vector3 moved = view().getCameraNode()->getPosition() - before;
+    EXPECT_NEAR(moved.x, grabbed.x - reached.x, 0.01f);
+    EXPECT_NEAR(moved.z, grabbed.z - reached.z, 0.01f);
 }
 
 TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
