@@ -76,6 +76,24 @@ void LotRing::release()
 {
     head = nullptr;
     count = 0;
+    forgetLongest();
+}
+
+void LotRing::forgetLongest()
+{
+    longest[0].known = false;
+    longest[1].known = false;
+}
+
+void LotRing::consider(Node* node, Longest (&found)[2])
+{
+    Longest& entry = found[node->roadFacing ? 1 : 0];
+    const Ogre::Real length2 = groundStep(node->point, node->next->point).squaredLength();
+    if (length2 > entry.lengthSquared)
+    {
+        entry.node = node;
+        entry.lengthSquared = length2;
+    }
 }
 
 LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
@@ -88,6 +106,7 @@ LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
     at->next->prev = node;
     at->next = node;
     ++count;
+    forgetLongest();
     return node;
 }
 
@@ -114,6 +133,7 @@ void LotRing::gather()
     last->next = first;
     first->prev = last;
     head = first;
+    forgetLongest();
 }
 
 bool LotRing::hasRoadFacingEdge() const
@@ -129,21 +149,18 @@ bool LotRing::hasRoadFacingEdge() const
 
 LotRing::Node* LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
 {
-    Node* longest = nullptr;
-    lengthSquared = 0;
-    Node* node = head;
-    for (unsigned i = 0; i < count; ++i, node = node->next)
+    if (!longest[flag ? 1 : 0].known)
     {
-        if (node->roadFacing != flag)
-            continue;
-        const Ogre::Real length2 = groundStep(node->point, node->next->point).squaredLength();
-        if (length2 > lengthSquared)
-        {
-            longest = node;
-            lengthSquared = length2;
-        }
+        Longest found[2];
+        Node* node = head;
+        for (unsigned i = 0; i < count; ++i, node = node->next)
+            consider(node, found);
+        found[0].known = found[1].known = true;
+        longest[0] = found[0];
+        longest[1] = found[1];
     }
-    return longest;
+    lengthSquared = longest[flag ? 1 : 0].lengthSquared;
+    return longest[flag ? 1 : 0].node;
 }
 
 bool LotRing::compareCrossing(const Node* a, const Node* b)
@@ -322,6 +339,7 @@ void LotRing::bridge(Node* a, Node* b)
     a->roadFacing = false;
     b->roadFacing = false;
     count += 2;
+    forgetLongest();
 }
 
 std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings)
@@ -336,12 +354,15 @@ std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings
         unsigned length = 0;
         Node* node = start;
         bool complete = false;
+        // The piece's longest edges, found on the way round.
+        Longest found[2];
         // Every node lies on exactly one loop, so the walk comes back to its
         // start within count steps; the bound only keeps a broken ring finite.
         while (length < count)
         {
             node->d = 1;
             ++length;
+            consider(node, found);
             node = node->next;
             if (node == start)
             {
@@ -352,7 +373,13 @@ std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings
                 break;
         }
         if (complete)
-            pieces.push_back(new LotRing(*this, start, length));
+        {
+            LotRing* piece = new LotRing(*this, start, length);
+            found[0].known = found[1].known = true;
+            piece->longest[0] = found[0];
+            piece->longest[1] = found[1];
+            pieces.push_back(piece);
+        }
     }
     return pieces;
 }

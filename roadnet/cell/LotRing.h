@@ -63,7 +63,9 @@ public:
     /// The start node of the longest edge (ground length) whose flag equals
     /// flag, walking from head and keeping the first of equal edges; its
     /// squared ground length in lengthSquared. Null and 0 when no such edge is
-    /// longer than 0 (an edge of a non-finite length never wins).
+    /// longer than 0 (an edge of a non-finite length never wins). Kept from
+    /// call to call while the ring is unchanged; a piece of a split has it
+    /// from the walk that collected it.
     Node* getLongestEdge(bool flag, Ogre::Real& lengthSquared) const;
 
     /// The pieces of the ring on either side of the line through a and b (the
@@ -129,7 +131,22 @@ private:
     void bridge(Node* a, Node* b);
     std::vector<LotRing*> collectPieces(const std::vector<Node*>& crossings);
 
+    /// The longest edge of one flag, once known.
+    struct Longest
+    {
+        Node* node = nullptr;
+        Ogre::Real lengthSquared = 0;
+        bool known = false;
+    };
+
+    /// Takes a node's edge into the longest edges being found, walking from head.
+    static void consider(Node* node, Longest (&longest)[2]);
+    /// The ring changed: its longest edges are to be found again.
+    void forgetLongest();
+
     std::shared_ptr<NodePool> pool;
     Node* head = nullptr;
     unsigned count = 0;
+    /// By flag: [0] the edges along no road, [1] the road-facing ones.
+    mutable Longest longest[2];
 };

@@ -1,7 +1,9 @@
 #include "roadnet/scene/GeometryArena.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
+#include <new>
 
 namespace
 {
@@ -54,7 +56,17 @@ T* GeometryArena::Chunks<T>::take(std::size_t count)
     if (current == chunks.size())
     {
         const std::size_t size = std::max(count, chunkSize);
-        chunks.push_back(Chunk{std::unique_ptr<T[]>(new T[size]), size});
+        // Whole huge pages, aligned to them, for a large chunk.
+        const std::size_t bytes = size * sizeof(T);
+        const bool huge = bytes >= HUGE_PAGE_BYTES;
+        const std::size_t alignment = huge ? HUGE_PAGE_BYTES : alignof(std::max_align_t);
+        const std::size_t allocated = (bytes + alignment - 1) / alignment * alignment;
+        void* memory = std::aligned_alloc(alignment, allocated);
+        if (!memory)
+            throw std::bad_alloc();
+        if (huge)
+            adviseHugePages(memory, allocated);
+        chunks.push_back(Chunk{std::unique_ptr<T, Free>(static_cast<T*>(memory)), allocated / sizeof(T)});
     }
     T* list = chunks[current].values.get() + used;
     used += count;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "roadnet/scene/HugePages.h"
+
 #include <OgrePlatform.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,8 +21,9 @@
 class GeometryArena
 {
 public:
-    /// Chunks of at least this many bytes per kind of list.
-    explicit GeometryArena(std::size_t chunkBytes = 1 << 20);
+    /// Chunks of at least this many bytes per kind of list; chunks of huge
+    /// pages or more are laid on huge pages (adviseHugePages).
+    explicit GeometryArena(std::size_t chunkBytes = HUGE_PAGE_BYTES);
 
     GeometryArena(const GeometryArena&) = delete;
     GeometryArena& operator=(const GeometryArena&) = delete;
@@ -48,9 +52,13 @@ private:
         void reset();
 
     private:
+        struct Free
+        {
+            void operator()(T* values) const { std::free(values); }
+        };
         struct Chunk
         {
-            std::unique_ptr<T[]> values;
+            std::unique_ptr<T, Free> values;
             std::size_t size;
         };
         std::size_t chunkSize;

@@ -1,6 +1,7 @@
 #include "roadnet/scene/MeshBuilder.h"
 
 #include "roadnet/geometry/Normalise.h"
+#include "roadnet/scene/HugePages.h"
 
 #include <OgreHardwareBufferManager.h>
 #include <OgreLogManager.h>
@@ -210,6 +211,8 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
     Ogre::HardwareVertexBufferSharedPtr vertices = vertexBuffer(vertexSize, vertexCount);
     float* vertexOut =
         static_cast<float*>(vertices->lock(0, vertexCount * vertexSize, Ogre::HardwareBuffer::HBL_DISCARD));
+    // A large new buffer is written once, from end to end.
+    adviseHugePages(vertexOut, vertexCount * vertexSize);
 
     // 16-bit indices address 65,536 vertices; a larger sub-mesh takes 32-bit ones.
     const bool wide = vertexCount > size_t(std::numeric_limits<Ogre::uint16>::max()) + 1;
