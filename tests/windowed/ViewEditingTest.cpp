@@ -243,6 +243,29 @@ TEST_F(ViewEditingTest, AMovedJunctionKeepsClearOfOtherJunctionsAndRoads)
     EXPECT_EQ(moved->getPosition2D(), Vector2(3950, 3950));
 }
 
+TEST_F(ViewEditingTest, DraggingAJunctionWithoutRoadsMarksTheDocument)
+{
+    view().setEditMode(2);
+    view().setTool(TOOL_SELECT_NODE);
+    WorldNode* lone = junction(4000, 4000);
+    ViewWindow::window()->setModified(false);
+
+    wxMouseEvent press = mouseOver(lone->getPosition3D());
+    press.SetEventType(wxEVT_LEFT_DOWN);
+    press.m_leftDown = true;
+    ViewWindow::send(press);
+    ASSERT_EQ(view().getSelectedNode(), lone);
+    wxMouseEvent drag = mouseOver(Vector3(4060, lone->getPosition3D().y, 4000));
+    drag.m_leftDown = true;
+    ViewWindow::send(drag);
+    wxMouseEvent release = mouseOver(Vector3(4060, lone->getPosition3D().y, 4000));
+    release.SetEventType(wxEVT_LEFT_UP);
+    ViewWindow::send(release);
+
+    EXPECT_GT(lone->getPosition2D().x, 4030.0f) << "the junction followed the mouse";
+    EXPECT_TRUE(modified());
+}
+
 TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
 {
     // The boundary plotted as the program plots it, for the cell it grows.
