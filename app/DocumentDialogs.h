@@ -18,8 +18,9 @@ extern std::function<int(const wxString& text, const wxString& caption, long sty
     showDocumentMessage;
 
 /// A file selector without parent, default folder, file name or extension:
-/// the message, the wildcard filter and the toolkit's flags (wxFD_OPEN or
-/// wxFD_SAVE). Returns the chosen path, empty when the user cancelled.
+/// the message, the wildcard filter and the toolkit's flags (wxFD_OPEN, or
+/// wxFD_SAVE | wxFD_OVERWRITE_PROMPT to ask before replacing a file).
+/// Returns the chosen path, empty when the user cancelled.
 extern std::function<wxString(const wxString& message, const wxString& wildcard, int flags)> selectDocumentFile;
 
 /// The default of showDocumentMessage: the toolkit's message box.

@@ -61,10 +61,12 @@ public:
     /// open, changes nothing and returns false.
     bool saveDocument(const wxString& path);
     /// Exports the scene as COLLADA to path, with its textures beside it;
-    /// false after a failure, or with no document open. The path, the title
-    /// and the modified flag do not change.
+    /// false after a failure, with no document open, or when path is the
+    /// open document's own file (which is then left alone). The path, the
+    /// title and the modified flag do not change.
     bool exportDocument(const wxString& path);
-    /// Asks for a file and saves to it; false when cancelled or failed.
+    /// Asks for a file (the selector asks before replacing one that exists)
+    /// and saves to it; false when cancelled or failed.
     bool saveDocumentAs();
     /// Saves to the known file, or asks for one. True without writing when the
     /// world is not modified and has been opened or saved before.

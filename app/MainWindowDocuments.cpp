@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/NarrowPath.h"
 #include "document/ColladaDoc.h"
+#include "document/SameFile.h"
 #include "document/WorldDocumentIO.h"
 #include "world/WorldFrame.h"
 
@@ -26,6 +27,9 @@ wxString exportFilter()
 {
     return _("COLLADA files (*.dae)|*.dae");
 }
+
+/// A save selector asks before it names a file that exists.
+const int saveFlags = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
 
 wxString saveErrorText()
 {
@@ -145,6 +149,14 @@ bool MainWindow::exportDocument(const wxString& path)
             error = _("No document is open.").ToStdString();
             return false;
         }
+        std::string document;
+        if (hasDocumentFile && narrowPath(documentPath, document) && !document.empty()
+            && isSameFile(narrow, document))
+        {
+            error = _("The export would replace the open document itself; please choose another file for it.")
+                        .ToStdString();
+            return false;
+        }
         ColladaDoc doc(narrow);
         worldFrame->exportScene(&doc);
         if (doc.save())
@@ -156,7 +168,7 @@ bool MainWindow::exportDocument(const wxString& path)
 
 bool MainWindow::saveDocumentAs()
 {
-    const wxString path = selectDocumentFile(_("Choose a file to save"), worldDocumentFilter(), wxFD_SAVE);
+    const wxString path = selectDocumentFile(_("Choose a file to save"), worldDocumentFilter(), saveFlags);
     if (path.empty())
         return false;
     return saveDocument(path);
@@ -234,7 +246,7 @@ void MainWindow::OnFileExport(wxCommandEvent&)
 {
     if (!worldFrame->isDocumentOpen())
         return;
-    const wxString path = selectDocumentFile(_("Choose a file to export"), exportFilter(), wxFD_SAVE);
+    const wxString path = selectDocumentFile(_("Choose a file to export"), exportFilter(), saveFlags);
     if (!path.empty())
         exportDocument(path);
 }

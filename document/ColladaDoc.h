@@ -122,7 +122,8 @@ private:
     /// time the name is met.
     std::string imageFor(const std::string& textureName);
     /// The effect of a pass, drawing the image imageId as its diffuse colour
-    /// (the pass's diffuse colour when empty); returns its id.
+    /// through a sampler of its own (the pass's diffuse colour when empty);
+    /// returns its id.
     std::string createEffect(const std::string& name, const Ogre::Pass& pass, const std::string& imageId,
                              Ogre::Real uScale, Ogre::Real vScale);
     static TiXmlElement* createColourParam(const char* name, const Ogre::ColourValue& colour);

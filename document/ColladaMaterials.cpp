@@ -83,13 +83,32 @@ Ogre::Real repeatOf(Ogre::Real scale)
     return std::isfinite(repeat) && repeat != 0 ? repeat : 1;
 }
 
-/// The diffuse parameter that draws the image imageId, repeated as the
-/// scales say.
-TiXmlElement* createTextureDiffuse(const std::string& imageId, Ogre::Real uScale, Ogre::Real vScale)
+/// Declares, in an effect's profile, the surface made of the image imageId
+/// and the sampler that reads it; returns the sampler's sid, which the
+/// effect's texture names (COLLADA 1.4.1 textures name a sampler, never an
+/// image).
+std::string declareSampler(TiXmlElement* profile, const std::string& imageId)
+{
+    const std::string surfaceSid = imageId + "-surface";
+    const std::string samplerSid = imageId + "-sampler";
+    TiXmlElement* surfaceParam = appendChildElement(profile, "newparam");
+    surfaceParam->SetAttribute("sid", surfaceSid);
+    TiXmlElement* surface = appendChildElement(surfaceParam, "surface");
+    surface->SetAttribute("type", "2D");
+    appendTextElement(surface, "init_from", imageId);
+    TiXmlElement* samplerParam = appendChildElement(profile, "newparam");
+    samplerParam->SetAttribute("sid", samplerSid);
+    appendTextElement(appendChildElement(samplerParam, "sampler2D"), "source", surfaceSid);
+    return samplerSid;
+}
+
+/// The diffuse parameter that draws through the sampler samplerSid, repeated
+/// as the scales say.
+TiXmlElement* createTextureDiffuse(const std::string& samplerSid, Ogre::Real uScale, Ogre::Real vScale)
 {
     TiXmlElement* diffuse = new TiXmlElement("diffuse");
     TiXmlElement* texture = appendChildElement(diffuse, "texture");
-    texture->SetAttribute("texture", imageId);
+    texture->SetAttribute("texture", samplerSid);
     texture->SetAttribute("texcoord", "CHANNEL0");
     TiXmlElement* extra = appendChildElement(texture, "extra");
     TiXmlElement* maya = appendChildElement(extra, "technique");
@@ -176,13 +195,15 @@ std::string ColladaDoc::createEffect(const std::string& name, const Ogre::Pass& 
     TiXmlElement* effect = appendChildElement(effectLibrary, "effect");
     effect->SetAttribute("id", effectId);
     effect->SetAttribute("name", effectId);
-    TiXmlElement* technique = appendChildElement(appendChildElement(effect, "profile_COMMON"), "technique");
+    TiXmlElement* profile = appendChildElement(effect, "profile_COMMON");
+    const std::string samplerSid = imageId.empty() ? std::string() : declareSampler(profile, imageId);
+    TiXmlElement* technique = appendChildElement(profile, "technique");
     technique->SetAttribute("sid", "standard");
     TiXmlElement* phong = appendChildElement(technique, "phong");
     phong->LinkEndChild(createColourParam("emission", pass.getSelfIllumination()));
     phong->LinkEndChild(createColourParam("ambient", pass.getAmbient()));
     phong->LinkEndChild(imageId.empty() ? createColourParam("diffuse", pass.getDiffuse())
-                                        : createTextureDiffuse(imageId, uScale, vScale));
+                                        : createTextureDiffuse(samplerSid, uScale, vScale));
     phong->LinkEndChild(createColourParam("specular", pass.getSpecular()));
     phong->LinkEndChild(createFloatParam("shininess", pass.getShininess()));
     phong->LinkEndChild(createColourParam("reflective", Ogre::ColourValue::Black));

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -18,6 +20,47 @@ namespace
         ::unlink(temporary.c_str());
     OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, path + ": " + what + " (" + reason + ")",
                 "replaceFile");
+}
+
+/// The file that writing to path replaces: path itself or, when path is a
+/// symbolic link, the file at the end of its chain of links (which need not
+/// exist yet).
+std::string linkTarget(const std::string& path)
+{
+    // As many links as the system itself follows in one path.
+    const int maxLinks = 40;
+    std::filesystem::path current = path;
+    for (int link = 0; link < maxLinks; ++link)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)))
+            return current.string();
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error)
+        {
+            errno = error.value();
+            fail(current.string(), "is a symbolic link that cannot be read");
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    errno = ELOOP;
+    fail(path, "leads through too many symbolic links");
+}
+
+/// Gives the new file the permissions of the file it replaces, when there is
+/// one.
+void keepMode(int descriptor, const std::string& path, const std::string& temporary)
+{
+    struct stat replaced;
+    if (::stat(path.c_str(), &replaced) != 0)
+        return;
+    if (::fchmod(descriptor, replaced.st_mode & 07777) != 0)
+    {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        fail(temporary, "cannot take the permissions of the file it replaces", temporary);
+    }
 }
 
 /// Creates a new file beside path, refusing to open one that exists;
@@ -49,10 +92,12 @@ void fill(std::FILE* file, const std::string& temporary, const std::function<voi
 }
 } // namespace
 
-void replaceFile(const std::string& path, const std::function<void(std::FILE*)>& write)
+void replaceFile(const std::string& link, const std::function<void(std::FILE*)>& write)
 {
+    const std::string path = linkTarget(link);
     int descriptor = -1;
     const std::string temporary = createBeside(path, descriptor);
+    keepMode(descriptor, path, temporary);
     std::FILE* file = ::fdopen(descriptor, "wb");
     if (!file)
     {

@@ -1,17 +1,22 @@
 #include "document/WorldDocumentIO.h"
 
+#include "document/AcceptedTerrainValues.h"
 #include "document/BuildWorld.h"
+#include "document/CopyBeside.h"
 #include "document/ViewRecord.h"
+#include "document/XmlCharacters.h"
 #include "document/WorldDocumentReader.h"
 #include "document/WorldDocumentWriter.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/WorldFrame.h"
 #include "world/WorldRoad.h"
+#include "world/properties/Validators.h"
 
 #include <OgreException.h>
 #include <OgreLogManager.h>
 
 #include <exception>
+#include <filesystem>
 
 namespace
 {
@@ -19,6 +24,44 @@ void logLine(const std::string& line)
 {
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
         log->logMessage(line);
+}
+
+/// The absolute form of a document path: the folder that image names
+/// relative to the document start from.
+std::string absoluteDocumentPath(const std::string& path)
+{
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+/// Every terrain image outside the document's folder is copied beside the
+/// document, which then names the copy: a world document names only images
+/// beside it or among the program's media.
+void copyImagesBeside(std::vector<WorldRecord::TerrainGroup>& terrain, const std::string& documentPath)
+{
+    for (WorldRecord::TerrainGroup& group : terrain)
+        for (WorldRecord::TerrainValue& value : group.values)
+            if (isImagePath(value.value))
+            {
+                const std::string copy = copyBesideDocument(value.value, documentPath);
+                logLine("The terrain image " + value.value + " (" + value.name
+                        + ") lies outside the document's folder: the document names its copy " + copy + ".");
+                value.value = copy;
+            }
+}
+
+/// Says which labels the document cannot hold as they are (xmlSafeText
+/// changes them), and what it holds instead.
+void logChangedLabels(const WorldRecord& world)
+{
+    for (const WorldRecord::Junction& junction : world.junctions)
+    {
+        const std::string saved = xmlSafeText(junction.label);
+        if (saved != junction.label)
+            logLine("The label of the junction at " + std::to_string(junction.position.x) + ", "
+                    + std::to_string(junction.position.y)
+                    + " holds characters a world document cannot hold (XML 1.0 in UTF-8); it is saved as '"
+                    + saved + "'.");
+    }
 }
 
 /// Builds the checked record; false, with the view left without a document,
@@ -54,9 +97,12 @@ bool openWorldDocument(WorldFrame& view, const std::string& path, std::string& e
         error = reader.getError();
         return false;
     }
-    for (const std::string& warning : reader.getWarnings())
+    std::vector<std::string> warnings = reader.getWarnings();
+    if (!acceptTerrainValues(view.getTerrain(), world.terrain, warnings, error))
+        return false;
+    for (const std::string& warning : warnings)
         logLine(warning);
-    return build(view, world, path, error);
+    return build(view, world, absoluteDocumentPath(path), error);
 }
 
 bool saveWorldDocument(WorldFrame& view, const std::string& path, std::string& error)
@@ -66,5 +112,17 @@ bool saveWorldDocument(WorldFrame& view, const std::string& path, std::string& e
         error = "There is no open document to save.";
         return false;
     }
-    return saveWorldDocument(path, viewRecord(view, path), error);
+    const std::string absolute = absoluteDocumentPath(path);
+    WorldRecord world = viewRecord(view, absolute);
+    logChangedLabels(world);
+    try
+    {
+        copyImagesBeside(world.terrain, absolute);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        error = "The world could not be saved: " + e.getDescription();
+        return false;
+    }
+    return saveWorldDocument(path, world, error);
 }

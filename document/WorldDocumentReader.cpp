@@ -2,6 +2,7 @@
 
 #include "document/DocumentValues.h"
 #include "document/TerrainValueCheck.h"
+#include "document/XmlCharacters.h"
 #include "document/XmlShape.h"
 #include "roadnet/geometry/Normalise.h"
 
@@ -143,9 +144,11 @@ bool WorldDocumentReader::readText(const std::string& text, const std::string& d
             checkXmlShape(body, {MAX_DEPTH, MAX_NODES, MAX_ATTRIBUTES, MAX_ELEMENT_ATTRIBUTES});
         if (!shape.empty())
             throw DocumentError(shape);
+        std::vector<std::string> characterWarnings;
+        const std::string readable = readableDocumentText(body, characterWarnings);
         // The legacy encoding reads byte by byte, as the shape check did.
         TiXmlDocument document;
-        document.Parse(body.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+        document.Parse(readable.c_str(), nullptr, TIXML_ENCODING_LEGACY);
         if (document.Error())
             throw DocumentError("The file is not a world document: " + std::string(document.ErrorDesc())
                                 + " (line " + std::to_string(document.ErrorRow()) + ").");
@@ -154,6 +157,7 @@ bool WorldDocumentReader::readText(const std::string& text, const std::string& d
             throw DocumentError("The file is not a world document: its root element is '"
                                 + (root ? root->ValueStr() : std::string()) + "', not 'WorldDocument'.");
         WorldRecord read;
+        warnings = characterWarnings;
         readRoot(*root, documentPath, read);
         world = std::move(read);
         return true;

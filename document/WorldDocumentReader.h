@@ -45,6 +45,10 @@ class TiXmlElement;
 /// refuses; the values stay as stored (so saving writes them again) and the
 /// cell grows nothing from them.
 ///
+/// Read as XML 1.0 in UTF-8 (readableDocumentText): a byte that is not UTF-8
+/// reads as a Latin-1 character and a character XML 1.0 cannot hold as
+/// U+FFFD, each changed line with a sentence in getWarnings.
+///
 /// Read leniently, as the format says: ids are compared as text; a missing
 /// camera, terrain, graph or cells element (or a camera whose id is not
 /// "edit_cam") leaves that part empty; an unreadable coordinate reads as 0

@@ -3,6 +3,7 @@
 #include "document/DocumentNumbers.h"
 #include "document/GenParamsXML.h"
 #include "document/ReplaceFile.h"
+#include "document/XmlCharacters.h"
 #include "document/XmlElements.h"
 
 #include <OgreException.h>
@@ -49,7 +50,7 @@ TiXmlElement* terrainToXML(const std::vector<WorldRecord::TerrainGroup>& terrain
     {
         TiXmlElement* groupElement = appendChildElement(element, group.name.c_str());
         for (const WorldRecord::TerrainValue& value : group.values)
-            appendChildElement(groupElement, value.name.c_str())->SetAttribute("value", value.value);
+            appendChildElement(groupElement, value.name.c_str())->SetAttribute("value", xmlSafeText(value.value));
     }
     return element;
 }
@@ -65,7 +66,7 @@ TiXmlElement* graphToXML(const WorldRecord& world)
         node->SetAttribute("id", junctionId(i));
         setReal(node, "x", world.junctions[i].position.x);
         setReal(node, "y", world.junctions[i].position.y);
-        node->SetAttribute("label", world.junctions[i].label);
+        node->SetAttribute("label", xmlSafeText(world.junctions[i].label));
     }
     for (const WorldRecord::Road& road : world.roads)
         graph->LinkEndChild(roadToXML(road));

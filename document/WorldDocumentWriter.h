@@ -10,7 +10,9 @@ class TiXmlElement;
 // indexes in the record, so every reference to a junction carries the same
 // decimal integer and no two junctions share one. Reals are written with six
 // decimals ("%f"), integers as "%d"; a real that is not finite is written as
-// 0. Nothing is checked: every value is written as the record holds it.
+// 0. Texts (labels, terrain values) are written through xmlSafeText, so that
+// the document is well-formed XML 1.0 whatever they hold; nothing else is
+// checked: every other value is written as the record holds it.
 
 /// The detached element WorldDocument of world, with its children camera,
 /// terrain, graph and cells; the caller owns it.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   libogre-1.12-dev
   libwxgtk3.2-dev libgtk-3-dev
   libtinyxml-dev

@@ -1,41 +1,99 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the headless and the
 # windowed tests of the normal build (windowed ones under Xvfb when there is
-# no display), then the headless tests again built with the sanitizers, then
-# the world document reader's fuzz target for a bounded time.
+# no display), the headless tests again built with the sanitizers, and the
+# world document reader's fuzz target for a bounded time.
+#
+# Once the normal build is done its tests run while the sanitizer and the
+# fuzz builds compile; each run writes its output to a log that is printed
+# when everything has ended, followed by a summary: the fuzz run's result,
+# then for each CTest run how many tests were skipped and why, and CTest's
+# own summary lines. Any failure fails the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
-
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=ON -DVELLUMAR_BENCH=OFF >/dev/null
-headless_targets=$(cd build-sanitize && cmake --build . --target help | sed -n 's/^\.\.\. \(\(roadnet\|document\|world\|tools\)_tests\)$/\1/p')
-cmake --build build-sanitize -j"$jobs" --target $headless_targets
+# Configures a build folder, with Ninja unless it was configured before.
+configure() {
+  local folder=$1
+  shift
+  local generator=(-G Ninja)
+  [ -e "$folder/CMakeCache.txt" ] && generator=()
+  cmake "${generator[@]}" -S . -B "$folder" "$@" >/dev/null
+}
 
 with_display() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
 }
 
-with_display ctest --test-dir build --output-on-failure -j"$jobs"
-# The engine's STBI codec frees what it got from malloc with delete[] when it
-# decodes grey images: a fault of the installed engine, not ours, so the
-# sanitizer is told not to stop on that mismatch.
-ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize -L headless --output-on-failure -j"$jobs"
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
 
-# The document reader's fuzz target, built with clang, starts from documents
-# the writer wrote and from the inputs kept in tests/data/document-fuzz, and
-# runs for FUZZ_SECONDS (60 by default). A finding is left in
-# build-fuzz/findings/: keep it in tests/data/document-fuzz once it is mended.
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMAR_FUZZ=ON \
-  -DVELLUMAR_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target document_fuzz document_fuzz_seeds
-rm -rf build-fuzz/seeds
-mkdir -p build-fuzz/seeds build-fuzz/corpus build-fuzz/findings
-build-fuzz/document_fuzz_seeds build-fuzz/seeds
-build-fuzz/document_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-  -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ \
-  build-fuzz/corpus build-fuzz/seeds tests/data/document-fuzz
+with_display ctest --test-dir build --output-on-failure -j"$jobs" --output-junit ctest.xml \
+  >build/ctest.log 2>&1 &
+normal_tests=$!
+
+# The sanitizer build, then the fuzz build (clang): the document reader's fuzz
+# target starts from documents the writer wrote and from the inputs kept in
+# tests/data/document-fuzz.
+build_the_others() {
+  configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=ON -DVELLUMAR_BENCH=OFF &&
+    cmake --build build-sanitize -j"$jobs" --target roadnet_tests document_tests world_tests tools_tests &&
+    configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMAR_FUZZ=ON \
+      -DVELLUMAR_BENCH=OFF -DBUILD_TESTING=OFF &&
+    cmake --build build-fuzz -j"$jobs" --target document_fuzz document_fuzz_seeds
+}
+others_built=0
+build_the_others || others_built=$?
+
+status=0
+if [ "$others_built" -eq 0 ]; then
+  # The engine's STBI codec frees what it got from malloc with delete[] when
+  # it decodes grey images: a fault of the installed engine, not ours, so the
+  # sanitizer is told not to stop on that mismatch.
+  ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize -L headless --output-on-failure -j"$jobs" --output-junit ctest.xml \
+    >build-sanitize/ctest.log 2>&1 &
+  sanitizer_tests=$!
+
+  # The fuzz run lasts FUZZ_SECONDS (60 by default). A finding is left in
+  # build-fuzz/findings/: keep it in tests/data/document-fuzz once it is mended.
+  rm -rf build-fuzz/seeds
+  mkdir -p build-fuzz/seeds build-fuzz/corpus build-fuzz/findings
+  fuzz_status=0
+  {
+    build-fuzz/document_fuzz_seeds build-fuzz/seeds &&
+      build-fuzz/document_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=16384 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ \
+        build-fuzz/corpus build-fuzz/seeds tests/data/document-fuzz
+  } >build-fuzz/fuzz.log 2>&1 || fuzz_status=$?
+  wait "$sanitizer_tests" || status=1
+  cat build-fuzz/fuzz.log
+  [ "$fuzz_status" -eq 0 ] || status=1
+else
+  status=1
+fi
+wait "$normal_tests" || status=1
+
+# The summary of a CTest run: its skipped tests and why, then CTest's own
+# closing lines (the count of passed and failed tests, and what did not run).
+ctest_summary() {
+  local title=$1 folder=$2
+  echo
+  echo "== $title"
+  [ -e "$folder/ctest.xml" ] && tools/ctest-skips "$folder/ctest.xml"
+  sed -n '/% tests passed, /,$p' "$folder/ctest.log"
+}
+
+[ "$others_built" -eq 0 ] && cat build-sanitize/ctest.log
+cat build/ctest.log
+echo
+if [ "$others_built" -ne 0 ]; then
+  echo "== The sanitizer or the fuzz build failed: their tests did not run"
+else
+  echo "== Fuzz run of the document reader: $([ "$fuzz_status" -eq 0 ] && echo passed || echo FAILED)"
+  ctest_summary "Tests of the sanitizer build" build-sanitize
+fi
+ctest_summary "Tests of the normal build" build
+exit "$status"

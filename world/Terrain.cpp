@@ -17,13 +17,15 @@
 #include <algorithm>
 #include <typeinfo>
 
-namespace
-{
+std::function<void(const std::string& text, const wxString& caption)> showTerrainError = showTerrainErrorBox;
 
-void showError(const std::string& text, const wxString& caption)
+void showTerrainErrorBox(const std::string& text, const wxString& caption)
 {
     wxMessageBox(wxString::FromUTF8(text.c_str()), caption, wxOK | wxICON_EXCLAMATION);
 }
+
+namespace
+{
 
 std::string configurationLine(const Property& property)
 {
@@ -72,7 +74,7 @@ void Terrain::create(Ogre::SceneManager* sceneManager)
     std::string text;
     if (!buildConfiguration(text))
     {
-        showError(heightmapLoadMessage(), _("Heightmap image load error"));
+        showTerrainError(heightmapLoadMessage(), _("Heightmap image load error"));
         return;
     }
     Ogre::LogManager::getSingleton().logMessage(text, Ogre::LML_NORMAL);
@@ -85,15 +87,17 @@ void Terrain::create(Ogre::SceneManager* sceneManager)
     }
     catch (const Ogre::Exception& e)
     {
-        showError(e.getDescription(), _("Terrain load error!"));
+        showTerrainError(e.getDescription(), _("Terrain load error!"));
     }
 }
 
 bool Terrain::buildConfiguration(std::string& text) const
 {
-    Ogre::Image heightmap;
+    // The page size comes from the image's header; the terrain decodes the
+    // image itself.
+    unsigned width = 0, height = 0;
     std::string reason;
-    if (!loadWorldImage(heightmap, heightmapImage->getValue(), reason))
+    if (readHeightmapSize(heightmapImage->getValue(), width, height, reason) != HeightmapSize::Read)
         return false;
 
     std::string configuration = "PageSource=Heightmap\n";
@@ -108,13 +112,17 @@ bool Terrain::buildConfiguration(std::string& text) const
         for (const Property* member : static_cast<const PropertyList*>(child)->getProperties())
             configuration += configurationLine(*member);
     }
-    const auto pageSize = std::min(heightmap.getHeight(), heightmap.getWidth());
+    const auto pageSize = std::min(height, width);
     text = configuration + "PageSize=" + std::to_string(pageSize) + "\n";
     return true;
 }
 
 std::string Terrain::heightmapLoadMessage() const
 {
+    unsigned width = 0, height = 0;
+    std::string reason;
+    if (readHeightmapSize(heightmapImage->getValue(), width, height, reason) == HeightmapSize::TooLarge)
+        return reason + "\n\nPlease choose a smaller image in the Terrain Property Inspector.";
     return "Could not load the image: '" + heightmapImage->getValue()
         + "', specified by the 'Heightmap.image' property of the terrain."
         + "\n\nIf this file has been moved please correct the path in the Terrain Property Inspector.";

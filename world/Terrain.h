@@ -6,6 +6,9 @@
 #include "world/properties/ValidatorTexture.h"
 #include "world/properties/ValidatorTileSize.h"
 
+#include <wx/string.h>
+
+#include <functional>
 #include <string>
 
 class PropertyImage;
@@ -17,6 +20,16 @@ namespace Ogre
 {
 class SceneManager;
 }
+
+/// How the terrain tells the user that it cannot be built: the text and the
+/// caption ("Heightmap image load error", "Terrain load error!"). By default
+/// showTerrainErrorBox; a test puts a stand-in here to record the text, and
+/// restores the default afterwards. Never empty.
+extern std::function<void(const std::string& text, const wxString& caption)> showTerrainError;
+
+/// The default of showTerrainError: the toolkit's message box with an OK
+/// button and the exclamation icon.
+void showTerrainErrorBox(const std::string& text, const wxString& caption);
 
 /// The terrain's parameters as a tree of typed properties, and the terrain
 /// scene manager's world geometry built from them.
@@ -46,15 +59,18 @@ public:
     const PropertyList& getRoot() const { return root; }
 
     /// Builds the scene manager's world geometry from the current values.
-    /// Failures are shown to the user in message boxes.
+    /// Failures are shown to the user through showTerrainError.
     void create(Ogre::SceneManager* sceneManager);
 
     /// The configuration text for the terrain scene manager: a line
     /// "PageSource=Heightmap", one name=value line per property in tree
-    /// order and "PageSize=" with the heightmap's smaller side. False, with
-    /// `text` untouched, when the heightmap image cannot be loaded.
+    /// order and "PageSize=" with the heightmap's smaller side, read from the
+    /// image's header. False, with `text` untouched, when the heightmap's
+    /// header cannot be read or the image is larger than the terrain takes
+    /// (readHeightmapSize).
     bool buildConfiguration(std::string& text) const;
-    /// What the user is told when the heightmap image cannot be loaded.
+    /// What the user is told when buildConfiguration fails: that the image
+    /// is too large, or that it cannot be loaded.
     std::string heightmapLoadMessage() const;
 
     /// The page's extent along world x and z.

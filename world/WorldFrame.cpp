@@ -1,5 +1,6 @@
 #include "world/WorldFrame.h"
 
+#include "world/SoftwareRenderer.h"
 #include "world/TerrainHeight.h"
 #include "world/Tool.h"
 #include "world/ViewHost.h"
@@ -11,7 +12,12 @@
 #include "roadnet/scene/SceneHost.h"
 #include "roadnet/geometry/Normalise.h"
 
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreOverlaySystem.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderSystemCapabilities.h>
+#include <OgreRoot.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
@@ -104,6 +110,7 @@ wxBEGIN_EVENT_TABLE(WorldFrame, wxControl)
     EVT_PAINT(WorldFrame::OnPaint)
     EVT_SIZE(WorldFrame::OnSize)
     EVT_TIMER(timerId, WorldFrame::OnTimer)
+    EVT_IDLE(WorldFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
 // The view wants every key, arrows and page keys included, which GTK would
@@ -134,7 +141,8 @@ WorldFrame::WorldFrame(wxWindow* parent)
       editor(NetworkEditor::World{plotGraph, roadGraph, nodes, roads, cells}, *this),
       reportingUpdateError(false),
       beingDestroyed(false),
-      renderWindowEvents(nullptr)
+      renderWindowEvents(nullptr),
+      repaintPending(false)
 {
     OgreAssert(!instance, "There is one 3D view");
     instance = this;
@@ -214,8 +222,7 @@ void WorldFrame::initialise()
     createViewport();
 
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
-    Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
-    Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(4);
+    setTextureFiltering();
     Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
     if (!resources.resourceGroupExists(customGroup))
         resources.createResourceGroup(customGroup);
@@ -226,6 +233,24 @@ void WorldFrame::initialise()
     viewMode = 2;
     editMode = 0;
     currentTool = 0;
+}
+
+void WorldFrame::setTextureFiltering()
+{
+    const std::string device = Ogre::Root::getSingleton().getRenderSystem()->getCapabilities()->getDeviceName();
+    softwareFiltering = isSoftwareRenderer(device);
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (!softwareFiltering)
+    {
+        materials.setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
+        materials.setDefaultAnisotropy(4);
+        return;
+    }
+    // Anisotropic filtering in software can take minutes for one frame.
+    materials.setDefaultTextureFiltering(Ogre::TFO_TRILINEAR);
+    materials.setDefaultAnisotropy(1);
+    Ogre::LogManager::getSingleton().logMessage("Software renderer " + device
+                                                + ": textures are filtered trilinearly, without anisotropy.");
 }
 
 void WorldFrame::watchExposures()
@@ -462,6 +487,12 @@ void WorldFrame::requestRepaint()
     Refresh(true);
 }
 
+void WorldFrame::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    repaintPending = true;
+    wxControl::Refresh(eraseBackground, rect);
+}
+
 wxSize WorldFrame::getViewSize() const
 {
     return GetSize();
@@ -487,6 +518,7 @@ void WorldFrame::resizeRenderWindow()
 
 void WorldFrame::OnPaint(wxPaintEvent&)
 {
+    repaintPending = false;
     wxPaintDC dc(this);
     update();
 }

@@ -3,6 +3,7 @@
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/graph/TerrainQuery.h"
 #include "world/EditingHost.h"
+#include "world/InputLog.h"
 #include "world/NetworkEditor.h"
 #include "world/Stopwatch.h"
 #include "world/Terrain.h"
@@ -157,6 +158,9 @@ public:
     void cameraMoved();
 
     void requestRepaint() override;
+    /// Also notes the repaint asked for: the input log's idle line waits
+    /// until it is done.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     wxSize getViewSize() const override;
     void setViewCursor(const wxCursor& cursor) override;
 
@@ -193,6 +197,10 @@ public:
     void abandonDocument();
 
     bool isDocumentOpen() const { return documentOpen; }
+    /// Whether the render system is a software rasterizer (isSoftwareRenderer
+    /// of its device name), for which initialise set trilinear texture
+    /// filtering without anisotropy instead of anisotropic filtering of 4.
+    bool usesSoftwareFiltering() const { return softwareFiltering; }
     int getEditMode() const { return editMode; }
     int getViewMode() const override { return viewMode; }
     int getCurrentTool() const { return currentTool; }
@@ -219,6 +227,9 @@ private:
     void resizeRenderWindow();
     /// Repaints this control whenever part of the render window is uncovered.
     void watchExposures();
+    /// The default texture filtering for the render system's device (see
+    /// usesSoftwareFiltering); a software rasterizer is logged.
+    void setTextureFiltering();
     /// The update steps; raises what a failing step raises.
     void runUpdate();
     /// Forgets the highlighted and selected objects without telling them.
@@ -268,6 +279,7 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     Stopwatch cells2Stopwatch;
     wxTimer timer;
@@ -289,6 +301,7 @@ private:
     std::vector<WorldRoad*> roads;
     std::vector<WorldCell*> cells;
     MaterialSet* materialSet;
+    bool softwareFiltering = false;
     WorldNode* highlightedNode;
     WorldRoad* highlightedRoad;
     WorldCell* highlightedCell;
@@ -306,6 +319,8 @@ private:
     bool beingDestroyed;
     /// The render window as the toolkit sees it, to hear of its exposures.
     GdkWindow* renderWindowEvents;
+    InputLog inputLog;
+    bool repaintPending;
 
     static WorldFrame* instance;
 

@@ -2,7 +2,7 @@
 // key and focus event goes to the current tool. A press first gives the view
 // the keyboard focus, so keys reach it after any click into it. What a tool
 // lets out is caught and logged here: the toolkit's event loop would end the
-// program on it.
+// program on it. Tests may have each handled event logged (InputLog).
 #include "world/WorldFrame.h"
 
 #include "roadnet/cell/WorldCell.h"
@@ -10,8 +10,11 @@
 #include "world/WorldRoad.h"
 
 #include <OgreLogManager.h>
+#include <OgreStringConverter.h>
 
 #include <exception>
+
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -40,15 +43,33 @@ void guarded(const std::string& source, Call call)
     }
     Ogre::LogManager::getSingleton().logMessage(source + "() " + failure, Ogre::LML_NORMAL);
 }
+
+/// What the input log notes of an event besides its handler.
+std::string details(const wxMouseEvent& event)
+{
+    return " " + Ogre::StringConverter::toString(event.GetX()) + " " + Ogre::StringConverter::toString(event.GetY());
+}
+
+std::string details(const wxKeyEvent& event)
+{
+    return " " + Ogre::StringConverter::toString(event.GetKeyCode());
+}
+
+std::string details(const wxFocusEvent&)
+{
+    return "";
+}
 }
 
 template <typename Event>
 void WorldFrame::forwardToTool(const char* handler, void (Tool::*operation)(Event&), Event& event)
 {
-    if (!documentOpen || currentTool < 0 || size_t(currentTool) >= tools.size())
-        return;
-    Tool* tool = tools[size_t(currentTool)];
-    guarded(std::string("WorldFrame::") + handler, [&] { (tool->*operation)(event); });
+    if (documentOpen && currentTool >= 0 && size_t(currentTool) < tools.size())
+    {
+        Tool* tool = tools[size_t(currentTool)];
+        guarded(std::string("WorldFrame::") + handler, [&] { (tool->*operation)(event); });
+    }
+    inputLog.handled(handler, details(event));
 }
 
 void WorldFrame::switchCurrentTool(bool active)
@@ -96,9 +117,8 @@ void WorldFrame::takeFocus()
 
 void WorldFrame::OnChar(wxKeyEvent& event)
 {
-    if (!documentOpen)
-        return;
-    guarded("WorldFrame::OnChar", [&] { copyOrPasteParameters(event.GetKeyCode()); });
+    if (documentOpen)
+        guarded("WorldFrame::OnChar", [&] { copyOrPasteParameters(event.GetKeyCode()); });
     forwardToTool("OnChar", &Tool::OnChar, event);
 }
 
@@ -119,9 +139,8 @@ void WorldFrame::OnMotion(wxMouseEvent& event)
 
 void WorldFrame::OnLeftDown(wxMouseEvent& event)
 {
-    if (!documentOpen)
-        return;
-    takeFocus();
+    if (documentOpen)
+        takeFocus();
     forwardToTool("OnLeftDown", &Tool::OnLeftPressed, event);
 }
 
@@ -132,9 +151,8 @@ void WorldFrame::OnLeftUp(wxMouseEvent& event)
 
 void WorldFrame::OnMiddleDown(wxMouseEvent& event)
 {
-    if (!documentOpen)
-        return;
-    takeFocus();
+    if (documentOpen)
+        takeFocus();
     forwardToTool("OnMiddleDown", &Tool::OnMiddlePressed, event);
 }
 
@@ -145,9 +163,8 @@ void WorldFrame::OnMiddleUp(wxMouseEvent& event)
 
 void WorldFrame::OnRightDown(wxMouseEvent& event)
 {
-    if (!documentOpen)
-        return;
-    takeFocus();
+    if (documentOpen)
+        takeFocus();
     forwardToTool("OnRightDown", &Tool::OnRightPressed, event);
 }
 
@@ -159,4 +176,24 @@ void WorldFrame::OnRightUp(wxMouseEvent& event)
 void WorldFrame::OnMouseWheel(wxMouseEvent& event)
 {
     forwardToTool("OnMouseWheel", &Tool::OnMouseWheel, event);
+}
+
+// The idle line follows the repaint the handled events asked for, and the
+// frames reach the X server before it.
+void WorldFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!inputLog.isPending())
+        return;
+    if (repaintPending && IsShownOnScreen())
+    {
+        event.RequestMore();
+        return;
+    }
+    Display* display = nullptr;
+    if (renderWindow)
+        renderWindow->getCustomAttribute("XDISPLAY", &display);
+    if (display)
+        XSync(display, False);
+    inputLog.idle();
 }

@@ -1,6 +1,7 @@
 #include "app/tools/ToolNodeSelect.h"
 
 #include "world/ToolHost.h"
+#include "world/WorldNode.h"
 
 #include <wx/event.h>
 
@@ -22,9 +23,7 @@ void ToolNodeSelect::OnMouseMove(wxMouseEvent& event)
     }
     if (event.LeftIsDown())
     {
-        Ogre::Vector3 point;
-        if (dragging && view->pickTerrain(event, point))
-            view->moveSelectedNode(point);
+        dragTo(event);
         view->update();
     }
     else
@@ -46,8 +45,25 @@ void ToolNodeSelect::OnLeftPressed(wxMouseEvent& event)
     view->update();
 }
 
+// While a frame renders the toolkit merges or drops motion events, so the
+// last move seen may fall short of where the button came up.
 void ToolNodeSelect::OnLeftReleased(wxMouseEvent& event)
 {
+    if (!yieldToView(event) && dragging)
+    {
+        dragTo(event);
+        view->update();
+    }
     dragging = false;
     ToolEdit::OnLeftReleased(event);
+}
+
+void ToolNodeSelect::dragTo(const wxMouseEvent& event)
+{
+    Ogre::Vector3 point;
+    if (!dragging || !view->pickTerrain(event, point))
+        return;
+    const WorldNode* node = view->getSelectedNode();
+    if (node && node->getPosition2D() != Ogre::Vector2(point.x, point.z))
+        view->moveSelectedNode(point);
 }

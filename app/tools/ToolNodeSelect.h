@@ -6,7 +6,8 @@
 /// the junction within 50 units of the terrain point under the mouse, a left
 /// press selects it (or clears the selection), and moving on with the button
 /// held moves the selected junction to the terrain under the mouse, as long
-/// as that drag began with a press on the junction without Control.
+/// as that drag began with a press on the junction without Control; so does
+/// the release that ends the drag.
 class ToolNodeSelect : public ToolEdit
 {
 public:
@@ -14,7 +15,8 @@ public:
 
     void OnMouseMove(wxMouseEvent& event) override;
     void OnLeftPressed(wxMouseEvent& event) override;
-    /// Ends a drag, then navigates.
+    /// Ends a drag at the release's position (unless Control is held), then
+    /// navigates.
     void OnLeftReleased(wxMouseEvent& event) override;
     /// With Control held, also ends a drag and clears the junction highlight.
     bool yieldToView(const wxMouseEvent& event) override;
@@ -23,5 +25,9 @@ public:
     bool isDragging() const { return dragging; }
 
 private:
+    /// Moves the selected junction to the terrain under the mouse while a
+    /// drag goes on, unless it is there already (a move replots its roads).
+    void dragTo(const wxMouseEvent& event);
+
     bool dragging = false;
 };

@@ -82,7 +82,7 @@ void ToolView::deactivate()
     view->setViewCursor(cursors.arrow);
 }
 
-void ToolView::setNavigationMode(NavigationMode mode)
+void ToolView::setNavigationMode(NavigationMode mode, const wxMouseEvent& event)
 {
     if (mode == navigationMode)
         return;
@@ -95,7 +95,7 @@ void ToolView::setNavigationMode(NavigationMode mode)
         view->setViewCursor(cursors.rotate);
         break;
     case NAVIGATE_TRANSLATE:
-        grabbed = false;
+        grabbed = view->pickTerrain(event, grabPoint);
         view->setViewCursor(cursors.translate);
         break;
     case NAVIGATE_ZOOM:
@@ -107,33 +107,33 @@ void ToolView::setNavigationMode(NavigationMode mode)
 
 void ToolView::OnLeftPressed(wxMouseEvent& event)
 {
-    setNavigationMode(event.RightIsDown() ? middleMode : leftMode);
+    setNavigationMode(event.RightIsDown() ? middleMode : leftMode, event);
 }
 
-void ToolView::OnMiddlePressed(wxMouseEvent&)
+void ToolView::OnMiddlePressed(wxMouseEvent& event)
 {
-    setNavigationMode(middleMode);
+    setNavigationMode(middleMode, event);
 }
 
 void ToolView::OnRightPressed(wxMouseEvent& event)
 {
-    setNavigationMode(event.LeftIsDown() ? middleMode : rightMode);
+    setNavigationMode(event.LeftIsDown() ? middleMode : rightMode, event);
 }
 
 // The released button reads as up whatever the event says of it.
 void ToolView::OnLeftReleased(wxMouseEvent& event)
 {
-    setNavigationMode(event.RightIsDown() ? rightMode : event.MiddleIsDown() ? middleMode : NAVIGATE_NONE);
+    setNavigationMode(event.RightIsDown() ? rightMode : event.MiddleIsDown() ? middleMode : NAVIGATE_NONE, event);
 }
 
 void ToolView::OnMiddleReleased(wxMouseEvent& event)
 {
-    setNavigationMode(event.LeftIsDown() ? leftMode : event.RightIsDown() ? rightMode : NAVIGATE_NONE);
+    setNavigationMode(event.LeftIsDown() ? leftMode : event.RightIsDown() ? rightMode : NAVIGATE_NONE, event);
 }
 
 void ToolView::OnRightReleased(wxMouseEvent& event)
 {
-    setNavigationMode(event.LeftIsDown() ? leftMode : event.MiddleIsDown() ? middleMode : NAVIGATE_NONE);
+    setNavigationMode(event.LeftIsDown() ? leftMode : event.MiddleIsDown() ? middleMode : NAVIGATE_NONE, event);
 }
 
 ToolView::NavigationMode ToolView::modeOfButtonsHeld(const wxMouseEvent& event) const
@@ -151,7 +151,7 @@ void ToolView::OnMouseMove(wxMouseEvent& event)
 {
     deltaX = event.GetX() - lastX;
     deltaY = event.GetY() - lastY;
-    setNavigationMode(modeOfButtonsHeld(event));
+    setNavigationMode(modeOfButtonsHeld(event), event);
     switch (navigationMode)
     {
     case NAVIGATE_ROTATE:

@@ -12,7 +12,7 @@ class ToolHost;
 /// mouse to it while the Control key is held (yieldToView).
 ///
 /// Dragging with the left button translates the camera over the terrain (the
-/// terrain point grabbed follows the mouse), with the right button rotates it
+/// terrain point grabbed at the press follows the mouse), with the right button rotates it
 /// (a drag across the whole width yaws 180 degrees, across the whole height
 /// pitches 90), with the middle button, or left and right together, zooms
 /// (moving right or down comes nearer, in proportion to the camera's
@@ -73,9 +73,11 @@ public:
     float getMoveSpeed() const { return moveSpeed; }
 
 protected:
-    /// Takes the mode and its cursor; entering translation lets go of the
-    /// grabbed terrain point. Nothing when the mode is the current one.
-    void setNavigationMode(NavigationMode mode);
+    /// Takes the mode and its cursor; entering translation grabs the terrain
+    /// point under the mouse of the event that entered it (the press, not
+    /// the first move, which may come a slow frame later). Nothing when the
+    /// mode is the current one.
+    void setNavigationMode(NavigationMode mode, const wxMouseEvent& event);
     /// Notes the mouse movement since the last navigation move and the new
     /// position, as a navigation move does.
     void recordMove(const wxMouseEvent& event);

@@ -1,6 +1,7 @@
 #include "roadnet/cell/WorldBlock.h"
 
 #include "roadnet/cell/Building.h"
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/Pavement.h"
 #include "roadnet/geometry/PolygonInset.h"
@@ -53,7 +54,8 @@ bool cuttable(Ogre::Real size)
 } // namespace
 
 WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
-                       CellRandom& random, MeshBuilder* builder)
+                       CellRandom& random, MeshBuilder* builder, CellBudget* budget)
+    : budget(budget)
 {
     std::vector<Ogre::Vector3> outer = raised(polygon, params.pavementHeight);
     std::vector<Ogre::Vector3> inner = outer;
@@ -134,6 +136,8 @@ void WorldBlock::addBuildings(const std::vector<LotRing*>& lotRings, const CellG
     std::vector<bool> flags;
     for (std::unique_ptr<LotRing>& lot : owned)
     {
+        if (budget && !budget->takeBuilding())
+            break;
         lot->getPoints(footprint);
         lot->getRoadFacing(flags);
         lot.reset();
@@ -154,6 +158,12 @@ std::vector<LotRing*> WorldBlock::subdivideLots(LotRing* ring, const CellGenPara
     unsigned passes = 0;
     while (!queue.empty())
     {
+        if (budget && !budget->hasLot())
+        {
+            for (const QueuedRing& queued : queue)
+                delete queued.ring;
+            break;
+        }
         if (lotRings.size() >= MAX_LOTS || passes >= MAX_LOT_PASSES)
         {
             logLine("WorldBlock: lot subdivision stopped at " + std::to_string(lotRings.size())
@@ -176,6 +186,8 @@ std::vector<LotRing*> WorldBlock::subdivideLots(LotRing* ring, const CellGenPara
                 addLot(*r);
             // Its buildings read it once all lots are cut, in this order.
             r->gather();
+            if (budget)
+                budget->takeLot();
             lotRings.push_back(r);
             continue;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Building;
+class CellBudget;
 class CellRandom;
 
 /// One block of a city cell: the area between its roads, with a raised
@@ -53,8 +54,12 @@ public:
     /// builder): the pavement inset collapses, the inner outline cannot be
     /// triangulated, or a pavement value is not finite. builder may be null:
     /// the block is made all the same and hands nothing over.
+    /// Every lot and building is taken from budget, which the cell shares
+    /// among its blocks (not owned; null: nothing is counted): once it has
+    /// no lot left the subdivision stops as at its own caps, once it has no
+    /// building left the remaining lots get none.
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
-               CellRandom& random, MeshBuilder* builder);
+               CellRandom& random, MeshBuilder* builder, CellBudget* budget = nullptr);
     /// Deletes the buildings.
     virtual ~WorldBlock();
 
@@ -131,4 +136,5 @@ private:
     std::vector<MeshBuilder::IndexList> pavementIndices;
     std::vector<MeshBuilder::VertexList> pavementVertices;
     bool failed = false;
+    CellBudget* budget = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class CellBudget;
 class CellRandom;
 class ExportDoc;
 class MeshBuilder;
@@ -59,7 +60,7 @@ public:
 
     /// Growth never makes more roads than this in one run, whatever the
     /// record; reaching it is logged.
-    static constexpr unsigned MAX_GROWN_ROADS = 200000;
+    static constexpr unsigned MAX_GROWN_ROADS = 100000;
     /// Height above the terrain surface at which the debug drawing of the
     /// inset steps is raised.
     static constexpr Ogre::Real insetDebugRaise = 0.1f;
@@ -178,14 +179,16 @@ public:
 
     /// Grows the secondary network from seeds on the longest boundary roads,
     /// breadth-first, drawing from random. Ends under any record: a record
-    /// that CellGenParams::canGenerate refuses grows nothing (logged), and
-    /// no run grows more than MAX_GROWN_ROADS roads (logged).
+    /// that CellGenParams::canGenerate refuses grows nothing (logged), no
+    /// run grows more than MAX_GROWN_ROADS roads (logged), and growth stops
+    /// when the cell's CellBudget of snap queries is spent (logged).
     void growRoads(CellRandom& random);
     /// Grows one segment from `from` towards target: the new node when the
     /// segment ended in free space inside the cell, else null (a target
-    /// that is not finite grows nothing). roadCount counts the roads grown.
+    /// that is not finite grows nothing). roadCount counts the roads grown;
+    /// the roads its snap query weighed are added to budget.
     SimpleNode* growSegment(CellRandom& random, NodeInterface* from, const Ogre::Vector2& target,
-                            unsigned& roadCount);
+                            unsigned& roadCount, CellBudget& budget);
 
     // Generation steps (WorldCellSteps.cpp).
 
@@ -229,7 +232,8 @@ public:
     void generateBlocks();
     /// The block outline of a face: every face edge moved inwards by its
     /// road's width. False, nothing logged, when the inset collapses; false
-    /// and logged when the face turns back at a node that is no dead end.
+    /// and logged when the face turns back at a node that is no dead end or
+    /// runs clockwise (faceOrientation).
     bool computeBlockPolygon(const NodeList& face, std::vector<Ogre::Vector3>& polygon) const;
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
@@ -266,10 +270,11 @@ private:
     void log(const std::string& message) const;
 
     // Growth.
-    void seedGrowth(std::deque<GrowthEntry>& queue);
-    void seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue);
+    void seedGrowth(std::deque<GrowthEntry>& queue, CellBudget& budget);
+    void seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue,
+                  CellBudget& budget);
     void growFrom(CellRandom& random, const GrowthEntry& entry, std::deque<GrowthEntry>& queue,
-                  unsigned& roadCount);
+                  unsigned& roadCount, CellBudget& budget);
     SimpleNode* splitNode(const RoadGraph::Edge& crossed, const Ogre::Vector3& point);
     void splitEdge(const RoadGraph::Edge& crossed, SimpleNode* node);
 

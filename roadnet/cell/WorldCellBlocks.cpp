@@ -3,6 +3,7 @@
 // buildings mesh made from them.
 #include "roadnet/cell/WorldCell.h"
 
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/WorldBlock.h"
 #include "roadnet/geometry/Normalise.h"
@@ -110,6 +111,7 @@ void WorldCell::generateBlocks()
         return;
     }
     CellRandom random(genParams.seed);
+    CellBudget budget(name);
     NodeLists faces;
     extractCycles(graph, faces, nullptr, passLimit(graph));
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this);
@@ -118,7 +120,7 @@ void WorldCell::generateBlocks()
         std::vector<Vector3> polygon;
         if (!computeBlockPolygon(face, polygon))
             continue;
-        auto* block = new WorldBlock(polygon, genParams, random, buildingsBuilder);
+        auto* block = new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget);
         if (block->isFailed())
             delete block;
         else
@@ -131,6 +133,12 @@ bool WorldCell::computeBlockPolygon(const NodeList& face, std::vector<Vector3>& 
     if (hasBackTrack(face))
     {
         log("Road Error: a->b->a with degree != 1");
+        return false;
+    }
+    // Inset outwards, a clockwise face would build around its outside.
+    if (faceOrientation(face) < 0)
+    {
+        log("Road Error: a face runs clockwise");
         return false;
     }
     SLAV slav;

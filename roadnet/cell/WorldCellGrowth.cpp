@@ -3,6 +3,7 @@
 // cross or a node they reach.
 #include "roadnet/cell/WorldCell.h"
 
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/RoadLengthGreater.h"
 #include "roadnet/geometry/Normalise.h"
@@ -21,14 +22,6 @@ namespace
 using Ogre::Real;
 using Ogre::Vector2;
 using Ogre::Vector3;
-
-/// snapNewRoad's results.
-enum SnapResult
-{
-    SNAP_FREE = 0,
-    SNAP_ROAD = 1,
-    SNAP_NODE = 2
-};
 
 bool isFinite(const Vector2& p)
 {
@@ -70,18 +63,19 @@ void WorldCell::growRoads(CellRandom& random)
         log("Cell " + name + " grows no roads: " + problem);
         return;
     }
+    CellBudget budget(name);
     std::deque<GrowthEntry> queue;
-    seedGrowth(queue);
+    seedGrowth(queue, budget);
     unsigned roadCount = 0;
     while (!queue.empty())
     {
         const GrowthEntry entry = queue.front();
         queue.pop_front();
-        growFrom(random, entry, queue, roadCount);
+        growFrom(random, entry, queue, roadCount, budget);
     }
 }
 
-void WorldCell::seedGrowth(std::deque<GrowthEntry>& queue)
+void WorldCell::seedGrowth(std::deque<GrowthEntry>& queue, CellBudget& budget)
 {
     std::vector<BoundarySeed> seeds;
     for (unsigned i = 0; i < boundaryRoads.size(); ++i)
@@ -90,10 +84,12 @@ void WorldCell::seedGrowth(std::deque<GrowthEntry>& queue)
     std::sort(seeds.begin(), seeds.end(), RoadLengthGreater());
     const size_t count = genParams.connectivity >= 1.0f ? 1 : cycle.size() / 2;
     for (size_t k = 0; k < std::min(count, seeds.size()); ++k)
-        seedFrom(seeds[k].first, seeds[k].second, queue);
+        if (budget.takeSnapQuery())
+            seedFrom(seeds[k].first, seeds[k].second, queue, budget);
 }
 
-void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue)
+void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<GrowthEntry>& queue,
+                         CellBudget& budget)
 {
     const Vector3 mid = road->getMidPoint();
     const Vector2 m(mid.x, mid.z);
@@ -113,9 +109,13 @@ void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<
     Vector3 point;
     RoadGraph::Vertex vertex;
     RoadGraph::Edge edge;
-    switch (RoadGraph::snapNewRoad(graph, node->vertex, start, genParams.snapSize, point, vertex, edge))
+    std::size_t examined = 0;
+    const int snapped =
+        RoadGraph::snapNewRoad(graph, node->vertex, start, genParams.snapSize, point, vertex, edge, &examined);
+    budget.addSnapRoads(examined);
+    switch (snapped)
     {
-    case SNAP_ROAD:
+    case RoadGraph::SNAP_ROAD:
     {
         SimpleNode* crossing = splitNode(edge, point);
         createRoad(node, crossing);
@@ -123,7 +123,7 @@ void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<
         queue.emplace_back(node, dir);
         break;
     }
-    case SNAP_NODE:
+    case RoadGraph::SNAP_NODE:
         if (graph[vertex] != node)
             createRoad(node, graph[vertex]);
         queue.emplace_back(node, dir);
@@ -134,7 +134,7 @@ void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<
 }
 
 void WorldCell::growFrom(CellRandom& random, const GrowthEntry& entry, std::deque<GrowthEntry>& queue,
-                         unsigned& roadCount)
+                         unsigned& roadCount, CellBudget& budget)
 {
     NodeInterface* node = entry.first;
     const unsigned degree = genParams.degree;
@@ -165,31 +165,42 @@ void WorldCell::growFrom(CellRandom& random, const GrowthEntry& entry, std::dequ
         const Vector2 target = node->getPosition2D() + length * directions[j];
         if (!isFinite(target))
             continue;
-        if (limited && roadCount >= genParams.roadLimit - 1)
+        if (limited && roadCount >= genParams.roadLimit - 1 && budget.takeSnapQuery())
         {
             Vector3 point;
             RoadGraph::Vertex vertex;
             RoadGraph::Edge edge;
-            const int result =
-                RoadGraph::snapNewRoad(graph, node->vertex, target, genParams.snapSize, point, vertex, edge);
+            std::size_t examined = 0;
+            const int result = RoadGraph::snapNewRoad(graph, node->vertex, target, genParams.snapSize, point,
+                                                      vertex, edge, &examined);
+            budget.addSnapRoads(examined);
             log("I got: " + Ogre::StringConverter::toString(result));
         }
-        if (SimpleNode* grown = growSegment(random, node, target, roadCount))
+        if (!budget.takeSnapQuery())
+        {
+            queue.clear();
+            return;
+        }
+        if (SimpleNode* grown = growSegment(random, node, target, roadCount, budget))
             queue.emplace_back(grown, directions[0]);
     }
 }
 
 SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, const Vector2& target,
-                                   unsigned& roadCount)
+                                   unsigned& roadCount, CellBudget& budget)
 {
     if (!isFinite(target))
         return nullptr;
     Vector3 point;
     RoadGraph::Vertex vertex;
     RoadGraph::Edge edge;
-    switch (RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge))
+    std::size_t examined = 0;
+    const int snapped =
+        RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge, &examined);
+    budget.addSnapRoads(examined);
+    switch (snapped)
     {
-    case SNAP_FREE:
+    case RoadGraph::SNAP_FREE:
     {
         // A free end outside the cell is refused like any other.
         if (!isInside(target))
@@ -199,7 +210,7 @@ SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, cons
         ++roadCount;
         return grown;
     }
-    case SNAP_ROAD:
+    case RoadGraph::SNAP_ROAD:
     {
         if (random.draw() > genParams.connectivity)
             return nullptr;
@@ -209,7 +220,7 @@ SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, cons
         splitEdge(edge, crossing);
         return nullptr;
     }
-    case SNAP_NODE:
+    case RoadGraph::SNAP_NODE:
     {
         NodeInterface* reached = graph[vertex];
         if (reached == from || RoadGraph::hasRoad(graph, from->vertex, vertex))

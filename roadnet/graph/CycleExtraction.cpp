@@ -1,13 +1,16 @@
 #include "roadnet/graph/CycleExtraction.h"
 
 #include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/RoadCrossings.h"
 #include "roadnet/graph/RoadInterface.h"
 
 #include <OgreLogManager.h>
 #include <OgreManualObject.h>
 
 #include <algorithm>
+#include <cmath>
 #include <list>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -336,11 +339,172 @@ void drawWalk(const RoadGraph& graph, const VertexList& walk, Ogre::ManualObject
     debug.end();
 }
 
-void logRunaway()
+void logExtraction(const std::string& message)
 {
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        log->logMessage("Primitive Infinitum");
+        log->logMessage(message);
 }
+
+/// The nodes of a network's crossing roads, and which roads those are, by
+/// their end nodes: a working copy of the graph has roads of its own.
+class Crossings
+{
+public:
+    explicit Crossings(const RoadGraph& graph)
+    {
+        const std::unordered_set<RoadSlot> slots = crossingRoads(graph);
+        if (slots.empty())
+            return;
+        for (const Edge& e : boost::make_iterator_range(boost::edges(graph)))
+            if (slots.count(&graph[e]) != 0)
+            {
+                const NodeInterface* a = graph[boost::source(e, graph)];
+                const NodeInterface* b = graph[boost::target(e, graph)];
+                roads.emplace(std::min(a, b), std::max(a, b));
+                nodes.insert(a);
+                nodes.insert(b);
+            }
+        logExtraction("Cycle extraction: " + std::to_string(slots.size())
+            + " roads cross other roads; the faces beside them are left out.");
+    }
+
+    bool empty() const { return roads.empty(); }
+    /// Takes the crossing roads out of a copy of the graph.
+    void removeFrom(RoadGraph& copy) const
+    {
+        boost::remove_edge_if(
+            [&](const Edge& e) {
+                const NodeInterface* a = copy[boost::source(e, copy)];
+                const NodeInterface* b = copy[boost::target(e, copy)];
+                return roads.count({std::min(a, b), std::max(a, b)}) != 0;
+            },
+            copy);
+    }
+    /// Whether a crossing road ends at one of the face's nodes.
+    bool touch(const NodeList& face) const
+    {
+        return std::any_of(face.begin(), face.end(), [this](const NodeInterface* n) { return nodes.count(n) != 0; });
+    }
+
+private:
+    std::set<std::pair<const NodeInterface*, const NodeInterface*>> roads;
+    std::unordered_set<const NodeInterface*> nodes;
+};
+
+/// The faces of a working graph. Each road bounds two faces, or one face
+/// on both sides; it goes at its second traversal. The outer face takes the
+/// first traversal of its roads and is not reported.
+class FaceExtraction
+{
+public:
+    FaceExtraction(const RoadGraph& graph, NodeLists& cycles) : crossings(graph), work(graph), cycles(cycles)
+    {
+        // Faces are walked on the network without its crossing roads, which
+        // is planar; the faces beside them are not the network's.
+        if (!crossings.empty())
+            crossings.removeFrom(work.graph);
+    }
+
+    void run(Ogre::ManualObject* debug, unsigned maxCycles, std::size_t maxPasses)
+    {
+        const Vertex start = work.firstWithRoad();
+        if (start == RoadGraph::null_vertex())
+            return;
+        const VertexList outer = walkOuterBoundary(work.graph, start);
+        if (debug != nullptr)
+            drawWalk(work.graph, outer, *debug);
+        forEachStep(outer, [&](Vertex a, Vertex b) {
+            if (const RoadSlot road = slot(a, b))
+                traversed.insert(road);
+        });
+
+        // In a sound network every pass takes out a vertex or reports a
+        // face, and there are no more faces than roads: maxPasses bounds a
+        // network that does not shrink without cutting a sound one short.
+        unsigned walks = 0;
+        std::size_t passes = 0;
+        while (!work.empty() && walks < maxCycles)
+        {
+            const Vertex v = work.first();
+            if (work.degree(v) == 0)
+                work.removeVertex(v);
+            else
+            {
+                walkFrom(v);
+                ++walks;
+            }
+            if (++passes == maxPasses)
+            {
+                logExtraction("Primitive Infinitum");
+                break;
+            }
+        }
+    }
+
+private:
+    RoadSlot slot(Vertex a, Vertex b) const
+    {
+        const auto found = boost::edge(a, b, work.graph);
+        return found.second ? &work.graph[found.first] : nullptr;
+    }
+
+    void walkFrom(Vertex v)
+    {
+        Vertex p1;
+        getStartClockwiseMost(work.graph, v, p1);
+        VertexList face;
+        if (!walkCycle(work.graph, v, p1, face) || face.size() <= 2)
+            return;
+        NodeList nodes;
+        for (Vertex u : face)
+            nodes.push_back(work.node(u));
+        if (faceOrientation(nodes) < 0)
+        {
+            takeOutside(face);
+            return;
+        }
+        if (!crossings.touch(nodes))
+            cycles.push_back(nodes);
+        forEachStep(face, [&](Vertex a, Vertex b) {
+            const RoadSlot road = slot(a, b);
+            if (road != nullptr && !traversed.insert(road).second)
+                work.removeEdge(a, b);
+        });
+    }
+
+    /// A walk running clockwise went around the outside of the network (or
+    /// of a part of it) from a start on a dead-end chain: it is no face.
+    /// Roads it walked both ways have the outside on both sides and go; the
+    /// others keep the face on their other side, which is still to come.
+    void takeOutside(const VertexList& walk)
+    {
+        if (!clockwiseLogged)
+            logExtraction("Cycle extraction: a walk around the outside of the network is no face and is left out.");
+        clockwiseLogged = true;
+        std::unordered_map<RoadSlot, unsigned> steps;
+        bool anyBothWays = false;
+        forEachStep(walk, [&](Vertex a, Vertex b) {
+            if (const RoadSlot road = slot(a, b))
+                anyBothWays |= ++steps[road] == 2;
+        });
+        // Without such a road the walk would come again: then its roads go
+        // at their second traversal, as a face's do.
+        forEachStep(walk, [&](Vertex a, Vertex b) {
+            const RoadSlot road = slot(a, b);
+            if (road == nullptr)
+                return;
+            const bool second = !traversed.insert(road).second;
+            if (anyBothWays ? steps[road] >= 2 : second)
+                work.removeEdge(a, b);
+        });
+    }
+
+    const Crossings crossings;
+    WorkingGraph work;
+    NodeLists& cycles;
+    std::unordered_set<RoadSlot> traversed;
+    bool clockwiseLogged = false;
+};
 }
 
 bool getCounterClockwiseMost(const RoadGraph& graph, Vertex prev, Vertex cur, Vertex& out)
@@ -402,61 +566,27 @@ unsigned passLimit(const RoadGraph& graph)
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
     unsigned maxCycles)
 {
-    WorkingGraph work(graph);
-    const Vertex start = work.firstWithRoad();
-    if (start == RoadGraph::null_vertex())
-        return;
-    const VertexList outer = walkOuterBoundary(work.graph, start);
-    if (debug != nullptr)
-        drawWalk(work.graph, outer, *debug);
+    FaceExtraction(graph, cycles).run(debug, maxCycles, passLimit(graph));
+}
 
-    // Each road bounds two faces, or one face on both sides; it goes at its
-    // second traversal. The outer face takes the first traversal of its roads
-    // and is not reported.
-    std::unordered_set<const RoadInterface* const*> traversed;
-    const auto slot = [&work](Vertex a, Vertex b) -> const RoadInterface* const* {
-        const auto found = boost::edge(a, b, work.graph);
-        return found.second ? &work.graph[found.first] : nullptr;
-    };
-    forEachStep(outer, [&](Vertex a, Vertex b) {
-        if (const auto road = slot(a, b))
-            traversed.insert(road);
-    });
-
-    // In a sound network every pass takes out a vertex or reports a face,
-    // and there are no more faces than roads: this bounds a network that
-    // does not shrink without cutting a sound one short.
-    const std::size_t maxPasses = passLimit(graph);
-    unsigned walks = 0;
-    std::size_t passes = 0;
-    while (!work.empty() && walks < maxCycles)
+int faceOrientation(const NodeList& face)
+{
+    if (face.empty())
+        return 0;
+    // In double precision from the first node: every product of two
+    // differences of single-precision coordinates is exact.
+    const Vector2 origin = face.front()->getPosition2D();
+    double twiceArea = 0;
+    double magnitude = 0;
+    for (std::size_t i = 0; i < face.size(); ++i)
     {
-        const Vertex v = work.first();
-        if (work.degree(v) == 0)
-            work.removeVertex(v);
-        else
-        {
-            Vertex p1;
-            getStartClockwiseMost(work.graph, v, p1);
-            VertexList face;
-            if (walkCycle(work.graph, v, p1, face) && face.size() > 2)
-            {
-                NodeList nodes;
-                for (Vertex u : face)
-                    nodes.push_back(work.node(u));
-                cycles.push_back(nodes);
-                forEachStep(face, [&](Vertex a, Vertex b) {
-                    const auto road = slot(a, b);
-                    if (road != nullptr && !traversed.insert(road).second)
-                        work.removeEdge(a, b);
-                });
-            }
-            ++walks;
-        }
-        if (++passes == maxPasses)
-        {
-            logRunaway();
-            break;
-        }
+        const Vector2 a = face[i]->getPosition2D();
+        const Vector2 b = face[(i + 1) % face.size()]->getPosition2D();
+        const double term = (double(a.x) - origin.x) * (double(b.y) - origin.y)
+            - (double(b.x) - origin.x) * (double(a.y) - origin.y);
+        twiceArea += term;
+        magnitude += std::fabs(term);
     }
+    const double tolerance = 1e-9 * magnitude;
+    return twiceArea > tolerance ? 1 : (twiceArea < -tolerance ? -1 : 0);
 }

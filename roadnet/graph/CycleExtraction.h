@@ -53,11 +53,20 @@ VertexList sortVerticesByXThenZ(const RoadGraph& graph);
 void extractPrimitives(const RoadGraph& graph, NodeLists& filaments, NodeLists& cycles);
 
 /// Appends every face of the network but the outer one to cycles, in walking
-/// order. With debug, draws the outer walk into it as lines. Stops after
+/// order; every face appended runs counter-clockwise (faceOrientation not
+/// negative). With debug, draws the outer walk into it as lines. Stops after
 /// maxCycles walks, or after passLimit(graph) passes with the log line
 /// "Primitive Infinitum" (a network that does not shrink, such as a lone
 /// road); a sound network never reaches that. The graph itself is left
 /// untouched.
+///
+/// Faces it cannot vouch for are left out, each kind logged once: a walk
+/// running clockwise (around the outside of the network, or of a part of it,
+/// from a start on a dead-end chain outside every face; the roads it walks
+/// both ways go, the others stay for the faces on their other side), and,
+/// on a network whose roads cross (crossingRoads), every face with a node at
+/// which a crossing road ends; the faces are walked on the network without
+/// its crossing roads.
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
     unsigned maxCycles);
 
@@ -66,3 +75,8 @@ void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject
 /// sound network never reaches. As maxCycles it lets every face of a sound
 /// network out.
 unsigned passLimit(const RoadGraph& graph);
+
+/// The orientation of the ground polygon through the face's nodes: 1
+/// counter-clockwise (x to the right, z up: a bounded face of a walk),
+/// -1 clockwise, 0 without area (a walk along a tree, or an empty face).
+int faceOrientation(const NodeList& face);

@@ -2,6 +2,7 @@
 
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
+#include "roadnet/graph/RoadCrossings.h"
 #include "roadnet/graph/RoadInterface.h"
 
 #include <OgreException.h>
@@ -98,6 +99,10 @@ public:
 
     Vector2 low() const { return centre - halfExtents; }
     Vector2 high() const { return centre + halfExtents; }
+    bool contains(const Vector2& p) const
+    {
+        return std::abs(p.x - centre.x) <= halfExtents.x && std::abs(p.y - centre.y) <= halfExtents.y;
+    }
 
     /// Sorts the roads among edges whose boxes meet this one, in the order
     /// given, into secondary and primary roads, and appends their end
@@ -398,7 +403,7 @@ bool RoadGraph::hasCrossing(const RoadGraph& graph, Vertex u, Vertex v)
 }
 
 int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& target,
-    Real snapRadius, Vector3& point, Vertex& node, Edge& road)
+    Real snapRadius, Vector3& point, Vertex& node, Edge& road, std::size_t* examined)
 {
     const Vector2 start = position(graph, from);
     // Kept from query to query: growth makes thousands of them.
@@ -410,6 +415,25 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     primaryVertices.clear();
     collectNearby(graph, start, target, snapRadius, secondaryRoads, primaryRoads,
         secondaryVertices, primaryVertices);
+    const NearbyBox box(start, target, snapRadius);
+    if (examined != nullptr)
+        *examined = secondaryRoads.size() + primaryRoads.size();
+
+    // Whether the road from `from` to end (the node endVertex, or a point on
+    // the road ending) would cross another road.
+    const auto crosses = [&](Vertex endVertex, const Vector2& end, const Edge* ending) {
+        const RoadSlot endingSlot = ending ? &graph[*ending] : nullptr;
+        if (box.contains(end))
+            return newRoadCrosses(graph, from, endVertex, end, endingSlot, secondaryRoads)
+                || newRoadCrosses(graph, from, endVertex, end, endingSlot, primaryRoads);
+        // An end snapped beyond the box: the roads near the new road itself.
+        std::vector<Edge> secondary, primary;
+        std::vector<Vertex> secondaryEnds, primaryEnds;
+        collectNearby(graph, start, end, 0, secondary, primary, secondaryEnds, primaryEnds);
+        return newRoadCrosses(graph, from, endVertex, end, endingSlot, secondary)
+            || newRoadCrosses(graph, from, endVertex, end, endingSlot, primary);
+    };
+    const auto reaches = [&](Vertex v) { return !crosses(v, position(graph, v), nullptr); };
 
     Real limit = 1.0f;
     const Real length = start.distance(target);
@@ -417,8 +441,12 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     Vertex found;
     if (findNodeInCorridor(graph, from, target, snapRadius, secondaryVertices, limit, found))
     {
-        node = found;
-        return 2;
+        if (reaches(found))
+        {
+            node = found;
+            return SNAP_NODE;
+        }
+        limit = 1.0f;
     }
 
     Vertex primaryVertex;
@@ -427,18 +455,21 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     if (primaryVertexFound)
         limit = limit + 0.5f * snapRadius / length;
 
-    // Ends a road met at p on edge: at one of its ends when p is near it,
-    // otherwise at p on the road.
+    // Ends a road met at p on edge: at one of its ends when p is near it and
+    // the road there crosses nothing, otherwise at p on the road; SNAP_BLOCKED
+    // when that too would cross a road.
     const auto snapOnto = [&](const Vector3& p, const Edge& edge) {
         const Real endRadius = isPrimary(graph, edge) ? primaryEndRadius : snapRadius;
-        if (snapToRoadEnd(graph, p, endRadius, edge, found))
+        if (snapToRoadEnd(graph, p, endRadius, edge, found) && reaches(found))
         {
             node = found;
-            return 2;
+            return SNAP_NODE;
         }
+        if (crosses(null_vertex(), Vector2(p.x, p.z), &edge))
+            return SNAP_BLOCKED;
         point = p;
         road = edge;
-        return 1;
+        return SNAP_ROAD;
     };
 
     Edge crossed;
@@ -450,10 +481,10 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     if (crossesSecondary || crossesPrimary)
         return snapOnto(crossing, crossed);
 
-    if (primaryVertexFound)
+    if (primaryVertexFound && reaches(primaryVertex))
     {
         node = primaryVertex;
-        return 2;
+        return SNAP_NODE;
     }
 
     Real distance = snapRadius;
@@ -462,8 +493,12 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     findNearestRoad(graph, target, secondaryRoads, distance, nearest, foot);
     findNearestRoad(graph, target, primaryRoads, distance, nearest, foot);
     if (distance < snapRadius)
-        return snapOnto(foot, nearest);
-    return 0;
+    {
+        const int onto = snapOnto(foot, nearest);
+        if (onto != SNAP_BLOCKED)
+            return onto;
+    }
+    return crosses(null_vertex(), target, nullptr) ? SNAP_BLOCKED : SNAP_FREE;
 }
 
 void RoadGraph::collectNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b,

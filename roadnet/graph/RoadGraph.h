@@ -111,14 +111,47 @@ public:
         Ogre::Vector2& point, Edge& out);
     /// Whether the segment u-v crosses a road attached to neither u nor v.
     static bool hasCrossing(const RoadGraph& graph, Vertex u, Vertex v);
-    /// Where a road grown from `from` towards target should end: 0 nowhere
-    /// special (outputs untouched), 1 on road at point, 2 at node.
+    /// What snapNewRoad found.
+    enum SnapOutcome : int
+    {
+        /// Nothing near: the road may end at the target (outputs untouched).
+        SNAP_FREE = 0,
+        /// The road ends on road at point.
+        SNAP_ROAD = 1,
+        /// The road ends at node.
+        SNAP_NODE = 2,
+        /// Every end the rules offer would cross another road: no road
+        /// (outputs untouched).
+        SNAP_BLOCKED = 3
+    };
+
+    /// Where a road grown from `from` towards target should end, one of
+    /// SnapOutcome: the first of these whose road from `from` crosses no
+    /// other road anywhere but at its own ends:
+    /// 1. the secondary vertex nearest along the corridor of snapRadius
+    ///    around the segment (or, with none in it, the one nearest to the
+    ///    target just past it);
+    /// 2. where the segment first crosses a road (a crossing just past a
+    ///    primary vertex of the corridor counts): the road's end near the
+    ///    crossing (within 5.0 of a primary road's, snapRadius of a
+    ///    secondary road's), else the crossing itself; when neither can be
+    ///    reached, SNAP_BLOCKED;
+    /// 3. the primary vertex nearest along the corridor;
+    /// 4. the road nearest to the target within snapRadius: its end near
+    ///    the foot point, else the foot point;
+    /// 5. the target itself (SNAP_FREE), else SNAP_BLOCKED.
+    /// A road that crosses nothing thus gets the answer it always got: the
+    /// test of the road only ever passes over an answer that would cross.
     ///
     /// The roads near the segment are found through the graph's grid of
     /// roads (see collectNearby): a node must not move once a query has seen
     /// its roads.
+    ///
+    /// examined, when given, is set to the number of roads near the segment
+    /// that the query weighed (its cost grows with it).
     static int snapNewRoad(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
-        Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road);
+        Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road,
+        std::size_t* examined = nullptr);
 
     /// Appends to the four lists the roads whose bounding boxes meet the box
     /// of the segment a-b grown by radius on both axes (ends included), split

@@ -27,6 +27,28 @@ const TiXmlElement* phongOf(const TiXmlElement* root, const std::string& effectI
     return child(byId(root, effectId), "profile_COMMON/technique/phong");
 }
 
+/// The profile parameter of an effect whose sid is sid; null when none.
+const TiXmlElement* newparam(const TiXmlElement* profile, const std::string& sid)
+{
+    for (const TiXmlElement* param : children(profile, "newparam"))
+        if (attribute(param, "sid") == sid)
+            return param;
+    return nullptr;
+}
+
+/// The image that the effect's diffuse texture draws, found as COLLADA
+/// readers find it: the texture names a sampler2D parameter, whose source
+/// names a surface parameter, which is initialised from the image; empty
+/// when a link of that chain is missing.
+std::string textureImage(const TiXmlElement* root, const std::string& effectId)
+{
+    const TiXmlElement* profile = child(byId(root, effectId), "profile_COMMON");
+    const std::string samplerSid = attribute(child(profile, "technique/phong/diffuse/texture"), "texture");
+    const TiXmlElement* sampler = child(newparam(profile, samplerSid), "sampler2D");
+    const TiXmlElement* surface = child(newparam(profile, text(child(sampler, "source"))), "surface");
+    return attribute(surface, "type") == "2D" ? text(child(surface, "init_from")) : "";
+}
+
 /// The MAYA repeat values of an effect's diffuse texture: "repeatU repeatV".
 std::string repeats(const TiXmlElement* phong)
 {
@@ -93,8 +115,9 @@ TEST_P(ColladaMediaMaterialTest, WritesTheMaterialEffectAndImageOfTheScript)
     EXPECT_EQ(attribute(image, "id"), std::string(row.image) + "-img");
     EXPECT_EQ(attribute(image, "name"), row.image);
     EXPECT_EQ(text(child(image, "init_from")), std::string("./scene_textures/") + row.diffuse);
+    EXPECT_EQ(textureImage(root, name + "-effect"), std::string(row.image) + "-img");
+    EXPECT_THAT(childNames(child(effect, "profile_COMMON")), ElementsAre("newparam", "newparam", "technique"));
     const TiXmlElement* texture = child(phong, "diffuse/texture");
-    EXPECT_EQ(attribute(texture, "texture"), std::string(row.image) + "-img");
     EXPECT_EQ(attribute(texture, "texcoord"), "CHANNEL0");
     const TiXmlElement* maya = child(texture, "extra/technique");
     EXPECT_EQ(attribute(maya, "profile"), "MAYA");
@@ -147,8 +170,7 @@ TEST_F(ColladaMaterialTest, EveryMaterialAndTextureIsWrittenOnce)
     EXPECT_THAT(ids(child(root, "library_materials")), ElementsAre("tz_Road-material", "tz_Hilite_RedRoad-material"));
     EXPECT_THAT(ids(child(root, "library_effects")), ElementsAre("tz_Road-effect", "tz_Hilite_RedRoad-effect"));
     EXPECT_THAT(ids(child(root, "library_images")), ElementsAre("road_jpg-img"));
-    EXPECT_EQ(attribute(child(phongOf(root, "tz_Hilite_RedRoad-effect"), "diffuse/texture"), "texture"),
-              "road_jpg-img");
+    EXPECT_EQ(textureImage(root, "tz_Hilite_RedRoad-effect"), "road_jpg-img");
 }
 
 TEST_F(ColladaMaterialTest, TakesTheDiffuseMapOfTheLastPassThatHasOneWithThatPassColours)
@@ -171,7 +193,7 @@ TEST_F(ColladaMaterialTest, TakesTheDiffuseMapOfTheLastPassThatHasOneWithThatPas
     doc.addMesh(buildMesh("mesh", {groundSquare("test/SecondPass", Ogre::Vector3::ZERO, 4)}));
     const TiXmlElement* phong = phongOf(rootOf(doc), "test_SecondPass-effect");
     EXPECT_EQ(text(child(phong, "ambient/color")), "0.4 0.5 0.6 1");
-    EXPECT_EQ(attribute(child(phong, "diffuse/texture"), "texture"), "road_jpg-img");
+    EXPECT_EQ(textureImage(rootOf(doc), "test_SecondPass-effect"), "road_jpg-img");
     EXPECT_EQ(repeats(phong), "4 2");
 }
 
@@ -222,7 +244,7 @@ TEST_P(ColladaTextureUnitTest, ReadsTheDiffuseMapUnit)
     }
     EXPECT_EQ(attribute(image, "id"), row.image);
     EXPECT_EQ(text(child(image, "init_from")), std::string("./scene_textures/") + row.initFrom);
-    EXPECT_EQ(attribute(child(phong, "diffuse/texture"), "texture"), row.image);
+    EXPECT_EQ(textureImage(root, attribute(child(root, "library_effects/effect"), "id")), row.image);
     EXPECT_EQ(repeats(phong), row.repeats);
 }
 

@@ -4,6 +4,7 @@
 #include "document/ColladaDoc.h"
 
 #include "ColladaTestSupport.h"
+#include "support/PermissionChecks.h"
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
@@ -93,6 +94,21 @@ TEST_F(ColladaSaveTest, WritesTheFileAndCopiesItsTexturesIntoTheFolderBesideIt)
     expectValidCollada(path);
 }
 
+TEST_F(ColladaSaveTest, OtherReadersFindTheImageOfEveryTexturedMaterial)
+{
+    const std::string path = inFolder("scene.dae");
+    ASSERT_TRUE(roadAndWall(path)->save());
+    const CheckResult check = checkDae(path);
+    if (check.toolMissing)
+        GTEST_SKIP() << "the COLLADA checker's packages are missing: " << check.output;
+    EXPECT_TRUE(check.passed) << check.output;
+    EXPECT_THAT(materialImages(path),
+                ElementsAre("assimp tz_Building1WRelief-material ./scene_textures/facade1.jpg",
+                            "assimp tz_Road-material ./scene_textures/road.jpg",
+                            "pycollada tz_Building1WRelief-material ./scene_textures/facade1.jpg",
+                            "pycollada tz_Road-material ./scene_textures/road.jpg"));
+}
+
 TEST_F(ColladaSaveTest, SavingAgainReplacesTheFileAndEveryTextureCopy)
 {
     const std::string path = inFolder("scene.dae");
@@ -125,7 +141,7 @@ struct FailureCase
 {
     const char* name;
     const char* file;
-    /// Prepares the test's folder; false when the failure cannot be made here.
+    /// Prepares the test's folder; false when the failure could not be made.
     std::function<bool(const fs::path&)> prepare;
     bool oldFile; // a previous file stands at the path
     const char* material = "tz/Road";
@@ -156,8 +172,9 @@ TEST_P(ColladaSaveFailureTest, ReportsFalseAndKeepsThePreviousFile)
     const std::string path = inFolder(row.file);
     if (row.oldFile)
         writeFile(path, "previous document");
-    if (!row.prepare(folder))
-        GTEST_SKIP() << "running with the rights to write into any folder: the failure cannot be made";
+    // Root too meets the folder's permissions.
+    PermissionChecks checked;
+    ASSERT_TRUE(row.prepare(folder)) << "the failure could not be made";
 
     ColladaDoc doc(path);
     doc.addMesh(buildMesh("road1Mesh", {groundSquare(row.material, Ogre::Vector3::ZERO, 4)}));
@@ -184,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& folder) {
                         fs::create_directory(folder / "scene_textures");
                         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-                        return ::access(folder.c_str(), W_OK) != 0;
+                        return !PermissionChecks::acceptsNewFiles(folder);
                     },
                     true},
         FailureCase{"PathIsAFolder", "scene.dae",

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifndef VELLUMAR_CHECK_DAE
@@ -122,21 +123,52 @@ std::vector<std::string> entries(const std::filesystem::path& folder)
     return names;
 }
 
-CheckResult checkDae(const std::string& path)
+namespace
 {
-    CheckResult result{false, false, ""};
-    const std::string command = std::string("bash '") + VELLUMAR_CHECK_DAE + "' '" + path + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
+/// What command prints on its standard output and error; status gets its
+/// exit status (-1 when it cannot be started).
+std::string commandOutput(const std::string& command, int& status)
+{
+    std::string output;
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
-        return CheckResult{true, false, "cannot start the checker"};
+    {
+        status = -1;
+        return "cannot start " + command;
+    }
     char buffer[512];
     size_t length;
     while ((length = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, length);
-    const int status = ::pclose(pipe);
+        output.append(buffer, length);
+    const int result = ::pclose(pipe);
+    status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return output;
+}
+} // namespace
+
+CheckResult checkDae(const std::string& path)
+{
+    CheckResult result{false, false, ""};
+    int status = 0;
+    result.output = commandOutput(std::string("bash '") + VELLUMAR_CHECK_DAE + "' '" + path + "'", status);
     result.passed = status == 0;
     result.toolMissing = !result.passed && result.output.find("check-dae: missing") != std::string::npos;
     return result;
+}
+
+std::vector<std::string> materialImages(const std::string& path)
+{
+    int status = 0;
+    const std::string output =
+        commandOutput(std::string("bash '") + VELLUMAR_MATERIAL_IMAGES + "' '" + path + "'", status);
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    if (status != 0)
+        lines.push_back("failed: " + output);
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 Piece groundSquare(const std::string& material, const Ogre::Vector3& corner, float side)

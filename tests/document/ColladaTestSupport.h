@@ -45,6 +45,10 @@ struct CheckResult
 };
 /// Runs the checker (schema, pycollada, assimp) on the file at path.
 CheckResult checkDae(const std::string& path);
+/// The image each textured material of the file at path draws, as pycollada
+/// and assimp find it: "pycollada MATERIAL IMAGE" and "assimp MATERIAL
+/// IMAGE", sorted; a last line "failed: ..." when a reader failed.
+std::vector<std::string> materialImages(const std::string& path);
 
 /// A piece of geometry for the mesh builder, drawn with the engine material
 /// named material.

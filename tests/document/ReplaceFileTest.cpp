@@ -3,6 +3,7 @@
 #include "document/ReplaceFile.h"
 
 #include "ColladaTestSupport.h"
+#include "support/PermissionChecks.h"
 
 #include <OgreException.h>
 
@@ -96,8 +97,48 @@ TEST_F(ReplaceFileTest, AnUnwritableFolderThrowsAndLeavesTheOldFile)
 {
     writeFile(path, "old text");
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(folder.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with the rights to write into any folder: the failure cannot be made";
+    PermissionChecks checked;
+    ASSERT_FALSE(PermissionChecks::acceptsNewFiles(folder));
     EXPECT_THROW(replaceFile(path, writeText), Ogre::Exception);
     EXPECT_EQ(readFile(path), "old text");
+}
+
+TEST_F(ReplaceFileTest, ALinkIsFollowedToTheFileItLeadsToAndStays)
+{
+    fs::create_directory(folder / "real");
+    writeFile(folder / "real/target.txt", "old text");
+    // A relative link to a relative link, and a link whose file is not there yet.
+    fs::create_symlink("real/target.txt", folder / "first.lnk");
+    fs::create_symlink("first.lnk", path);
+    fs::create_symlink(folder / "real/new.txt", folder / "dangling.lnk");
+
+    replaceFile(path, writeText);
+    replaceFile((folder / "dangling.lnk").string(), writeText);
+
+    EXPECT_EQ(readFile(folder / "real/target.txt"), "new text");
+    EXPECT_EQ(readFile(folder / "real/new.txt"), "new text");
+    for (const char* link : {"file.txt", "first.lnk", "dangling.lnk"})
+        EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+    EXPECT_EQ(entries(folder / "real"), (std::vector<std::string>{"new.txt", "target.txt"}));
+}
+
+TEST_F(ReplaceFileTest, ALoopOfLinksThrows)
+{
+    fs::create_symlink("other.txt", path);
+    fs::create_symlink("file.txt", folder / "other.txt");
+    EXPECT_THROW(replaceFile(path, writeText), Ogre::Exception);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"file.txt", "other.txt"}));
+}
+
+TEST_F(ReplaceFileTest, TheReplacedFileKeepsItsPermissions)
+{
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read})
+    {
+        writeFile(path, "old text");
+        fs::permissions(path, mode);
+        replaceFile(path, writeText);
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        EXPECT_EQ(readFile(path), "new text");
+    }
 }

@@ -6,13 +6,11 @@
 
 #include "ColladaTestSupport.h"
 #include "WorldRecordSamples.h"
+#include "support/PermissionChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,34 +19,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-/// Sets or clears the immutable flag of a folder: not even root may then
-/// create, rename or remove anything in it. False when the file system or
-/// the process's rights do not allow the flag.
-bool setImmutable(const fs::path& folder, bool immutable)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-}
-
-/// Whether a new file can be made in folder.
-bool acceptsNewFiles(const fs::path& folder)
-{
-    const fs::path probe = folder / "probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    fs::remove(probe);
-    return true;
-}
-
 class WorldDocumentFileTest : public testing::Test
 {
 protected:
@@ -64,7 +34,6 @@ protected:
 
     void TearDown() override
     {
-        setImmutable(folder, false);
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, ignored);
         fs::remove_all(folder, ignored);
@@ -113,18 +82,15 @@ TEST_F(WorldDocumentFileTest, ASavedWorldReadsBackFromItsFile)
 TEST_F(WorldDocumentFileTest, ASaveIntoAFolderThatRefusesWritingLeavesTheOldFile)
 {
     collada_test::writeFile(path, "the old world");
-    if (::geteuid() != 0)
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    else if (!setImmutable(folder, true))
-        GTEST_SKIP() << "running as root on a file system without the immutable flag: the failure cannot be made";
-    ASSERT_FALSE(acceptsNewFiles(folder));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    PermissionChecks checked;
+    ASSERT_FALSE(PermissionChecks::acceptsNewFiles(folder));
 
     std::string message;
     EXPECT_FALSE(saveWorldDocument(path, gridWorld(1), message));
     EXPECT_NE(message.find("could not be saved"), std::string::npos) << message;
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(collada_test::readFile(path), "the old world");
-    setImmutable(folder, false);
     EXPECT_EQ(collada_test::entries(folder), std::vector<std::string>{"world.vrx"});
 }
 

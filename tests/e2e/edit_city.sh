@@ -5,6 +5,9 @@
 # keys, the edit modes switched with their tool bars checked, and the window
 # closed in the middle of an add-node chain. Every check is a simple measure
 # of a screenshot (colours or changes in a region) or a line of the log.
+# Each step waits until the view has handled its input (the input log of the
+# view, see common.bash); what must show is polled for, what must not show is
+# looked at once the view has handled the step.
 source "$(dirname "$0")/../program/common.bash"
 e2e=$(cd "$(dirname "$0")" && pwd)
 resources="$e2e/../../resources"
@@ -22,41 +25,65 @@ for icon in newdoc all graph view terr node edge cell selnode addnode delnode ad
 done
 
 shot() { import -window root -depth 8 "$work/$1.ppm" 2>/dev/null || fail "no screenshot"; }
-pause() { sleep "${1:-0.5}"; }
 
-start_program
-window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
-wait_for_log "Roads: 0 - Buildings: 0" 30 || fail "no statistics line in vellumar.log"
-pause 1
-read -r wx wy ww wh <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
-read -r vw vh vx vy <<<"$(render_window_geometry "$window")" || fail "no render window"
+# Where the window and its view are on the screen.
+geometry() {
+  read -r wx wy ww wh <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
+  read -r vw vh vx vy <<<"$(render_window_geometry "$window")" || fail "no render window"
+}
 
 # A point of the view given in hundredths of its width and height.
 at() { echo "$((vx + vw * $1 / 100)) $((vy + vh * $2 / 100))"; }
+# The input log's pattern of a mouse event of the handler at a point of the screen.
+mouse_event() { echo "Input: $1 $(($2 - vx)) $(($3 - vy))\$"; }
 
-hover() { xdotool mousemove "$1" "$2"; pause 0.6; }
-click() { xdotool mousemove "$1" "$2"; pause 0.3; xdotool click 1; pause 0.7; }
+# Moves the mouse to the point of the view; returns once the view has
+# handled the move.
+hover() {
+  [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')" != "$1 $2" ] || return 0
+  mark_log
+  xdotool mousemove "$1" "$2"
+  settle "$(mouse_event OnMotion "$1" "$2")" || fail "the view did not handle the move to $1 $2"
+}
+# A left click at the point of the view, handled.
+click() {
+  hover "$1" "$2"
+  mark_log
+  xdotool click 1
+  settle "$(mouse_event OnLeftUp "$1" "$2")" || fail "the view did not handle the click at $1 $2"
+}
 # Leaves the view from a corner where nothing is, so that no hover highlight
 # stays, and rests over the log pane.
-park() { hover $((vx + 3)) $((vy + 3)); xdotool mousemove $((vx + vw / 2)) $((vy + vh + 40)); pause 0.4; }
+park() { hover $((vx + 3)) $((vy + 3)); xdotool mousemove $((vx + vw / 2)) $((vy + vh + 40)); }
+
+start_program
+window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
+wait_for_log "Roads: 0 - Buildings: 0" 60 || fail "no statistics line in vellumar.log"
+# Once the view has handled a move, the window is laid out.
+geometry
+hover $((vx + vw / 2)) $((vy + vh / 2))
+geometry
 
 # --- Tool bars -------------------------------------------------------------
 
-# The centre of the icon in the given tool-bar row ("top" or "modes"); fails
-# when the icon does not show there.
+# The centre of the icon in the given tool-bar row ("top" or "modes") as
+# the screen shows it now; fails when the icon does not show there.
 row_top() { echo $((wy + 20)) 75; }
 row_modes() { echo $((wy + 85)) 70; }
-find_icon() {
-  local band
+icon_shown() {
   read -r top height <<<"$("row_$2")"
   shot icons
   probe locate "$work/icons.ppm" "$work/icons/$1.ppm" "$work/icons/$1.pgm" "$wx" "$top" "$ww" "$height"
 }
+# The same, waiting for the icon to show.
+find_icon() { eventually 30 icon_shown "$1" "$2"; }
+# Clicks the icon. The tool bars are outside the view: the next step in the
+# view waits for the click too, as the view handles its events after it.
 press_icon() {
   local position
   position=$(find_icon "$1" "$2") || fail "the tool '$1' does not show"
-  click $position
+  xdotool mousemove $position click 1
 }
 expect_icons() {
   local row=$1 icon
@@ -67,7 +94,7 @@ expect_no_icons() {
   local row=$1 icon
   shift
   for icon in "$@"; do
-    ! find_icon "$icon" "$row" >/dev/null || fail "the tool '$icon' shows in mode $mode"
+    ! icon_shown "$icon" "$row" >/dev/null || fail "the tool '$icon' shows in mode $mode"
   done
 }
 edit_mode() {
@@ -99,30 +126,29 @@ check_tool_bars() {
 
 # --- What the view shows ---------------------------------------------------
 
-# True when hovering the point lights a junction there (the select and delete
-# node tools highlight the junction under the mouse in yellow).
-junction_lit() {
-  local before after
-  park
-  shot base
-  hover "$1" "$2"
-  shot lit
-  before=$(probe count "$work/base.ppm" $(($1 - 20)) $(($2 - 30)) 40 50 yellow)
-  after=$(probe count "$work/lit.ppm" $(($1 - 20)) $(($2 - 30)) 40 50 yellow)
-  [ "$after" -ge $((before + 15)) ]
-}
+# Hovering a point: the select and delete node tools highlight the junction
+# under the mouse in yellow, the road tools the road. The box looked at is
+# "left up width height" around the point.
+junction_box="20 30 40 50"
+road_box="12 12 24 24"
 
-# True when hovering the point lights a road there (the road tools).
-road_lit() {
-  local before after
-  park
-  shot base
-  hover "$1" "$2"
+# Shoots the view with nothing hovered (base), then hovers the point.
+hover_from_park() { park; shot base; hover "$1" "$2"; }
+# True when the screen now shows at least 15 more yellow pixels than the base
+# shot in the box "$3" around the point.
+yellow_gained() {
+  local left up width height
+  read -r left up width height <<<"$3"
   shot lit
-  before=$(probe count "$work/base.ppm" $(($1 - 12)) $(($2 - 12)) 24 24 yellow)
-  after=$(probe count "$work/lit.ppm" $(($1 - 12)) $(($2 - 12)) 24 24 yellow)
-  [ "$after" -ge $((before + 15)) ]
+  [ "$(probe count "$work/lit.ppm" $(($1 - left)) $(($2 - up)) "$width" "$height" yellow)" -ge \
+    $(($(probe count "$work/base.ppm" $(($1 - left)) $(($2 - up)) "$width" "$height" yellow) + 15)) ]
 }
+# Whether hovering the point lights a junction, or a road: lit waits for the
+# light, unlit looks once.
+junction_lit() { hover_from_park "$1" "$2"; eventually 30 yellow_gained "$1" "$2" "$junction_box"; }
+junction_unlit() { hover_from_park "$1" "$2"; ! yellow_gained "$1" "$2" "$junction_box"; }
+road_lit() { hover_from_park "$1" "$2"; eventually 30 yellow_gained "$1" "$2" "$road_box"; }
+road_unlit() { hover_from_park "$1" "$2"; ! yellow_gained "$1" "$2" "$road_box"; }
 
 red_around() { probe count "$work/$1.ppm" $(($2 - 12)) $(($3 - 12)) 24 24 red; }
 
@@ -169,16 +195,18 @@ read -r abx aby <<<"$(road_between $ax $ay $bx $by junctions open)" || fail "no 
 read -r bcx bcy <<<"$(road_between $bx $by $cx $cy junctions open)" || fail "no road from B to C drawn"
 read -r cdx cdy <<<"$(road_between $cx $cy $dx $dy junctions open)" || fail "no road from C to D drawn"
 read -r dax day <<<"$(road_between $dx $dy $ax $ay open primary)" || fail "no road from D to A drawn"
-press_icon all top
-park
-shot city
 # The middle of the square, away from its roads.
 read -r ix iy iw ih <<<"$(echo $((ax + (bx - ax) / 4)) $((ay + (dy - ay) / 4)) $(((bx - ax) / 2)) $(((dy - ay) / 2)))"
 [ "$(probe changed "$work/open.ppm" "$work/primary.ppm" "$ix" "$iy" "$iw" "$ih")" -le $((iw * ih / 100)) ] ||
   fail "the primary view shows more than the primary roads"
-filled=$(probe changed "$work/open.ppm" "$work/city.ppm" "$ix" "$iy" "$iw" "$ih")
-[ "$filled" -ge $((iw * ih / 10)) ] || fail "no cell filled the square ($filled pixels changed)"
-grep -q "Cells 1: " "$logfile" || fail "no cell was generated"
+press_icon all top
+park
+# The pixels of the middle of the square that changed since the square was
+# open; $1 is the shot compared.
+square_changed() { probe changed "$work/open.ppm" "$work/$1.ppm" "$ix" "$iy" "$iw" "$ih"; }
+city_shown() { shot city; filled=$(square_changed city); [ "$filled" -ge $((iw * ih / 10)) ]; }
+eventually 60 city_shown || fail "no cell filled the square ($filled pixels changed)"
+wait_for_log "Cells 1: " 60 || fail "no cell was generated"
 press_icon selnode top
 for p in "$abx $aby" "$bcx $bcy" "$cdx $cdy" "$dax $day"; do
   road_lit $p || fail "no road under $p"
@@ -194,21 +222,20 @@ click "$abx" "$aby"
 press_icon selnode top
 junction_lit "$abx" "$aby" || fail "no junction where the road from A to B was split"
 
-# Move junction C by dragging it with the select-node tool.
+# Move junction C by dragging it with the select-node tool, as fast as the
+# mouse goes: whichever moves the view sees while it renders, the junction
+# ends where the button comes up.
 read -r mx my <<<"$(echo $((cx + 40)) $((cy + 25)))"
-xdotool mousemove "$cx" "$cy"
-pause 0.3
+hover "$cx" "$cy"
 xdotool mousedown 1
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((cx + 8 * step)) $((cy + 5 * step))
-  pause 0.2
-done
+for step in 1 2 3 4 5; do xdotool mousemove $((cx + 8 * step)) $((cy + 5 * step)); done
+mark_log
 xdotool mouseup 1
-pause 0.5
+settle "$(mouse_event OnLeftUp "$mx" "$my")" || fail "the view did not handle the end of the drag"
 # A selected junction shows red, not the hover's yellow: nothing selected.
 click $(at 90 10)
 junction_lit "$mx" "$my" || fail "the dragged junction did not arrive"
-! junction_lit "$cx" "$cy" || fail "the dragged junction stayed behind"
+junction_unlit "$cx" "$cy" || fail "the dragged junction stayed behind"
 
 # Select the road from D to A, then delete it.
 edit_mode edge
@@ -217,36 +244,35 @@ park
 shot unselected
 click "$dax" "$day"
 park
-shot selected
-[ "$(red_around selected $dax $day)" -ge $(($(red_around unselected $dax $day) + 20)) ] ||
-  fail "the selected road is not shown red"
+selected_red() { shot selected; [ "$(red_around selected $dax $day)" -ge $(($(red_around unselected $dax $day) + 20)) ]; }
+eventually 30 selected_red || fail "the selected road is not shown red"
 press_icon deledge top
 click "$dax" "$day"
 park
-shot deleted
-[ "$(red_around deleted $dax $day)" -lt 10 ] || fail "the deleted road still shows"
-! road_lit "$dax" "$day" || fail "the deleted road can still be picked"
+road_gone() { shot deleted; [ "$(red_around deleted $dax $day)" -lt 10 ]; }
+eventually 30 road_gone || fail "the deleted road still shows"
+road_unlit "$dax" "$day" || fail "the deleted road can still be picked"
 # With the road gone the square is open again: its cell and buildings go.
 park
-shot reopened
-left=$(probe changed "$work/open.ppm" "$work/reopened.ppm" "$ix" "$iy" "$iw" "$ih")
-[ "$left" -le $((filled / 4)) ] || fail "the cell stays after its road went ($left of $filled pixels still changed)"
+cell_gone() { shot reopened; left=$(square_changed reopened); [ "$left" -le $((filled / 4)) ]; }
+eventually 60 cell_gone || fail "the cell stays after its road went ($left of $filled pixels still changed)"
 
 # Move the camera with Control held: a left drag grabs the terrain under the
-# mouse at its first move, and the grabbed point, with junction B beside it,
-# follows the mouse from there: five steps of (10, 7) pixels.
+# mouse at its press, and the grabbed point, with junction B beside it,
+# follows the mouse: five steps of (10, 7) pixels, as fast as the mouse goes;
+# the button comes up once the view has handled the last move.
 edit_mode node
 press_icon selnode top
 read -r gx gy <<<"$(echo $((bx + 20)) $((by + 20)))"
-xdotool mousemove "$gx" "$gy"
-pause 0.3
+hover "$gx" "$gy"
 xdotool keydown ctrl mousedown 1
-for step in 0 1 2 3 4 5; do
-  xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step))
-  pause 0.2
-done
+for step in 1 2 3 4; do xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step)); done
+mark_log
+xdotool mousemove $((gx + 50)) $((gy + 35))
+settle "$(mouse_event OnMotion $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the Control drag"
+mark_log
 xdotool mouseup 1 keyup ctrl
-pause 0.5
+settle "$(mouse_event OnLeftUp $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the end of the Control drag"
 junction_lit $((bx + 50)) $((by + 35)) || fail "junction B did not follow the camera's move"
 
 # Keys reach the view, the arrows and page keys among them (GTK keeps those
@@ -254,18 +280,25 @@ junction_lit $((bx + 50)) $((by + 35)) || fail "junction B did not follow the ca
 # logged, and every camera key moves the camera, which renders a frame and
 # logs its statistics.
 click $(at 90 10)
+mark_log
 for i in $(seq 1 40); do xdotool key plus; done
-wait_for_log "Move Speed: 5" 5 || fail "the speed keys did not reach the view"
+settle "Input: OnChar 43$" 40 || fail "the speed keys did not reach the view"
+wait_for_log "Move Speed: 5" 60 || fail "the speed keys did not change the speed"
 park
 shot before_keys
 frames=$(grep -c "Roads: " "$logfile")
+mark_log
 for i in $(seq 1 20); do xdotool key Left; done
 for i in $(seq 1 5); do xdotool key Page_Up; done
+settle "Input: OnChar (314|366)$" 25 || fail "not every arrow or page key reached the view"
 frames_rendered() { [ "$(grep -c "Roads: " "$logfile")" -ge "$1" ]; }
-eventually 10 frames_rendered $((frames + 25)) || fail "not every arrow or page key reached the view"
-shot after_keys
-changed=$(probe changed "$work/before_keys.ppm" "$work/after_keys.ppm" "$vx" "$vy" "$vw" "$vh")
-[ "$changed" -ge $((vw * vh / 50)) ] || fail "the camera keys did not move the picture ($changed pixels changed)"
+eventually 60 frames_rendered $((frames + 25)) || fail "not every arrow or page key rendered a frame"
+keys_moved() {
+  shot after_keys
+  changed=$(probe changed "$work/before_keys.ppm" "$work/after_keys.ppm" "$vx" "$vy" "$vw" "$vh")
+  [ "$changed" -ge $((vw * vh / 50)) ]
+}
+eventually 30 keys_moved || fail "the camera keys did not move the picture ($changed pixels changed)"
 
 # Close the window in the middle of an add-node chain: from junction B, whose
 # place the camera check found, towards the mouse. Closing a modified
@@ -277,15 +310,19 @@ park
 shot unchained
 click $((bx + 50)) $((by + 35))
 hover $(at 45 60)
-shot chained
-[ "$(probe count "$work/chained.ppm" "$vx" "$vy" "$vw" "$vh" red)" -ge \
-  $(($(probe count "$work/unchained.ppm" "$vx" "$vy" "$vw" "$vh" red) + 30)) ] ||
-  fail "no preview road from junction B"
+chained() {
+  shot chained
+  [ "$(probe count "$work/chained.ppm" "$vx" "$vy" "$vw" "$vh" red)" -ge \
+    $(($(probe count "$work/unchained.ppm" "$vx" "$vy" "$vw" "$vh" red) + 30)) ]
+}
+eventually 30 chained || fail "no preview road from junction B"
 x11window close "$window" || fail "cannot ask the main window to close"
-for attempt in 1 2 3 4 5; do
-  kill -0 "$pid" 2>/dev/null || break
-  pause 1
-  xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) key alt+n
-done
+# The question is the other window named after the program.
+question() { x11window find vellumar | grep -vx "$window"; }
+question=$(eventually "$settle_seconds" question) || fail "closing the modified document asked nothing"
+question=$(echo "$question" | head -n 1)
+xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2))
+focus_window "$question" || fail "cannot give the question the keyboard"
+xdotool key alt+n
 expect_clean_exit
 echo "a small city built, edited and navigated with the mouse"

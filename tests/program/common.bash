@@ -18,9 +18,14 @@ cleanup()
 }
 trap cleanup EXIT
 
+# A failure keeps the whole engine log in the folder VELLUMAR_TEST_KEEP
+# names, if set.
 fail()
 {
   echo "FAIL: $*" >&2
+  if [ -n "${VELLUMAR_TEST_KEEP:-}" ] && [ -f "$logfile" ]; then
+    mkdir -p "$VELLUMAR_TEST_KEEP" && cp "$logfile" "$(mktemp "$VELLUMAR_TEST_KEEP/vellumar-XXXX.log")"
+  fi
   if [ -f "$logfile" ]; then
     echo "--- end of vellumar.log:" >&2
     tail -n 30 "$logfile" >&2
@@ -34,6 +39,14 @@ fail()
 
 cc -o "$work/x11window" "$here/x11window.c" -lX11 || fail "cannot build the window helper"
 x11window() { "$work/x11window" "$@"; }
+
+# The view logs each input event it has handled ("Input: OnLeftUp 312 240",
+# the handler and the position in the view, or the key code) and "Input idle"
+# once its queue has drained after them: the tests act, then wait for that.
+export VELLUMAR_INPUT_LOG=1
+# The longest wait for the program to handle an action: a loaded machine
+# renders a frame in seconds, and some actions render many.
+settle_seconds=90
 
 # The working folder, holding a link to the media as the program expects, and
 # the engine log the program writes there. Tests may point both elsewhere.
@@ -74,6 +87,39 @@ wait_for_log()
   done
   return 1
 }
+
+# Notes where the engine log ends now; settle waits for what comes after.
+log_mark=0
+mark_log() { log_mark=$(wc -l <"$logfile" 2>/dev/null) || log_mark=0; }
+
+# Waits until the engine log holds, after the mark, $2 lines (1 by default)
+# matching the extended regular expression $1, and an idle line after them:
+# the view has handled those events and whatever they queued.
+settle()
+{
+  local pattern=$1 count=${2:-1} deadline=$((SECONDS + settle_seconds))
+  while [ $SECONDS -lt $deadline ]; do
+    awk -v from="$log_mark" -v pattern="$pattern" -v count="$count" '
+      NR <= from { next }
+      $0 ~ pattern { seen++; next }
+      seen >= count && / Input idle$/ { found = 1; exit }
+      END { exit !found }' "$logfile" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the window $1 has the keyboard focus (there is no window
+# manager to give it).
+focus_window() { xdotool windowfocus --sync "$1"; }
+
+# Waits until a menu or a list has opened (a window that bypasses the window
+# manager shows); then until none is open.
+popup_open() { x11window popups >/dev/null; }
+popup_closed() { ! x11window popups >/dev/null; }
+wait_for_popup() { eventually "$settle_seconds" popup_open; }
+wait_for_no_popup() { eventually "$settle_seconds" popup_closed; }
 
 # Waits up to $1 seconds for the program to end; its exit status goes to
 # exit_status.

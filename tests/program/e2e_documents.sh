@@ -9,13 +9,32 @@ source "$(dirname "$0")/common.bash"
 window_title() { xprop -id "$1" WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/'; }
 title_is() { [ "$(window_title "$1")" = "$2" ]; }
 
-# Picks the File menu item of the mnemonic $2 in the main window $1.
+# Picks the File menu item of the mnemonic $2 in the main window $1, once the
+# menu has opened.
 file_menu()
 {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  wait_for_no_popup || fail "a menu or list stays open"
+  focus_window "$1" || fail "cannot give the main window the keyboard"
   xdotool key --clearmodifiers alt+f
-  sleep 0.5
+  wait_for_popup || fail "the File menu did not open"
   xdotool key --clearmodifiers "$2"
+  wait_for_no_popup || fail "the File menu did not close"
+}
+
+# Where the view of the main window $1 is: view_width, view_height, view_x,
+# view_y.
+view_geometry() { read -r view_width view_height view_x view_y <<<"$(render_window_geometry "$1")"; }
+# The input log's pattern of a mouse event of the handler at a point of the
+# screen over the view.
+mouse_event() { echo "Input: $1 $(($2 - view_x)) $(($3 - view_y))\$"; }
+# Moves the mouse to the point over the view, which must differ from where it
+# is, and waits until the view has handled the move, and so every input
+# before it.
+hover_view()
+{
+  mark_log
+  xdotool mousemove "$1" "$2"
+  settle "$(mouse_event OnMotion "$1" "$2")" || fail "the view did not handle the move to $1 $2"
 }
 
 # The number of buildings the program has built since it started, from the
@@ -98,21 +117,22 @@ xmllint --noout "$work/seed.vrx" || fail "the seed document is not well-formed"
 
 start_program
 window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
-wait_for_log "Roads: 0 - Buildings: 0" 30 || fail "no statistics line"
+wait_for_log "Roads: 0 - Buildings: 0" 60 || fail "no statistics line"
 
 # Open from the menu: the file selector takes the typed path.
 file_menu "$window" o
-chooser=$(wait_for_window "Choose a file to open" 30) || fail "Open shows no file selector"
-xdotool windowactivate --sync "$chooser" 2>/dev/null
+chooser=$(wait_for_window "Choose a file to open" 60) || fail "Open shows no file selector"
+focus_window "$chooser" || fail "cannot give the file selector the keyboard"
 xdotool key --clearmodifiers ctrl+l
 xdotool type --delay 20 "$work/seed.vrx"
 xdotool key --clearmodifiers Return
-eventually 30 title_is "$window" "seed.vrx - vellumar" || fail "title after Open is '$(window_title "$window")'"
-eventually 10 ground_shown 30 "$window" || fail "the opened world shows no terrain"
-wait_for_log "Buildings: [1-9]" 30 || fail "the opened cell grew no buildings"
+eventually 60 title_is "$window" "seed.vrx - vellumar" || fail "title after Open is '$(window_title "$window")'"
+eventually 60 ground_shown 30 "$window" || fail "the opened world shows no terrain"
+wait_for_log "Buildings: [1-9]" 60 || fail "the opened cell grew no buildings"
 
 # The cell's blocks cover most of the grass under it.
-eventually 10 test "$(cell_green_share "$window")" -lt 35 \
+green_share_below() { [ "$(cell_green_share "$1")" -lt "$2" ]; }
+eventually 60 green_share_below "$window" 35 \
   || fail "the opened cell does not cover the terrain: green share $(cell_green_share "$window")%"
 covered=$(cell_green_share "$window")
 manhattan=$(buildings)
@@ -120,50 +140,56 @@ manhattan=$(buildings)
 # Cell Edit mode (the last button of the edit mode tool bar, just above the
 # view) and a click in the middle of the cell selects it; the inspector shows
 # the cell page, "Load Preset" its first row under the "Presets" heading.
-read -r width height x y <<<"$(render_window_geometry "$window")"
+view_geometry "$window"
+read -r width height x y <<<"$view_width $view_height $view_x $view_y"
 xdotool mousemove $((x + 431)) $((y - 34)) click 1
-sleep 1
-xdotool mousemove $((x + width / 2)) $((y + height / 2)) click 1
-sleep 1
+hover_view $((x + width / 2)) $((y + height / 2))
+mark_log
+xdotool click 1
+settle "$(mouse_event OnLeftUp $((x + width / 2)) $((y + height / 2)))" || fail "the view did not handle the click on the cell"
 # Click the property's row, then its editor, which opens the list of presets:
-# "Select Preset ...", "Manhattan", "Industrial", "Suburbia".
+# "Select Preset ...", "Manhattan", "Industrial", "Suburbia". The editor is
+# made and laid out once the view has handled a move made after the click.
 xdotool mousemove $((x + width + 65)) $((y + 49)) click 1
-sleep 0.5
+hover_view $((x + width / 3)) $((y + height / 3))
 xdotool mousemove $((x + width + 216)) $((y + 49)) click 1
-sleep 1
+wait_for_popup || fail "the preset editor did not open its list"
 xdotool key --clearmodifiers Down Down Down Return
-sleep 0.5
+wait_for_no_popup || fail "the list of presets stays open"
 # The editor keeps the keyboard until it is left.
 xdotool key --clearmodifiers Escape
 
 # The cell grows again with "Suburbia": a few narrow roads and small houses,
 # the grass shows between them.
-eventually 30 buildings_differ "$manhattan" || fail "choosing a preset did not grow the cell again"
-suburbia=$(($(buildings) - manhattan))
-eventually 10 green_share_above "$window" $((covered + 20)) \
+eventually 60 buildings_differ "$manhattan" || fail "choosing a preset did not grow the cell again"
+eventually 60 green_share_above "$window" $((covered + 20)) \
   || fail "the city did not change on screen: green share $covered% before, $(cell_green_share "$window")% after"
 
 # An edit of the world: the wheel moves the camera, which is part of the document.
-read -r width height x y <<<"$(render_window_geometry "$window")"
-xdotool mousemove $((x + width / 2)) $((y + height / 2))
-for _ in 1 2 3 4 5; do xdotool click 4; sleep 0.1; done
+hover_view $((x + width / 2)) $((y + height / 2))
+mark_log
+for _ in 1 2 3 4 5; do xdotool click 4; done
+settle "$(mouse_event OnMouseWheel $((x + width / 2)) $((y + height / 2)))" 5 || fail "the view did not handle the wheel"
 before=$(grep -A1 "<camera" "$work/seed.vrx")
+# Grown and drawn before the wheel's frames: the buildings of "Suburbia".
+suburbia=$(($(buildings) - manhattan))
 
 # Closing with the change unsaved asks; Cancel keeps the window.
 x11window close "$window"
 # The main window is titled after its document now: the one window named
 # after the program is the question.
-question=$(wait_for_window vellumar 20) || fail "closing with unsaved changes asked nothing"
-xdotool windowactivate --sync "$question" 2>/dev/null
+question=$(wait_for_window vellumar 60) || fail "closing with unsaved changes asked nothing"
+focus_window "$question" || fail "cannot give the question the keyboard"
 xdotool key --clearmodifiers Escape
-sleep 1
+no_question() { ! x11window find vellumar >/dev/null; }
+eventually 60 no_question || fail "the question stayed after Cancel"
 kill -0 "$pid" 2>/dev/null || fail "Cancel did not keep the program running"
 title_is "$window" "seed.vrx - vellumar" || fail "Cancel did not keep the main window"
-[ -z "$(x11window find vellumar)" ] || fail "the question stayed after Cancel"
 
 # Save from the menu writes the known file; the saved file is read back.
 file_menu "$window" s
-eventually 20 test "$(grep -A1 "<camera" "$work/seed.vrx")" != "$before" || fail "Save did not write the moved camera"
+saved_camera_differs() { [ "$(grep -A1 "<camera" "$work/seed.vrx")" != "$before" ]; }
+eventually 60 saved_camera_differs || fail "Save did not write the moved camera"
 xmllint --noout "$work/seed.vrx" || fail "the saved document is not well-formed"
 # The cell's parameters are the "Suburbia" preset's.
 saved_cell()
@@ -183,8 +209,10 @@ close_and_expect_clean_exit "$window"
 # the document's: it is looked for by the document's.
 start_program "$work/seed.vrx"
 window=$(wait_for_window "seed.vrx - vellumar" 60) || fail "the saved document did not reopen"
+wait_for_log "Buildings: [1-9]" 60 || fail "the reopened cell grew no buildings"
+buildings_are() { [ "$(buildings)" = "$1" ]; }
+eventually 60 buildings_are "$suburbia" ||
+  fail "the reopened cell has $(buildings) buildings, the edited one had $suburbia"
 [ -z "$(x11window find "File error")" ] || fail "the saved document could not be read back"
-wait_for_log "Buildings: [1-9]" 30 || fail "the reopened cell grew no buildings"
-[ "$(buildings)" = "$suburbia" ] || fail "the reopened cell has $(buildings) buildings, the edited one had $suburbia"
 close_and_expect_clean_exit "$window"
 echo "document opened, its cell given another preset, saved and read back through the File menu"

@@ -2,6 +2,8 @@
  * would, for the program tests (the test X server runs without one).
  *
  *   x11window find NAME        ids of the viewable top-level windows named NAME
+ *   x11window popups           ids of the viewable top-level windows that
+ *                              bypass a window manager: open menus and lists
  *   x11window close ID         asks the window to close (WM_DELETE_WINDOW)
  *   x11window resize ID W H    resizes the window
  */
@@ -11,6 +13,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* Prints the viewable top-level windows named name, or, without a name,
+ * those that bypass a window manager (override-redirect); fails when there
+ * is none. */
 static int findWindows(Display* display, const char* name)
 {
     Window root = DefaultRootWindow(display), parent, *children = NULL;
@@ -24,6 +29,15 @@ static int findWindows(Display* display, const char* name)
         char* windowName = NULL;
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
+        if (!name)
+        {
+            if (attributes.override_redirect)
+            {
+                printf("0x%lx\n", (unsigned long)children[i]);
+                found = 1;
+            }
+            continue;
+        }
         if (XFetchName(display, children[i], &windowName) && windowName)
         {
             if (strcmp(windowName, name) == 0)
@@ -63,12 +77,14 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && strcmp(argv[1], "find") == 0)
         result = findWindows(display, argv[2]);
+    else if (argc == 2 && strcmp(argv[1], "popups") == 0)
+        result = findWindows(display, NULL);
     else if (argc == 3 && strcmp(argv[1], "close") == 0)
         result = closeWindow(display, strtoul(argv[2], NULL, 0));
     else if (argc == 5 && strcmp(argv[1], "resize") == 0)
         result = XResizeWindow(display, strtoul(argv[2], NULL, 0), atoi(argv[3]), atoi(argv[4])) ? 0 : 1;
     else
-        fprintf(stderr, "usage: x11window find NAME | close ID | resize ID W H\n");
+        fprintf(stderr, "usage: x11window find NAME | popups | close ID | resize ID W H\n");
     XSync(display, False);
     XCloseDisplay(display);
     return result;

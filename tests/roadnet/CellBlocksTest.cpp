@@ -158,6 +158,17 @@ TEST_F(CellBlockTest, ABrokenFaceIsLoggedAndGivesNoBlock)
     EXPECT_TRUE(polygon.empty());
 }
 
+TEST_F(CellBlockTest, AFaceRunningClockwiseIsLoggedAndGivesNoBlock)
+{
+    // The outside of the square: inset, it would grow outwards.
+    const std::vector<SimpleNode*> corners = square(0, 0, 100);
+    LogCapture log;
+    std::vector<Vector3> polygon;
+    EXPECT_FALSE(blockCell->computeBlockPolygon({corners[3], corners[2], corners[1], corners[0]}, polygon));
+    EXPECT_EQ(1, log.count("Road Error: a face runs clockwise", Ogre::LML_NORMAL));
+    EXPECT_TRUE(polygon.empty());
+}
+
 TEST_F(CellBlockTest, AFaceThatCollapsesGivesNoBlockSilently)
 {
     square(0, 0, 5);

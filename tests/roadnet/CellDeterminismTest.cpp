@@ -1,14 +1,12 @@
 // The same cells generated in two processes, whose heaps are laid out
 // differently, give the same nodes, roads, lots and buildings bit for bit.
 //
-// CellDump.WritesTheCity generates the cells and writes everything they made
-// to the file named by VELLUMAR_CELL_DUMP (it is skipped without it); the
-// determinism test runs this test program twice for it and compares the two
-// files.
+// CellDump.WritesTheCity generates the cells and writes everything they made,
+// and the meshes built from it, to the file named by VELLUMAR_CELL_DUMP (it is
+// skipped without it); the determinism test runs this test program twice for
+// it and compares the two files.
 #include "CellFixture.h"
-
-#include "roadnet/cell/Building.h"
-#include "roadnet/cell/WorldBlock.h"
+#include "CellOutput.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,77 +25,6 @@ namespace
 {
 const char* const dumpVariable = "VELLUMAR_CELL_DUMP";
 const char* const noiseVariable = "VELLUMAR_HEAP_NOISE";
-
-/// Writes values as their bytes.
-class Dump
-{
-public:
-    explicit Dump(const std::string& path) : out(path, std::ios::binary) {}
-
-    template <typename T>
-    void write(const T& value)
-    {
-        out.write(reinterpret_cast<const char*>(&value), sizeof(T));
-    }
-
-    template <typename T>
-    void writeAll(const std::vector<T>& values)
-    {
-        write(values.size());
-        out.write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size() * sizeof(T)));
-    }
-
-    void write(const Ogre::Vector3& p)
-    {
-        write(p.x);
-        write(p.y);
-        write(p.z);
-    }
-
-    bool good() const { return out.good(); }
-
-private:
-    std::ofstream out;
-};
-
-/// Vertices in list order, then every road as the positions of its ends in
-/// that order and whether it is primary.
-void dumpGraph(const RoadGraph& graph, Dump& dump)
-{
-    std::unordered_map<const NodeInterface*, size_t> index;
-    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-    {
-        index.emplace(graph[v], index.size());
-        dump.write(graph[v]->getPosition3D());
-    }
-    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-    {
-        dump.write(index.at(graph[boost::source(edge, graph)]));
-        dump.write(index.at(graph[boost::target(edge, graph)]));
-        dump.write(dynamic_cast<SimpleRoad*>(graph[edge]) != nullptr);
-    }
-}
-
-void dumpBlocks(const std::vector<WorldBlock*>& blocks, Dump& dump)
-{
-    dump.write(blocks.size());
-    for (const WorldBlock* block : blocks)
-    {
-        for (const auto& lot : block->getLots())
-            for (const Ogre::Vector3& p : lot)
-                dump.write(p);
-        for (size_t piece = 0; piece < block->getPavementVertices().size(); ++piece)
-        {
-            dump.writeAll(block->getPavementVertices()[piece]);
-            dump.writeAll(block->getPavementIndices()[piece]);
-        }
-        for (const Building* building : block->getBuildings())
-        {
-            dump.writeAll(building->getVertices());
-            dump.writeAll(building->getIndices());
-        }
-    }
-}
 
 /// Allocations that stay, of sizes that vary with the seed, so that what the
 /// cells allocate later lands elsewhere.
@@ -143,7 +70,8 @@ TEST_F(CellDump, WritesTheCity)
     const char* noise = std::getenv(noiseVariable);
     const auto kept = heapNoise(noise ? unsigned(std::atoi(noise)) : 0);
 
-    Dump dump(path);
+    std::ofstream file(path, std::ios::binary);
+    cellnet::CellOutput dump(file);
     for (unsigned preset = 0; preset < CellGenParams::PRESET_COUNT; ++preset)
     {
         const Vector2 origin(100 + 700 * Real(preset), 100);
@@ -163,11 +91,13 @@ TEST_F(CellDump, WritesTheCity)
         made.addFilament(&filament);
         made.updateRoads();
         made.updateBlocks();
-        dumpGraph(made.getGraph(), dump);
-        dumpBlocks(made.getBlocks(), dump);
+        dump.writeGraph(made.getGraph());
+        dump.writeBlocks(made.getBlocks());
         made.build();
+        dump.writeMesh(made.getRoadsEntity());
+        dump.writeMesh(made.getBuildingsEntity());
     }
-    EXPECT_TRUE(dump.good());
+    EXPECT_TRUE(file.good());
 }
 
 TEST(CellDeterminism, TwoProcessesGrowTheSameCityBitForBit)

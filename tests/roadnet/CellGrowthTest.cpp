@@ -4,6 +4,7 @@
 
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/RoadLengthGreater.h"
+#include "roadnet/graph/RoadCrossings.h"
 #include "roadnet/graph/SimpleNode.h"
 
 #include "support/LogCapture.h"
@@ -342,6 +343,28 @@ TEST_F(CellTest, EveryGrownNodeLiesInsideItsCell)
                 EXPECT_TRUE(c.isInside(p) || end->getDegree() >= 2) << preset << " " << p;
             }
     }
+}
+
+TEST_F(CellTest, GrowthNeverCrossesARoad)
+{
+    // Irregular cells with a dead-end road in them, every preset, many seeds
+    // and a range of snap radii: no road crosses another but at its ends.
+    const auto shape = net.ring({Vector2(100, 100), Vector2(520, 60), Vector2(700, 420), Vector2(380, 300),
+                                 Vector2(260, 690), Vector2(90, 520)});
+    cellnet::StubRoad& filament = net.road(*net.junctions[2], net.junction(560, 330));
+    for (unsigned preset = 0; preset < CellGenParams::PRESET_COUNT; ++preset)
+        for (const Real snap : {2.0f, 12.0f, 40.0f})
+            for (int seed = 1; seed <= 6; ++seed)
+            {
+                CellGenParams params = WorldCell::presetGenParams(preset);
+                params.seed = seed;
+                params.snapSize = snap;
+                WorldCell& c = cell(shape, params);
+                c.addFilament(&filament);
+                c.generateRoads();
+                EXPECT_TRUE(crossingRoads(c.getGraph()).empty()) << preset << " snap " << snap << " seed " << seed;
+                cells.pop_back();
+            }
 }
 
 // ---------------------------------------------------------------------------

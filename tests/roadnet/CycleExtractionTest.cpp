@@ -395,6 +395,56 @@ TEST(CycleFaces, ALoneRoadEndsAtTheLimits)
     EXPECT_EQ(log.lines, Strings{"Primitive Infinitum"});
 }
 
+TEST(CycleFaces, ACellWhoseGrownRoadCrossedItsBoundaryGivesOnlyTheFacesAwayFromTheCrossing)
+{
+    // Without the crossing road L-N and Y-X, L lies on a dead-end chain: the
+    // walk from it goes around the outside.
+    HeadlessEngine::instance();
+    struct Case
+    {
+        bool crossed;
+        Strings faces;
+        Strings log;
+    };
+    const Case cases[] = {
+        {false, {"N X P Z R T L Y L", "Q Z P", "R Z Q"}, {}},
+        {true, {"Q Z P", "R Z Q"},
+            {"Cycle extraction: 2 roads cross other roads; the faces beside them are left out.",
+                "Cycle extraction: a walk around the outside of the network is no face and is left out."}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.crossed ? "Y-X crosses L-N" : "planar");
+        TestNetwork n;
+        const CrossedBoundary cell(n, c.crossed);
+        LogCapture log;
+        NodeLists faces;
+        extractCycles(n.graph, faces, nullptr, 10000);
+        EXPECT_EQ(TestNetwork::names(faces), c.faces);
+        for (const NodeList& face : faces)
+            EXPECT_EQ(faceOrientation(face), 1) << TestNetwork::names(face);
+        EXPECT_EQ(log.lines, c.log);
+    }
+}
+
+TEST(CycleFaces, OrientationOfAFaceWalk)
+{
+    TestNetwork n;
+    const Vertex a = n.node(0, 0, 0, "a"), b = n.node(4000, 0, 0, "b"), c = n.node(4000, 0.001f, 0, "c"),
+                 d = n.node(0, 3, 0, "d");
+    const auto face = [&n](std::initializer_list<Vertex> vertices) {
+        NodeList nodes;
+        for (Vertex v : vertices)
+            nodes.push_back(n.graph[v]);
+        return nodes;
+    };
+    EXPECT_EQ(faceOrientation(face({a, b, d})), 1);
+    EXPECT_EQ(faceOrientation(face({d, b, a})), -1);
+    EXPECT_EQ(faceOrientation(face({a, b, c})), 1); // a sliver far from the origin
+    EXPECT_EQ(faceOrientation(face({b, d, b, a})), 0); // a walk along a tree
+    EXPECT_EQ(faceOrientation(face({})), 0);
+}
+
 TEST(CycleFaces, DrawsTheOuterWalkRaisedAsLines)
 {
     HeadlessEngine::instance();
@@ -417,7 +467,10 @@ TEST(CycleFaces, DrawsTheOuterWalkRaisedAsLines)
     EXPECT_EQ(section->getRenderOperation()->vertexData->vertexCount, 2u * 6);
     EXPECT_FLOAT_EQ(debug.getBoundingBox().getMinimum().y, 4);
     EXPECT_FLOAT_EQ(debug.getBoundingBox().getMaximum().y, 4);
-    EXPECT_EQ(faces.size(), 1u);
+    // The square with its inner dead end, not the walk around the outside
+    // that starts on the outer dead end.
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(TestNetwork::names(faces.front()), "1 2 4 2 3 0");
 
     Ogre::ManualObject untouched("untouched");
     TestNetwork empty;

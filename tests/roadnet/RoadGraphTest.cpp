@@ -454,14 +454,55 @@ TEST(RoadGraphSnapNewRoad, NothingNearLeavesTheOutputs)
     EXPECT_EQ(g.node, RoadGraph::null_vertex());
 }
 
-TEST(RoadGraphSnapNewRoad, AVertexInTheCorridorBeatsAnEarlierCrossing)
+TEST(RoadGraphSnapNewRoad, AVertexInTheCorridorBehindARoadGivesWayToTheCrossing)
 {
     Growth g;
-    g.n.road(g.n.node(3, -5), g.n.node(3, 5));
+    const Edge crossed = g.n.road(g.n.node(3, -5), g.n.node(3, 5));
     const Vertex inCorridor = g.n.node(7, 0.5f);
     g.n.road(inCorridor, g.n.node(7, 8));
-    EXPECT_EQ(g.snap(), 2);
-    EXPECT_EQ(g.node, inCorridor);
+    EXPECT_EQ(g.snap(), RoadGraph::SNAP_ROAD);
+    EXPECT_EQ(g.road, crossed);
+    EXPECT_FLOAT_EQ(g.point.x, 3);
+}
+
+TEST(RoadGraphSnapNewRoad, TheGrowthThatCrossedItsCellsBoundaryEndsAtTheBoundaryInstead)
+{
+    // Y grows past X, a boundary point joined earlier by the grown road Z-X,
+    // which lies in the corridor behind the boundary road L-N.
+    TestNetwork n;
+    const CrossedBoundary cell(n, false);
+    n.road(cell.Z, cell.X);
+    const Vector2 y = n.graph[cell.Y]->getPosition2D();
+    const Vector2 target = y + 1.05f * (n.graph[cell.X]->getPosition2D() - y);
+    Vector3 point;
+    Vertex node = RoadGraph::null_vertex();
+    Edge road;
+    ASSERT_EQ(RoadGraph::snapNewRoad(n.graph, cell.Y, target, 8, point, node, road), RoadGraph::SNAP_NODE);
+    EXPECT_EQ(node, cell.N);
+    EXPECT_FALSE(RoadGraph::hasCrossing(n.graph, cell.Y, node));
+}
+
+TEST(RoadGraphSnapNewRoad, AnEndAcrossAnotherRoadGivesWayToThePointOnTheRoad)
+{
+    // The crossing lies within 5.0 of the primary road's end (6, 4), but
+    // the road to that end would cross the road at x = 3.
+    Growth g;
+    const Edge primary = g.n.primaryRoad(g.n.node(6, -40), g.n.node(6, 4));
+    g.n.road(g.n.node(3, 1.2f), g.n.node(3, 3));
+    EXPECT_EQ(g.snap(), RoadGraph::SNAP_ROAD);
+    EXPECT_EQ(g.road, primary);
+    EXPECT_FLOAT_EQ(g.point.x, 6);
+    EXPECT_FLOAT_EQ(g.point.z, 0);
+}
+
+TEST(RoadGraphSnapNewRoad, TwoRoadsCrossingOnTheSegmentBlockIt)
+{
+    Growth g;
+    g.n.road(g.n.node(5, -5), g.n.node(5, 5));
+    g.n.road(g.n.node(3, -5), g.n.node(7, 5));
+    EXPECT_EQ(g.snap(), RoadGraph::SNAP_BLOCKED);
+    EXPECT_EQ(g.point, Vector3(-7, -7, -7));
+    EXPECT_EQ(g.node, RoadGraph::null_vertex());
 }
 
 TEST(RoadGraphSnapNewRoad, TheNearestVertexInTheCorridorWins)
@@ -695,7 +736,7 @@ TEST(RoadGraphDegenerate, QueriesAnswerWithoutFault)
         RoadGraph::hasCrossing(n.graph, probe, other);
         RoadGraph::snapNewRoad(n.graph, probe, Vector2(1, 1), 2, point3, vertex, edge);
         const int snapped = RoadGraph::snapNewRoad(n.graph, probe, Vector2(6, 1), 2, point3, vertex, edge);
-        EXPECT_GE(snapped, 0);
-        EXPECT_LE(snapped, 2);
+        EXPECT_GE(snapped, RoadGraph::SNAP_FREE);
+        EXPECT_LE(snapped, RoadGraph::SNAP_BLOCKED);
     }
 }

@@ -220,3 +220,29 @@ inline const std::vector<DegenerateNetwork>& degenerateNetworks()
     };
     return networks;
 }
+
+/// A cell whose grown road Y-X crossed its boundary road L-N, the smallest
+/// network that shows it: the boundary L N X P Q R T (primary roads,
+/// counter-clockwise), grown roads Y-L, Z-P, Z-Q, Z-R and, when crossed is
+/// set, Y-X.
+struct CrossedBoundary
+{
+    using Vertex = RoadGraph::Vertex;
+
+    CrossedBoundary(TestNetwork& network, bool crossed) : n(network)
+    {
+        const Vertex boundary[] = {L, N, X, P, Q, R, T};
+        for (std::size_t i = 0; i < 7; ++i)
+            n.primaryRoad(boundary[i], boundary[(i + 1) % 7]);
+        n.road(Y, L);
+        if (crossed)
+            n.road(Y, X);
+        for (Vertex end : {P, Q, R})
+            n.road(Z, end);
+    }
+
+    TestNetwork& n;
+    Vertex L = n.node(0, 50, 0, "L"), N = n.node(50, 40, 0, "N"), X = n.node(50, 20, 0, "X"),
+           P = n.node(80, 0, 0, "P"), Q = n.node(100, 0, 0, "Q"), R = n.node(140, 50, 0, "R"),
+           T = n.node(20, 100, 0, "T"), Y = n.node(40, 70, 0, "Y"), Z = n.node(100, 20, 0, "Z");
+};

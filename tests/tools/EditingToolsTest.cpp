@@ -133,6 +133,41 @@ TEST_F(EditingToolsTest, NodeSelectMovesNothingOnceControlInterruptedTheDrag)
     EXPECT_EQ(a->getPosition2D(), Vector2(1010, 1000));
 }
 
+// While a frame renders, the toolkit merges or drops the moves that queue
+// up: a drag may show one move of many, or none, before its release.
+TEST_F(EditingToolsTest, NodeSelectDragEndsWhereTheButtonComesUp)
+{
+    ToolNodeSelect tool(&view, NavigationCursors());
+    WorldNode* a = net.node(1000, 1000);
+    press(tool, at(1000, 1000));
+    move(tool, dragging(at(1008, 1005)));
+    release(tool, at(1047, 1030));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1047, 1030));
+    press(tool, at(1047, 1030));
+    release(tool, at(1100, 1100));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1100, 1100)) << "no move seen at all";
+
+    // A release with Control held or off the terrain leaves the junction, as
+    // a move would; so does one that ends no drag.
+    const Mouse stays[] = {withControl(at(1200, 1200)), at(-50, 1100)};
+    for (const Mouse& mouse : stays)
+    {
+        press(tool, at(1100, 1100));
+        release(tool, mouse);
+        EXPECT_EQ(a->getPosition2D(), Vector2(1100, 1100));
+    }
+    press(tool, at(3000, 3000));
+    view.selectedNode = a;
+    release(tool, at(1300, 1300));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1100, 1100));
+
+    // A Control drag moves the camera from the terrain point under its press.
+    press(tool, withControl(at(1000, 1000)));
+    move(tool, withControl(dragging(at(1030, 960))));
+    ASSERT_FALSE(view.cameraCalls.empty());
+    EXPECT_EQ(view.cameraCalls.back().values, Ogre::Vector3(-30, 0, 40));
+}
+
 TEST_F(EditingToolsTest, WithControlHeldTheMouseNavigatesAndTheNodeHighlightGoes)
 {
     ToolNodeSelect select(&view, NavigationCursors());

@@ -154,6 +154,24 @@ TEST_F(ToolViewTest, TheGrabbedTerrainPointFollowsTheMouse)
     EXPECT_EQ(lastCall().values, Vector3(-50, 0, 40));
 }
 
+// While a frame renders, the toolkit merges the moves that queue up: the
+// first move handled may come far from the press.
+TEST_F(ToolViewTest, ATranslateDragGrabsTheTerrainUnderThePressNotUnderItsFirstMove)
+{
+    Mouse drag;
+    drag.left = true;
+    drag.x = 1000;
+    drag.y = 1000;
+    wxMouseEvent press = drag.event(wxEVT_LEFT_DOWN);
+    tool.OnLeftPressed(press);
+    EXPECT_TRUE(view.cameraCalls.empty());
+    drag.x = 1030;
+    drag.y = 960;
+    move(drag);
+    ASSERT_EQ(view.cameraCalls.size(), 1u);
+    EXPECT_EQ(lastCall().values, Vector3(-30, 0, 40));
+}
+
 TEST_F(ToolViewTest, ATranslateDragGrabsTheFirstTerrainItReachesAndWaitsOffTheTerrain)
 {
     Mouse drag;

@@ -1,4 +1,5 @@
 #include "app/DocumentDialogs.h"
+#include "tests/document/ColladaTestSupport.h"
 #include "tests/windowed/MainWindowScene.h"
 #include "world/WorldRoad.h"
 
@@ -305,6 +306,41 @@ TEST_F(DocumentCommandTest, ExportFromTheMenuWritesACheckedColladaFileAndChanges
 
     const std::string check = std::string("bash '") + VELLUMAR_CHECK_DAE + "' '" + folder + "/city.dae' >/dev/null 2>&1";
     EXPECT_EQ(std::system(check.c_str()), 0) << "check-dae refuses the exported file";
+}
+
+TEST_F(DocumentCommandTest, SaveAsAndExportAskBeforeReplacingAFile)
+{
+    buildRoad();
+    paths = {file("city.vrx"), file("city.dae")};
+    command(wxID_SAVEAS);
+    command(ID_FILE_EXPORT);
+    ASSERT_EQ(selectors.size(), 2u);
+    for (const Selected& selector : selectors)
+        EXPECT_EQ(selector.flags, int(wxFD_SAVE | wxFD_OVERWRITE_PROMPT)) << selector.message;
+}
+
+TEST_F(DocumentCommandTest, ExportRefusesTheOpenDocumentsOwnFile)
+{
+    buildRoad();
+    ASSERT_TRUE(window->saveDocument(file("city.vrx")));
+    const std::string saved = collada_test::readFile(file("city.vrx").ToStdString());
+    std::filesystem::create_symlink(folder + "/city.vrx", folder + "/link.vrx");
+    window->setModified(true);
+
+    for (const wxString& path : {file("city.vrx"), file("./link.vrx")})
+    {
+        SCOPED_TRACE(path.ToStdString());
+        boxes.clear();
+        answers = {wxOK};
+        paths = {path};
+        command(ID_FILE_EXPORT);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "File error");
+        EXPECT_TRUE(boxes[0].text.Contains("open document")) << boxes[0].text;
+        EXPECT_EQ(collada_test::readFile(file("city.vrx").ToStdString()), saved);
+        EXPECT_TRUE(window->isModified()) << "the world is still unsaved";
+    }
+    EXPECT_FALSE(exists(file("city_textures")));
 }
 
 TEST_F(DocumentCommandTest, ClosingTheWindowOrExitAsksAndCancelKeepsTheWindow)

@@ -198,6 +198,27 @@ TEST_F(TerrainTest, HeightmapThatCannotBeLoadedGivesNoConfiguration)
     }
 }
 
+TEST_F(TerrainTest, AHeightmapTooLargeIsRefusedFromItsHeaderWithASentence)
+{
+    property<PropertyImage>(terrain, "Heightmap.image").fromString("header16385x16385.png");
+    std::string text = "untouched";
+    EXPECT_FALSE(terrain.buildConfiguration(text));
+    EXPECT_EQ(text, "untouched");
+    EXPECT_EQ(terrain.heightmapLoadMessage(),
+              "The heightmap image 'header16385x16385.png' is 16385 x 16385 pixels; the terrain takes heightmaps "
+              "of at most 4097 x 4097 pixels.\n\nPlease choose a smaller image in the Terrain Property Inspector.");
+}
+
+TEST_F(TerrainTest, AHeightmapNamedByItsPathIsReadFromTheFileSystem)
+{
+    const std::string path = TestImages::instance().folder() + "grey513x257.png";
+    property<PropertyImage>(terrain, "Heightmap.image").fromString(path);
+    std::string text;
+    ASSERT_TRUE(terrain.buildConfiguration(text)) << terrain.heightmapLoadMessage();
+    EXPECT_NE(text.find("\nHeightmap.image=" + path + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind("PageSize=")), "PageSize=257\n");
+}
+
 TEST_F(TerrainTest, WritesOneElementPerGroupWithRelativeImagePaths)
 {
     property<PropertyImage>(terrain, "Heightmap.image").fromString("/home/u/worlds/maps/hm.png");

@@ -83,6 +83,14 @@ void writeGreyPng(const std::string& folder, const std::string& name, std::uint3
                                                    << pngChunk("IDAT", storedZlib(rows)) << pngChunk("IEND", "");
 }
 
+/// The header of a grey PNG image, with no pixel data after it: an image
+/// whose size only its header tells, and that no codec can decode.
+void writePngHeader(const std::string& folder, const std::string& name, std::uint32_t width, std::uint32_t height)
+{
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string{8, 0, 0, 0, 0};
+    std::ofstream(folder + name, std::ios::binary) << "\x89PNG\r\n\x1a\n" << pngChunk("IHDR", header);
+}
+
 }
 
 const TestImages& TestImages::instance()
@@ -111,6 +119,7 @@ TestImages::TestImages()
     saveImage(path, "rgb257x257.png", Ogre::PF_BYTE_RGB, 257, 257);
     writeGreyPng(path, "grey8bit257x257.png", 257, 257, 8);
     writeGreyPng(path, "grey16bit257x257.png", 257, 257, 16);
+    writePngHeader(path, "header16385x16385.png", 16385, 16385);
     std::ofstream(path + "broken.png") << "not an image";
     ::mkfifo((path + "pipe.png").c_str(), 0600);
 

@@ -60,6 +60,33 @@ TEST(ValidatorTileSize, AcceptsTheTileSizesThatBuildInGoodTime)
     EXPECT_EQ(validator.getMessage(), "Please enter a tile size of 17, 33, 65 or 129!");
 }
 
+TEST(NumberValidators, BringARefusedNumberToTheNearestAccepted)
+{
+    ValidatorTileSize tileSize;
+    ValidatorURange range(10, 20, "Between 10 and 20");
+    const struct
+    {
+        Validator& validator;
+        const char* text;
+        const char* nearest; // null: accepted, no nearest
+    } cases[] = {
+        {tileSize, "2", "17"},    {tileSize, "0", "17"},   {tileSize, "abc", "17"}, {tileSize, "40", "33"},
+        {tileSize, "49", "65"},   {tileSize, "1000", "129"}, {tileSize, "65553", "129"}, {tileSize, "65", nullptr},
+        {range, "9", "10"},       {range, "21", "20"},     {range, "15", nullptr},
+        {nullValidator, "x", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::string nearest = "untouched";
+        EXPECT_EQ(c.validator.nearestAccepted(c.text, nearest), c.nearest != nullptr) << c.text;
+        EXPECT_EQ(nearest, c.nearest ? c.nearest : "untouched") << c.text;
+        if (c.nearest)
+        {
+            EXPECT_TRUE(c.validator.validate(nearest)) << c.text;
+        }
+    }
+}
+
 TEST(ValidatorRE, MatchesTheWholeText)
 {
     ValidatorRE digits("[0-9]+", "Digits only");
@@ -114,6 +141,33 @@ TEST(ValidatorHeightmap, AcceptsGreyImagesWithSidesOfTwoToTheNPlusOne)
         ValidatorHeightmap validator("");
         EXPECT_EQ(validator.validate(c.image), c.accepted) << c.image;
         EXPECT_EQ(validator.getMessage(), c.message) << c.image;
+    }
+}
+
+TEST(ValidatorHeightmap, RefusesAnImageTooLargeFromItsHeaderBeforeDecodingIt)
+{
+    TestImages::instance();
+    ValidatorHeightmap validator("");
+    // The file holds a header and no pixels: decoding it would fail otherwise.
+    EXPECT_FALSE(validator.validate("header16385x16385.png"));
+    EXPECT_EQ(validator.getMessage(), "The heightmap image 'header16385x16385.png' is 16385 x 16385 pixels; the "
+                                      "terrain takes heightmaps of at most 4097 x 4097 pixels.");
+}
+
+TEST(ImageValidators, TakeAnImageByItsPathInTheFileSystem)
+{
+    const std::string folder = TestImages::instance().folder();
+    ValidatorHeightmap heightmap("");
+    ValidatorTexture texture("");
+    EXPECT_TRUE(heightmap.validate(folder + "grey257x257.png")) << heightmap.getMessage();
+    EXPECT_TRUE(texture.validate(folder + "rgb256x512.png")) << texture.getMessage();
+    EXPECT_FALSE(heightmap.validate(folder + "rgb257x257.png"));
+    EXPECT_EQ(heightmap.getMessage(), "The heightmap image is not a grayscale image.");
+    for (const std::string name : {"missing.png", "pipe.png"})
+    {
+        EXPECT_FALSE(heightmap.validate(folder + name)) << name;
+        EXPECT_EQ(heightmap.getMessage().rfind("Could not load the image: '" + folder + name + "'.", 0), 0u)
+            << heightmap.getMessage();
     }
 }
 

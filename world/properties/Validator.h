@@ -12,6 +12,12 @@ public:
     explicit Validator(const std::string& message);
 
     virtual bool validate(const std::string& text) = 0;
+    /// For a text this validator refuses, the accepted text nearest to it,
+    /// for values that come from elsewhere than the user (a world document)
+    /// and must be brought into bounds rather than refused. False, nearest
+    /// untouched, when there is no such text (the default) or text is
+    /// accepted.
+    virtual bool nearestAccepted(const std::string& text, std::string& nearest);
 
     /// The message of the last rejection, or the one given at construction.
     const std::string& getMessage() const { return message; }

@@ -9,16 +9,21 @@ ValidatorHeightmap::ValidatorHeightmap(const std::string& message)
 
 bool ValidatorHeightmap::validate(const std::string& text)
 {
+    // The size comes from the file's header: an image too large, or of the
+    // wrong size, is refused before a pixel of it is decoded.
+    unsigned width = 0, height = 0;
+    if (readHeightmapSize(text, width, height, message) != HeightmapSize::Read)
+        return false;
+    if (!isPowerOfTwo(width - 1) || !isPowerOfTwo(height - 1))
+    {
+        message = "The heightmap image is an invalid size: " + std::to_string(width) + " x "
+            + std::to_string(height) + ". It should be 2^n+1, 2^n+1.";
+        return false;
+    }
     Ogre::Image image;
     unsigned storedBitDepth = 0;
     if (!loadWorldImage(image, storedBitDepth, text, message))
         return false;
-    if (!isPowerOfTwo(image.getWidth() - 1) || !isPowerOfTwo(image.getHeight() - 1))
-    {
-        message = "The heightmap image is an invalid size: " + std::to_string(image.getWidth()) + " x "
-            + std::to_string(image.getHeight()) + ". It should be 2^n+1, 2^n+1.";
-        return false;
-    }
     if (image.getFormat() != Ogre::PF_L8 || storedBitDepth > 8)
     {
         message = "The heightmap image is not a grayscale image.";

@@ -22,4 +22,7 @@ public:
     ValidatorTileSize();
 
     bool validate(const std::string& text) override;
+    /// The accepted size nearest to the refused number; of two as near, the
+    /// larger (fewer tiles).
+    bool nearestAccepted(const std::string& text, std::string& nearest) override;
 };

@@ -12,3 +12,11 @@ bool ValidatorURange::validate(const std::string& text)
     const std::uint32_t n = Ogre::StringConverter::parseUnsignedInt(text);
     return min <= n && n <= max;
 }
+
+bool ValidatorURange::nearestAccepted(const std::string& text, std::string& nearest)
+{
+    if (validate(text))
+        return false;
+    nearest = std::to_string(Ogre::StringConverter::parseUnsignedInt(text) < min ? min : max);
+    return true;
+}

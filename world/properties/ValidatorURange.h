@@ -12,6 +12,8 @@ public:
     ValidatorURange(std::uint32_t min, std::uint32_t max, const std::string& message);
 
     bool validate(const std::string& text) override;
+    /// min or max, whichever the refused number passed.
+    bool nearestAccepted(const std::string& text, std::string& nearest) override;
 
 private:
     std::uint32_t min;

@@ -1,13 +1,17 @@
 #include "world/properties/Validators.h"
 
+#include "world/properties/ImageSize.h"
 #include "world/properties/PngBitDepth.h"
 #include "world/properties/RangeMessage.h"
 
 #include <OgreArchive.h>
 #include <OgreException.h>
+#include <OgreDataStream.h>
 #include <OgreResourceGroupManager.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <limits>
 
 namespace
@@ -21,22 +25,33 @@ const Ogre::String& worldGroup()
     return Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
 }
 
-/// False when a folder of the world group holds something called `name`
-/// that is not a regular file (a FIFO, a device, a folder): opening it could
-/// block or read forever.
+/// False when `name` finds something that is not a regular file (a FIFO, a
+/// device, a folder), in the file system or in a folder of the world group:
+/// opening it could block or read forever.
 bool namesOnlyRegularFiles(const std::string& name)
 {
+    std::error_code error;
+    if (isImagePath(name))
+        return !std::filesystem::exists(name, error) || std::filesystem::is_regular_file(name, error);
+    // Found in the world group: each file of that name must be regular.
     const Ogre::FileInfoListPtr found =
         Ogre::ResourceGroupManager::getSingleton().findResourceFileInfo(worldGroup(), name);
     for (const Ogre::FileInfo& info : *found)
     {
         if (info.filename != name || info.archive->getType() != "FileSystem")
             continue;
-        std::error_code error;
         if (!std::filesystem::is_regular_file(info.archive->getName() + "/" + info.filename, error))
             return false;
     }
     return true;
+}
+
+/// The text after the last '.' of name, which tells the image codec; empty
+/// when there is none (the codec then goes by the file's first bytes).
+std::string extensionOf(const std::string& name)
+{
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot + 1 == name.size() ? std::string() : name.substr(dot + 1);
 }
 
 /// Runs `load` unless `name` finds something that is not a regular file; an
@@ -73,17 +88,61 @@ bool isPowerOfTwo(std::uint32_t v)
     return v != 0 && v <= (1u << 30) && (v & (v - 1)) == 0;
 }
 
+bool isImagePath(const std::string& name)
+{
+    return !name.empty() && name[0] == '/';
+}
+
+Ogre::DataStreamPtr openWorldImage(const std::string& name)
+{
+    if (!isImagePath(name))
+        return Ogre::ResourceGroupManager::getSingleton().openResource(name, worldGroup());
+    auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+    if (!*file)
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Cannot open the file '" + name + "'", "openWorldImage");
+    // The data stream owns the file stream from here on.
+    return std::make_shared<Ogre::FileStreamDataStream>(name, file.release());
+}
+
+void decodeWorldImage(Ogre::Image& image, const std::string& name)
+{
+    image.load(openWorldImage(name), extensionOf(name));
+}
+
 bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message)
 {
-    return reportingFailure(name, message, [&] { image.load(name, worldGroup()); });
+    return reportingFailure(name, message, [&] { decodeWorldImage(image, name); });
 }
 
 bool loadWorldImage(Ogre::Image& image, unsigned& storedBitDepth, const std::string& name, std::string& message)
 {
     return reportingFailure(name, message, [&] {
-        image.load(name, worldGroup());
-        const Ogre::DataStreamPtr file = Ogre::ResourceGroupManager::getSingleton().openResource(name, worldGroup());
-        const unsigned pngDepth = pngBitDepth(*file);
+        decodeWorldImage(image, name);
+        const unsigned pngDepth = pngBitDepth(*openWorldImage(name));
         storedBitDepth = pngDepth ? pngDepth : 8;
     });
+}
+
+HeightmapSize readHeightmapSize(const std::string& name, unsigned& width, unsigned& height, std::string& message)
+{
+    unsigned w = 0, h = 0;
+    bool known = false;
+    if (!reportingFailure(name, message, [&] { known = readImageSize(*openWorldImage(name), w, h); }))
+        return HeightmapSize::Unreadable;
+    if (!known)
+    {
+        message = "Could not load the image: '" + name
+            + "'.\nIts size cannot be read: it is not a PNG, JPEG, GIF, BMP, PGM or PPM image.";
+        return HeightmapSize::Unreadable;
+    }
+    if (w > MAX_HEIGHTMAP_SIDE || h > MAX_HEIGHTMAP_SIDE)
+    {
+        message = "The heightmap image '" + name + "' is " + std::to_string(w) + " x " + std::to_string(h)
+            + " pixels; the terrain takes heightmaps of at most " + std::to_string(MAX_HEIGHTMAP_SIDE) + " x "
+            + std::to_string(MAX_HEIGHTMAP_SIDE) + " pixels.";
+        return HeightmapSize::TooLarge;
+    }
+    width = w;
+    height = h;
+    return HeightmapSize::Read;
 }

@@ -1,5 +1,7 @@
 #include "world/terrain/TerrainPage.h"
 
+#include "world/properties/Validators.h"
+
 #include <OgreException.h>
 #include <OgreImage.h>
 #include <OgreMaterialManager.h>
@@ -8,6 +10,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
+#include <OgreLogManager.h>
+#include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 
 #include <algorithm>
@@ -23,14 +27,37 @@ const Ogre::String& worldGroup()
 
 Ogre::Image loadImage(const Ogre::String& name)
 {
+    unsigned width = 0, height = 0;
+    std::string reason;
+    if (readHeightmapSize(name, width, height, reason) == HeightmapSize::TooLarge)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, reason, source);
     Ogre::Image image;
     try {
-        image.load(name, worldGroup());
+        decodeWorldImage(image, name);
     } catch (const Ogre::Exception& e) {
         OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
                     "Could not load the heightmap image '" + name + "': " + e.getDescription(), source);
     }
     return image;
+}
+
+/// The texture manager finds textures in resource groups only: a texture
+/// named by its path in the file system is loaded from its file first. One
+/// that cannot be is logged, and the page goes on without it, as it does
+/// for a missing texture of the resource groups.
+void loadTextureFile(const Ogre::String& name)
+{
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    if (!isImagePath(name) || textures.resourceExists(name, worldGroup()))
+        return;
+    try {
+        Ogre::Image image;
+        decodeWorldImage(image, name);
+        textures.loadImage(name, worldGroup(), image);
+    } catch (const Ogre::Exception& e) {
+        Ogre::LogManager::getSingleton().logError("Terrain: the texture '" + name
+                                                  + "' cannot be loaded: " + e.getDescription());
+    }
 }
 
 } // namespace
@@ -75,6 +102,8 @@ void TerrainPage::createMaterial(const TerrainPageSettings& settings, const Ogre
     material = Ogre::MaterialManager::getSingleton().create(pageName + "/Material", worldGroup());
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
+    loadTextureFile(settings.worldTexture);
+    loadTextureFile(settings.detailTexture);
     if (!settings.worldTexture.empty())
         pass->createTextureUnitState(settings.worldTexture, 0)->setTextureAddressingMode(Ogre::TAM_CLAMP);
     if (!settings.detailTexture.empty())

@@ -1,0 +1,118 @@
+#pragma once
+
+// The cell benchmark's cases: one square city cell of a given side with one
+// preset, on a flat terrain or on the relief of the default heightmap, its
+// boundary roads plotted as the road plotter does. Shared by the cell
+// benchmark and the cell digest tool.
+
+#include "roadnet/cell/WorldCell.h"
+#include "tests/roadnet/PrimaryNetwork.h"
+#include "world/terrain/HeightGrid.h"
+
+#include <OgreImage.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cellbench
+{
+using cellnet::HeightTerrain;
+using Ogre::Real;
+using Ogre::Vector2;
+
+/// Points of a plotted road lie this far apart, as the road plotter places them.
+constexpr Real plotSpacing = 14.0f;
+/// The lower left corner of every cell.
+const Vector2 cellOrigin(1500, 1500);
+
+/// The default document's terrain: terrain1.png over 8000 x 8000, 1200 high.
+inline std::shared_ptr<HeightGrid> reliefGrid()
+{
+    static std::shared_ptr<HeightGrid> grid = [] {
+        HeadlessEngine::instance();
+        Ogre::Image image;
+        image.load(Ogre::DataStreamPtr(new Ogre::FileStreamDataStream(
+                       new std::ifstream("./Media/materials/textures/terrain1.png", std::ios::binary))),
+                   "png");
+        const int side = int(image.getWidth());
+        std::vector<float> heights(size_t(side) * size_t(side));
+        for (int row = 0; row < side; ++row)
+            for (int column = 0; column < side; ++column)
+                heights[size_t(row) * size_t(side) + size_t(column)] =
+                    image.getColourAt(size_t(column), size_t(row), 0).r * 1200.0f;
+        return std::make_shared<HeightGrid>(side, side, std::move(heights), 8000.0f, 8000.0f);
+    }();
+    return grid;
+}
+
+inline std::unique_ptr<HeightTerrain> makeTerrain(bool relief)
+{
+    if (!relief)
+        return std::make_unique<HeightTerrain>([](Real, Real) { return 0.0f; });
+    std::shared_ptr<HeightGrid> grid = reliefGrid();
+    return std::make_unique<HeightTerrain>(
+        [grid](Real x, Real z) {
+            Real y = 0;
+            grid->getHeight(x, z, y);
+            return y;
+        },
+        8000.0f);
+}
+
+/// A square of the given side whose roads are plotted through points
+/// plotSpacing apart, counter-clockwise.
+inline std::vector<NodeInterface*> plottedSquare(cellnet::PrimaryNetwork& net, Real side)
+{
+    const Vector2 corners[4] = {cellOrigin, cellOrigin + Vector2(side, 0), cellOrigin + Vector2(side, side),
+                                cellOrigin + Vector2(0, side)};
+    std::vector<cellnet::StubJunction*> junctions;
+    for (const Vector2& corner : corners)
+        junctions.push_back(&net.junction(corner.x, corner.y));
+    const int steps = int(std::ceil(side / plotSpacing));
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const Vector2 a = corners[i];
+        const Vector2 b = corners[(i + 1) % 4];
+        std::vector<Vector2> inner;
+        for (int k = 1; k < steps; ++k)
+            inner.push_back(a + (b - a) * (Real(k) / Real(steps)));
+        net.road(*junctions[i], *junctions[(i + 1) % 4], inner);
+    }
+    return std::vector<NodeInterface*>(junctions.begin(), junctions.end());
+}
+
+/// The name of a case: "Cell/<preset>/<side>/flat" or ".../relief".
+inline std::string caseName(unsigned preset, int side, bool relief)
+{
+    return "Cell/" + CellGenParams::presetName(preset) + "/" + std::to_string(side) + (relief ? "/relief" : "/flat");
+}
+
+/// One case: the terrain (installed while it lives), a headless scene, the
+/// plotted square and its cell (display mode 2) with the preset's record.
+class SquareCell
+{
+public:
+    SquareCell(unsigned preset, Real side, bool relief)
+        : terrain(makeTerrain(relief)),
+          cell(&net.plotGraph, &net.roadGraph, plottedSquare(net, side), 2)
+    {
+        cell.setGenParams(WorldCell::presetGenParams(preset));
+    }
+
+    /// Grows the roads and blocks and builds the meshes, as the view does.
+    void generate()
+    {
+        cell.updateRoads();
+        cell.updateBlocks();
+        cell.build();
+    }
+
+    std::unique_ptr<HeightTerrain> terrain;
+    cellnet::CellScene scene;
+    cellnet::PrimaryNetwork net;
+    WorldCell cell;
+};
+} // namespace cellbench

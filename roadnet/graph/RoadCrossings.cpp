@@ -1,0 +1,96 @@
+#include "roadnet/graph/RoadCrossings.h"
+
+#include "roadnet/graph/NodeInterface.h"
+
+#include <algorithm>
+
+namespace
+{
+using Edge = RoadGraph::Edge;
+using Vertex = RoadGraph::Vertex;
+using Ogre::Real;
+using Ogre::Vector2;
+
+Vector2 crossingGround(const RoadGraph& graph, Vertex v)
+{
+    return graph[v]->getPosition2D();
+}
+
+RoadSlot slotOfRoad(const RoadGraph& graph, const Edge& edge)
+{
+    return &graph[edge];
+}
+
+bool endsAt(const RoadGraph& graph, const Edge& edge, Vertex v)
+{
+    return v != RoadGraph::null_vertex() && (boost::source(edge, graph) == v || boost::target(edge, graph) == v);
+}
+} // namespace
+
+bool segmentsMeet(const Vector2& p, const Vector2& q, const Vector2& a, const Vector2& b)
+{
+    const Vector2 d = q - p;
+    const Vector2 e = b - a;
+    const Vector2 ap = a - p;
+    const Real denominator = d.crossProduct(e);
+    if (denominator != 0)
+    {
+        const Real s = ap.crossProduct(e) / denominator;
+        const Real u = ap.crossProduct(d) / denominator;
+        return 0 <= s && s <= 1 && 0 <= u && u <= 1;
+    }
+    // Parallel: they meet only when they lie on one line and overlap.
+    const Real lengthSquared = d.squaredLength();
+    if (lengthSquared == 0 || ap.crossProduct(d) != 0)
+        return false;
+    const Real ta = ap.dotProduct(d) / lengthSquared;
+    const Real tb = (b - p).dotProduct(d) / lengthSquared;
+    return std::max(ta, tb) > 0 && std::min(ta, tb) < 1;
+}
+
+bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const Vector2& end, RoadSlot ending,
+    const std::vector<Edge>& roads)
+{
+    const Vector2 start = crossingGround(graph, from);
+    for (const Edge& road : roads)
+    {
+        if (slotOfRoad(graph, road) == ending || endsAt(graph, road, from) || endsAt(graph, road, endVertex))
+            continue;
+        if (segmentsMeet(start, end, crossingGround(graph, boost::source(road, graph)),
+                crossingGround(graph, boost::target(road, graph))))
+            return true;
+    }
+    return false;
+}
+
+std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
+{
+    std::unordered_set<RoadSlot> crossing;
+    std::vector<Edge> secondary, primary;
+    std::vector<Vertex> secondaryVertices, primaryVertices;
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+    {
+        const Vertex u = boost::source(edge, graph);
+        const Vertex v = boost::target(edge, graph);
+        const Vector2 a = crossingGround(graph, u);
+        const Vector2 b = crossingGround(graph, v);
+        secondary.clear();
+        primary.clear();
+        secondaryVertices.clear();
+        primaryVertices.clear();
+        RoadGraph::collectNearby(graph, a, b, 0, secondary, primary, secondaryVertices, primaryVertices);
+        for (const std::vector<Edge>* roads : {&secondary, &primary})
+            for (const Edge& other : *roads)
+            {
+                if (endsAt(graph, other, u) || endsAt(graph, other, v))
+                    continue;
+                if (segmentsMeet(a, b, crossingGround(graph, boost::source(other, graph)),
+                        crossingGround(graph, boost::target(other, graph))))
+                {
+                    crossing.insert(slotOfRoad(graph, edge));
+                    crossing.insert(slotOfRoad(graph, other));
+                }
+            }
+    }
+    return crossing;
+}

@@ -1,0 +1,142 @@
+// Hand-built worlds that once grew broken cities, loaded from their documents
+// over the default terrain without the 3D view: every cell keeps its
+// buildings inside its boundary, and no face is lost or walked inside out.
+#include "tests/world/EditedWorld.h"
+
+#include "document/WorldDocumentReader.h"
+#include "roadnet/cell/Building.h"
+#include "roadnet/cell/WorldBlock.h"
+#include "roadnet/graph/PrimaryRoadInterface.h"
+#include "roadnet/graph/RoadCrossings.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace worldtest;
+using Ogre::Vector2;
+
+const std::string casesFolder = std::string(VELLUMAR_TEST_DATA_DIR) + "/cases/";
+
+/// A document's world built as the document commands build it (junctions,
+/// roads with their records, cells with their cycles, filaments and records,
+/// no cycle search), over the relief terrain of the default document.
+class CaseWorld
+{
+public:
+    explicit CaseWorld(const std::string& document)
+    {
+        WorldDocumentReader reader(WorldRoad::getDefaultGenParams(), WorldCell::getDefaultGenParams());
+        if (!reader.readFile(casesFolder + document, record))
+            ADD_FAILURE() << reader.getError();
+        std::vector<WorldNode*> junctions;
+        for (const WorldRecord::Junction& junction : record.junctions)
+            junctions.push_back(world.node(junction.position.x, junction.position.y));
+        std::vector<WorldRoad*> roads;
+        for (const WorldRecord::Road& road : record.roads)
+        {
+            roads.push_back(new WorldRoad(junctions.at(road.source), junctions.at(road.target), &world.plotGraph,
+                                          &world.roadGraph, world.scene));
+            world.roads.push_back(roads.back());
+            roads.back()->setGenParams(road.params);
+        }
+        for (const WorldRecord::Cell& cell : record.cells)
+        {
+            std::vector<NodeInterface*> cycle;
+            for (std::size_t junction : cell.cycle)
+                cycle.push_back(junctions.at(junction));
+            world.cells.push_back(new WorldCell(&world.plotGraph, &world.roadGraph, cycle, 2));
+            for (std::size_t filament : cell.filaments)
+                world.cells.back()->addFilament(roads.at(filament));
+            world.cells.back()->setGenParams(cell.params);
+        }
+        buildStale(world.nodes);
+        buildStale(world.roads);
+    }
+
+    /// Generates the cell's roads and blocks (kept until the next call).
+    WorldCell& generate(std::size_t index)
+    {
+        WorldCell& cell = *world.cells.at(index);
+        cell.generateRoads();
+        cell.generateBlocks();
+        return cell;
+    }
+
+    WorldRecord record;
+    SceneTerrain terrain{reliefScene()};
+    EditedWorld world{terrain, &reliefScene()};
+};
+
+/// The buildings of the cell's blocks, and how many have a corner outside
+/// its boundary.
+struct BuildingCount
+{
+    explicit BuildingCount(const WorldCell& cell)
+    {
+        for (const WorldBlock* block : cell.getBlocks())
+            for (const Building* building : block->getBuildings())
+            {
+                ++total;
+                const MeshBuilder::VertexList& vertices = building->getVertices();
+                for (std::size_t v = 0; v + 2 < vertices.size(); v += 8)
+                    if (!cell.isInside(Vector2(vertices[v], vertices[v + 2])))
+                    {
+                        ++outside;
+                        break;
+                    }
+            }
+    }
+
+    unsigned total = 0;
+    unsigned outside = 0;
+};
+} // namespace
+
+TEST(CaseDocuments, TwoCellsSharingARoadKeepEveryBuildingInsideTheirBoundaries)
+{
+    CaseWorld two("two-cells.vrx");
+    ASSERT_EQ(two.world.cells.size(), 2u);
+    // The second cell crossed its own boundary with every seed from 1 to 11.
+    for (int seed = 1; seed <= 11; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CellGenParams params = two.world.cells[1]->getGenParams();
+        params.seed = seed;
+        two.world.cells[1]->setGenParams(params);
+        for (std::size_t index = 0; index < 2; ++index)
+        {
+            LogCapture log;
+            const WorldCell& cell = two.generate(index);
+            EXPECT_TRUE(crossingRoads(cell.getGraph()).empty()) << cell.getName();
+            const BuildingCount buildings(cell);
+            EXPECT_GT(buildings.total, 100u) << cell.getName();
+            EXPECT_EQ(buildings.outside, 0u) << cell.getName();
+            EXPECT_FALSE(log.contains("Primitive Infinitum"));
+            EXPECT_FALSE(log.contains("Cycle extraction"));
+        }
+    }
+}
+
+
+TEST(CaseDocuments, ADeadEndRoadInATriangleLosesNoBlockToABrokenFace)
+{
+    // The dead end's plot crosses the plot of a boundary road near their
+    // junction; growth crossed nothing. Once three faces walked through
+    // crossings were refused as back-tracks ("Road Error").
+    CaseWorld document("edge-on-wall.vrx");
+    LogCapture log;
+    const WorldCell& cell = document.generate(0);
+    const RoadGraph& graph = cell.getGraph();
+    const std::unordered_set<RoadSlot> crossing = crossingRoads(graph);
+    EXPECT_EQ(crossing.size(), 2u);
+    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+        if (crossing.count(&graph[edge]) != 0)
+            EXPECT_NE(dynamic_cast<PrimaryRoadInterface*>(graph[edge]), nullptr);
+    const BuildingCount buildings(cell);
+    EXPECT_GT(buildings.total, 2700u);
+    EXPECT_EQ(buildings.outside, 0u);
+    EXPECT_FALSE(log.contains("Road Error"));
+    EXPECT_FALSE(log.contains("Primitive Infinitum"));
+}

@@ -1,0 +1,24 @@
+#include "world/SoftwareRenderer.h"
+
+#include <gtest/gtest.h>
+
+TEST(SoftwareRenderer, MesasSoftwareRasterizersAreKnownByName)
+{
+    struct Case
+    {
+        const char* name;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"Gallium 0.4 on softpipe", true},
+        {"Software Rasterizer (swrast)", true},
+        {"LLVMPIPE", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isSoftwareRenderer(c.name), c.software) << c.name;
+}
