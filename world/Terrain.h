@@ -42,8 +42,7 @@ public:
     /// 16-bit range. "PageWorldX" and "PageWorldZ" accept extents from
     /// minExtent to maxExtent, "MaxHeight" heights from minHeight to
     /// maxHeight: the terrain build refuses an extent of 0 or less and a
-    /// negative height, and the view's height queries need a height range
-    /// they can see (a flat page of height 0 hides the junctions in it).
+    /// negative height; the bounds lie beyond any real terrain page.
     Terrain();
 
     static constexpr float minExtent = 1.0f;
