@@ -167,7 +167,7 @@ MainWindow::MainWindow(wxWindow* parent)
       auiManager(nullptr, wxAUI_MGR_DEFAULT),
       worldFrame(nullptr),
       logFrame(nullptr),
-      editMode(0),
+      editMode(EditMode::View),
       fileToolBar(nullptr),
       viewModeToolBar(nullptr),
       editModeToolBar(nullptr),
@@ -356,28 +356,27 @@ void MainWindow::refreshPropertyPage()
 {
     switch (editMode)
     {
-    case 0:
+    case EditMode::View:
         viewPage->refreshValues();
         break;
-    case 1:
+    case EditMode::Terrain:
         terrainPage->refreshValues();
         break;
-    case 2:
+    case EditMode::Node:
         nodePage->refreshValues();
         break;
-    case 3:
+    case EditMode::Road:
         roadPage->refreshValues();
         break;
-    case 4:
+    case EditMode::Cell:
         cellPage->refreshValues();
-        break;
-    default:
         break;
     }
 }
 
-void MainWindow::setEditMode()
+void MainWindow::setEditMode(EditMode mode)
 {
+    editMode = mode;
     worldFrame->setEditMode(editMode);
 
     auiManager.DetachPane(fileToolBar);
@@ -392,29 +391,28 @@ void MainWindow::setEditMode()
 
     switch (editMode)
     {
-    case 0:
+    case EditMode::View:
         worldFrame->setTool(TOOL_VIEW);
         break;
-    case 1:
+    case EditMode::Terrain:
         worldFrame->setTool(TOOL_TERRAIN_VIEW);
         break;
-    case 2:
+    case EditMode::Node:
         createNodeEditToolBar();
         worldFrame->setTool(TOOL_SELECT_NODE);
         break;
-    case 3:
+    case EditMode::Road:
         createRoadEditToolBar();
         worldFrame->setTool(TOOL_SELECT_ROAD);
         break;
-    case 4:
+    case EditMode::Cell:
         worldFrame->setTool(TOOL_SELECT_CELL);
-        break;
-    default:
         break;
     }
 
-    if (editMode >= 0 && size_t(editMode) < propertyGridManager->GetPageCount())
-        propertyGridManager->SelectPage(editMode);
+    const int page = static_cast<int>(editMode);
+    if (size_t(page) < propertyGridManager->GetPageCount())
+        propertyGridManager->SelectPage(page);
     refreshPropertyPage();
     auiManager.Update();
 }
@@ -430,15 +428,15 @@ void MainWindow::refreshView()
     worldFrame->Refresh(true);
 }
 
-void MainWindow::OnViewPrimary(wxCommandEvent&) { worldFrame->setViewMode(0); }
-void MainWindow::OnViewRoads(wxCommandEvent&) { worldFrame->setViewMode(1); }
-void MainWindow::OnViewAll(wxCommandEvent&) { worldFrame->setViewMode(2); }
+void MainWindow::OnViewPrimary(wxCommandEvent&) { worldFrame->setViewMode(ViewMode::Primary); }
+void MainWindow::OnViewRoads(wxCommandEvent&) { worldFrame->setViewMode(ViewMode::Roads); }
+void MainWindow::OnViewAll(wxCommandEvent&) { worldFrame->setViewMode(ViewMode::All); }
 
-void MainWindow::OnEditModeView(wxCommandEvent&) { editMode = 0; setEditMode(); }
-void MainWindow::OnEditModeTerrain(wxCommandEvent&) { editMode = 1; setEditMode(); }
-void MainWindow::OnEditModeNode(wxCommandEvent&) { editMode = 2; setEditMode(); }
-void MainWindow::OnEditModeRoad(wxCommandEvent&) { editMode = 3; setEditMode(); }
-void MainWindow::OnEditModeCell(wxCommandEvent&) { editMode = 4; setEditMode(); }
+void MainWindow::OnEditModeView(wxCommandEvent&) { setEditMode(EditMode::View); }
+void MainWindow::OnEditModeTerrain(wxCommandEvent&) { setEditMode(EditMode::Terrain); }
+void MainWindow::OnEditModeNode(wxCommandEvent&) { setEditMode(EditMode::Node); }
+void MainWindow::OnEditModeRoad(wxCommandEvent&) { setEditMode(EditMode::Road); }
+void MainWindow::OnEditModeCell(wxCommandEvent&) { setEditMode(EditMode::Cell); }
 
 void MainWindow::OnToolSelectNode(wxCommandEvent&) { worldFrame->setTool(TOOL_SELECT_NODE); }
 void MainWindow::OnToolAddNode(wxCommandEvent&) { worldFrame->setTool(TOOL_ADD_NODE); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "world/EditMode.h"
 #include "world/ViewHost.h"
 
 #include <wx/aui/aui.h>
@@ -32,8 +33,9 @@ public:
     bool isModified() const { return modified; }
     /// Refreshes the inspector page of the current edit mode.
     void refreshPropertyPage() override;
-    /// Applies the edit mode stored in editMode.
-    void setEditMode();
+    /// Makes mode the edit mode: the view's, the tool bars and tool, and the
+    /// inspector page.
+    void setEditMode(EditMode mode);
 
     /// Sets up the 3D view; once the frame is shown.
     void initialiseView();
@@ -134,7 +136,7 @@ private:
     wxAuiManager auiManager;
     WorldFrame* worldFrame;
     LogFrame* logFrame;
-    int editMode;
+    EditMode editMode;
     wxToolBar* fileToolBar;
     wxToolBar* viewModeToolBar;
     wxToolBar* editModeToolBar;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 
 #include <OgrePrerequisites.h>
 

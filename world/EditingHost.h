@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/ViewMode.h"
+
 #include <OgrePrerequisites.h>
 
 class WorldCell;
@@ -17,7 +19,7 @@ public:
     /// The scene that new junctions and roads go into.
     virtual Ogre::SceneManager* getSceneManager() const = 0;
     /// The display mode every new cell takes.
-    virtual int getViewMode() const = 0;
+    virtual ViewMode getViewMode() const = 0;
     /// The document has (or no longer has) unsaved changes.
     virtual void setModified(bool modified) = 0;
 

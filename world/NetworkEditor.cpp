@@ -123,7 +123,7 @@ void NetworkEditor::eraseRoad(WorldRoad* road)
 
 WorldCell* NetworkEditor::addCell(const NodeList& cycle)
 {
-    WorldCell* cell = new WorldCell(&world.plotGraph, &world.roadGraph, cycle, host.getViewMode());
+    WorldCell* cell = new WorldCell(&world.plotGraph, &world.roadGraph, cycle, cellDisplayMode(host.getViewMode()));
     world.cells.push_back(cell);
     return cell;
 }

@@ -128,8 +128,8 @@ WorldFrame::WorldFrame(wxWindow* parent)
       cameraNode(nullptr),
       documentOpen(false),
       rayQuery(nullptr),
-      viewMode(0),
-      editMode(0),
+      viewMode(ViewMode::Primary),
+      editMode(EditMode::View),
       currentTool(0),
       materialSet(nullptr),
       highlightedNode(nullptr),
@@ -230,8 +230,8 @@ void WorldFrame::initialise()
 
     materialSet = new MaterialSet();
     documentOpen = false;
-    viewMode = 2;
-    editMode = 0;
+    viewMode = ViewMode::All;
+    editMode = EditMode::View;
     currentTool = 0;
 }
 

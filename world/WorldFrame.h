@@ -2,6 +2,7 @@
 
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/graph/TerrainQuery.h"
+#include "world/EditMode.h"
 #include "world/EditingHost.h"
 #include "world/InputLog.h"
 #include "world/NetworkEditor.h"
@@ -135,9 +136,9 @@ public:
 
     /// Clears the highlights, shows only the new mode's selection (the
     /// selections themselves stay) and repaints.
-    void setEditMode(int mode);
+    void setEditMode(EditMode mode);
     /// Every cell takes the mode as its display mode; repaints.
-    void setViewMode(int mode);
+    void setViewMode(ViewMode mode);
     /// Makes the tool of that number current: with a document open the old
     /// tool is deactivated and the new one activated; without one only the
     /// number is kept.
@@ -201,8 +202,8 @@ public:
     /// of its device name), for which initialise set trilinear texture
     /// filtering without anisotropy instead of anisotropic filtering of 4.
     bool usesSoftwareFiltering() const { return softwareFiltering; }
-    int getEditMode() const { return editMode; }
-    int getViewMode() const override { return viewMode; }
+    EditMode getEditMode() const { return editMode; }
+    ViewMode getViewMode() const override { return viewMode; }
     int getCurrentTool() const { return currentTool; }
     Ogre::SceneManager* getSceneManager() const override { return sceneManager; }
     Ogre::Camera* getCamera() const { return camera; }
@@ -291,8 +292,8 @@ private:
     Ogre::SceneNode* cameraNode;
     bool documentOpen;
     Ogre::RaySceneQuery* rayQuery;
-    int viewMode;
-    int editMode;
+    ViewMode viewMode;
+    EditMode editMode;
     int currentTool;
     RoadGraph plotGraph;
     RoadGraph roadGraph;

@@ -69,7 +69,7 @@ Ogre::Quaternion WorldFrame::getCameraNodeOrientation() const
 void WorldFrame::cameraMoved()
 {
     setModified(true);
-    if (editMode == 0)
+    if (editMode == EditMode::View)
         refreshProperties();
     update();
 }

@@ -25,7 +25,7 @@ WorldCell* WorldFrame::restoreCell(const std::vector<NodeInterface*>& cycle,
                                    const std::vector<PrimaryRoadInterface*>& filaments,
                                    const CellGenParams& params)
 {
-    WorldCell* cell = new WorldCell(&plotGraph, &roadGraph, cycle, viewMode);
+    WorldCell* cell = new WorldCell(&plotGraph, &roadGraph, cycle, cellDisplayMode(viewMode));
     cells.push_back(cell);
     for (PrimaryRoadInterface* filament : filaments)
         cell->addFilament(filament);

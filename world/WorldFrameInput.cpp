@@ -85,7 +85,7 @@ void WorldFrame::switchCurrentTool(bool active)
 
 void WorldFrame::copyOrPasteParameters(int key)
 {
-    if (editMode == 3 && selectedRoad)
+    if (editMode == EditMode::Road && selectedRoad)
     {
         if (key == ',')
             WorldRoad::setDefaultGenParams(selectedRoad->getGenParams());
@@ -96,7 +96,7 @@ void WorldFrame::copyOrPasteParameters(int key)
             refreshProperties();
         }
     }
-    else if (editMode == 4 && selectedCell)
+    else if (editMode == EditMode::Cell && selectedCell)
     {
         if (key == ',')
             WorldCell::setDefaultGenParams(selectedCell->getGenParams());

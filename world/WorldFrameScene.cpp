@@ -2,7 +2,7 @@
 // a change of its parameters, and the scene handed to an exporter.
 #include "world/WorldFrame.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"

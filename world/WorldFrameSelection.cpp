@@ -62,7 +62,7 @@ void WorldFrame::selectCell(WorldCell* cell)
     refreshProperties();
 }
 
-void WorldFrame::setEditMode(int mode)
+void WorldFrame::setEditMode(EditMode mode)
 {
     setHighlightedNode(nullptr);
     showSelected(selectedNode, false);
@@ -72,27 +72,28 @@ void WorldFrame::setEditMode(int mode)
     showSelected(selectedCell, false);
     switch (mode)
     {
-    case 2:
+    case EditMode::Node:
         showSelected(selectedNode, true);
         break;
-    case 3:
+    case EditMode::Road:
         showSelected(selectedRoad, true);
         break;
-    case 4:
+    case EditMode::Cell:
         showSelected(selectedCell, true);
         break;
-    default:
+    case EditMode::View:
+    case EditMode::Terrain:
         break;
     }
     editMode = mode;
     Refresh(true);
 }
 
-void WorldFrame::setViewMode(int mode)
+void WorldFrame::setViewMode(ViewMode mode)
 {
     viewMode = mode;
     for (WorldCell* cell : cells)
-        cell->setDisplayMode(mode);
+        cell->setDisplayMode(cellDisplayMode(mode));
     Refresh(true);
 }
 

@@ -1,6 +1,6 @@
 #include "world/WorldNode.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/graph/TerrainQuery.h"
 #include "world/MovableText.h"
 #include "world/WorldRoad.h"

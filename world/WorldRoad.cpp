@@ -1,6 +1,6 @@
 #include "world/WorldRoad.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/scene/MeshBuilder.h"
 #include "world/WorldFrame.h"
@@ -96,12 +96,10 @@ WorldNode* WorldRoad::getDstWorldNode() const
     return static_cast<WorldNode*>(getDstNode());
 }
 
-bool WorldRoad::rayCrossingParity(const Ogre::Vector2& p)
+void WorldRoad::appendGroundLine(std::vector<Ogre::Vector2>& line) const
 {
-    bool parity = false;
-    for (size_t i = 1; i < plotPoints.size(); ++i)
-        parity ^= rayCrossesEdge(p, toGround(plotPoints[i - 1]), toGround(plotPoints[i]));
-    return parity;
+    for (const Ogre::Vector3& p : plotPoints)
+        line.push_back(toGround(p));
 }
 
 Ogre::Real WorldRoad::getWidth() const

@@ -54,8 +54,8 @@ public:
     NodeInterface* getDstNode() const override;
     bool isCycleEdge() const override { return cycleEdge; }
     void setCycleEdge(bool isCycleEdge) override { cycleEdge = isCycleEdge; }
-    /// Even-odd step of the current plot (never plots or builds).
-    bool rayCrossingParity(const Ogre::Vector2& p) override;
+    /// The ground points of the current plot (never plots or builds).
+    void appendGroundLine(std::vector<Ogre::Vector2>& line) const override;
     /// Squared ground distance between the junctions, whatever the path.
     Ogre::Real getLengthSquared() const override;
     /// genParams.roadWidth; a width that is not finite (a document can hold

@@ -6,6 +6,7 @@
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
 #include "roadnet/scene/FlatVertex.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/MaterialSet.h"
 
 #include <OgreException.h>
@@ -62,7 +63,9 @@ bool firstTwoCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d, const std
 } // namespace
 
 Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
-                   const CellGenParams& params, CellRandom& random)
+                   const CellGenParams& params, CellRandom& random, GeometryArena* arena)
+    // An arena of its own takes each list as it is.
+    : ownArena(arena ? nullptr : std::make_unique<GeometryArena>(0)), arena(arena ? arena : ownArena.get())
 {
     if (roadFacing.size() != footprint.size())
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
@@ -84,9 +87,11 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
     default:
         break;
     }
-    if (!vertices.empty())
+    if (vertexFloats != 0)
         ++buildCount;
 }
+
+Building::~Building() = default;
 
 void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
                               const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
@@ -133,8 +138,7 @@ bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vecto
 void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParams& params,
                        CellRandom& random)
 {
-    vertices.clear();
-    indices.clear();
+    fail();
     failed = false;
 
     const Ogre::Real u1 = random.draw();
@@ -153,24 +157,26 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     material = wall.material;
 
     const bool usable = std::isfinite(height) && footprint.size() <= MAX_FOOTPRINT_POINTS;
-    reserveBody(footprint.size());
-    if (!usable || !triangulatePolygon(footprint, indices))
+    // The roof's triangles, kept from building to building.
+    thread_local MeshBuilder::IndexList roof;
+    roof.clear();
+    if (!usable || !triangulatePolygon(footprint, roof))
     {
         fail();
         return;
     }
     const Ogre::Real base = lowestHeight(footprint);
     const Ogre::Real top = base + height;
-    addRoof(footprint, top);
-    addWalls(footprint, base, top, height, wall);
+    takeLists(footprint.size(), roof.size());
+    writeWalls(footprint, base, top, height, wall, writeRoof(footprint, roof, top));
     // A point that is not finite, or a wall length that overflows.
-    if (!std::all_of(vertices.begin(), vertices.end(), [](float f) { return std::isfinite(f); }))
+    if (!std::all_of(vertices, vertices + vertexFloats, [](float f) { return std::isfinite(f); }))
         fail();
 }
 
 void Building::addToMesh(MeshBuilder& builder) const
 {
-    builder.addGeometry(material, &vertices, &indices);
+    builder.addGeometry(material, getVertices(), getIndices());
 }
 
 const std::vector<Building::WallMaterial>& Building::wallMaterials()
@@ -208,44 +214,53 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
     return table;
 }
 
-void Building::reserveBody(size_t points)
+void Building::takeLists(size_t points, size_t roofIndices)
 {
-    if (points > MAX_FOOTPRINT_POINTS)
-        return;
-    vertices.reserve(VERTICES_PER_POINT * points * MeshBuilder::FLOATS_PER_VERTEX);
+    vertexFloats = VERTICES_PER_POINT * points * MeshBuilder::FLOATS_PER_VERTEX;
+    vertices = arena->takeVertices(vertexFloats);
     // The roof's triangles, then two per wall.
-    indices.reserve(3 * (points - std::min<size_t>(points, 2)) + 6 * points);
+    indexCount = roofIndices + 6 * points;
+    indices = arena->takeIndices(indexCount);
 }
 
-void Building::addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top)
+float* Building::writeRoof(const std::vector<Ogre::Vector3>& footprint, const MeshBuilder::IndexList& triangles,
+                           Ogre::Real top)
 {
+    std::copy(triangles.begin(), triangles.end(), indices);
+    float* out = vertices;
     for (const Ogre::Vector3& p : footprint)
-        appendFlatVertex(vertices, Ogre::Vector3(p.x, top, p.z), 0, 0);
+        writeMeshVertex(out, Ogre::Vector3(p.x, top, p.z), Ogre::Vector3::UNIT_Y, 0, 0);
+    return out;
 }
 
-void Building::addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base,
-                        Ogre::Real top, Ogre::Real height, const WallMaterial& wall)
+void Building::writeWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base, Ogre::Real top,
+                          Ogre::Real height, const WallMaterial& wall, float* out)
 {
     const Ogre::Real up = std::ceil(height / wall.vScale);
-    for (size_t i = 0; i < footprint.size(); ++i)
+    const size_t n = footprint.size();
+    Ogre::uint16* indexOut = indices + (indexCount - 6 * n);
+    for (size_t i = 0; i < n; ++i)
     {
         const Ogre::Vector3& p = footprint[i];
-        const Ogre::Vector3& q = footprint[(i + 1) % footprint.size()];
-        const Ogre::uint16 b = Ogre::uint16(vertices.size() / MeshBuilder::FLOATS_PER_VERTEX);
+        const Ogre::Vector3& q = footprint[(i + 1) % n];
+        const Ogre::uint16 b = Ogre::uint16(n + 4 * i);
         const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
         const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));
-        appendMeshVertex(vertices, Ogre::Vector3(p.x, base, p.z), normal, along, up);
-        appendMeshVertex(vertices, Ogre::Vector3(q.x, base, q.z), normal, 0, up);
-        appendMeshVertex(vertices, Ogre::Vector3(p.x, top, p.z), normal, along, 0);
-        appendMeshVertex(vertices, Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
-        indices.insert(indices.end(), {Ogre::uint16(b + 3), Ogre::uint16(b + 1), b, b,
-                                       Ogre::uint16(b + 2), Ogre::uint16(b + 3)});
+        writeMeshVertex(out, Ogre::Vector3(p.x, base, p.z), normal, along, up);
+        writeMeshVertex(out, Ogre::Vector3(q.x, base, q.z), normal, 0, up);
+        writeMeshVertex(out, Ogre::Vector3(p.x, top, p.z), normal, along, 0);
+        writeMeshVertex(out, Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
+        for (const Ogre::uint16 index : {Ogre::uint16(b + 3), Ogre::uint16(b + 1), b, b, Ogre::uint16(b + 2),
+                                         Ogre::uint16(b + 3)})
+            *indexOut++ = index;
     }
 }
 
 void Building::fail()
 {
-    vertices.clear();
-    indices.clear();
+    vertices = nullptr;
+    vertexFloats = 0;
+    indices = nullptr;
+    indexCount = 0;
     failed = true;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "roadnet/cell/CellGenParams.h"
+#include "roadnet/scene/ListView.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <memory>
 #include <vector>
 
 class CellRandom;
+class GeometryArena;
 class MaterialSet;
 
 /// One building on one lot: a prism with a flat roof standing on a footprint
@@ -20,7 +23,9 @@ class MaterialSet;
 /// Geometry is in world coordinates, single precision; vertices and indices
 /// have the MeshBuilder layout (8 floats a vertex; 16-bit indices, 3 a
 /// triangle, counted from this building's first vertex): first one roof vertex
-/// per footprint point, then four per wall.
+/// per footprint point, then four per wall. The lists are written once, into
+/// the arena the building is given (its block's or its cell's), or into one
+/// of its own.
 class Building
 {
 public:
@@ -46,9 +51,11 @@ public:
     /// The footprint is replaced by the one the body stands on (Industrial and
     /// Suburbia).
     /// Throws Ogre::InvalidParametersException when roadFacing does not have
-    /// one flag per footprint point.
+    /// one flag per footprint point. The lists go into arena, which must
+    /// outlive them; null: into an arena of the building's own.
     Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
-             const CellGenParams& params, CellRandom& random);
+             const CellGenParams& params, CellRandom& random, GeometryArena* arena = nullptr);
+    ~Building();
 
     Building(const Building&) = delete;
     Building& operator=(const Building&) = delete;
@@ -80,8 +87,8 @@ public:
 
     /// No usable body could be made; the block deletes the building.
     bool isFailed() const { return failed; }
-    const MeshBuilder::VertexList& getVertices() const { return vertices; }
-    const MeshBuilder::IndexList& getIndices() const { return indices; }
+    ListView<float> getVertices() const { return ListView<float>(vertices, vertexFloats); }
+    ListView<Ogre::uint16> getIndices() const { return ListView<Ogre::uint16>(indices, indexCount); }
     /// The wall material; null before a body was tried, and when the wall
     /// category is empty or holds a material the media lack.
     const Ogre::Material* getMaterial() const { return material; }
@@ -106,15 +113,24 @@ private:
     /// unchanged, when the lot gets none.
     static bool houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
                           const CellGenParams& params);
-    /// Makes room in the lists for the body on a footprint of that many points.
-    void reserveBody(size_t points);
-    void addRoof(const std::vector<Ogre::Vector3>& footprint, Ogre::Real top);
-    void addWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base, Ogre::Real top,
-                  Ogre::Real height, const WallMaterial& wall);
+    /// Takes the lists of the body on a footprint of that many points, the
+    /// roof given by triangles, from the arena.
+    void takeLists(size_t points, size_t roofIndices);
+    /// Writes the roof's vertices and triangles; returns where the walls' go.
+    float* writeRoof(const std::vector<Ogre::Vector3>& footprint, const MeshBuilder::IndexList& triangles,
+                     Ogre::Real top);
+    void writeWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Real base, Ogre::Real top,
+                    Ogre::Real height, const WallMaterial& wall, float* out);
     void fail();
 
     bool failed = false;
-    MeshBuilder::VertexList vertices;
-    MeshBuilder::IndexList indices;
+    /// The arena of the building's own, when it was given none.
+    std::unique_ptr<GeometryArena> ownArena;
+    GeometryArena* arena;
+    float* vertices = nullptr;
+    /// Floats of the vertex list (8 a vertex).
+    size_t vertexFloats = 0;
+    Ogre::uint16* indices = nullptr;
+    size_t indexCount = 0;
     const Ogre::Material* material = nullptr;
 };

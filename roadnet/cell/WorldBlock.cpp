@@ -6,6 +6,7 @@
 #include "roadnet/cell/Pavement.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/MaterialSet.h"
 
 #include <OgreLogManager.h>
@@ -45,6 +46,9 @@ std::vector<Ogre::Vector3> raised(const std::vector<Ogre::Vector3>& polygon, Ogr
     return result;
 }
 
+/// Chunks of the arena of a block's own: a block alone holds few buildings.
+constexpr size_t ownChunkBytes = 16 * 1024;
+
 /// Whether an edge at least size long may be cut down to size: sizes below
 /// half a metre, or not a number, would cut without end.
 bool cuttable(Ogre::Real size)
@@ -54,8 +58,10 @@ bool cuttable(Ogre::Real size)
 } // namespace
 
 WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
-                       CellRandom& random, MeshBuilder* builder, CellBudget* budget)
-    : budget(budget)
+                       CellRandom& random, MeshBuilder* builder, CellBudget* budget, GeometryArena* arena)
+    : ownArena(arena ? nullptr : std::make_unique<GeometryArena>(ownChunkBytes)),
+      arena(arena ? arena : ownArena.get()),
+      budget(budget)
 {
     std::vector<Ogre::Vector3> outer = raised(polygon, params.pavementHeight);
     std::vector<Ogre::Vector3> inner = outer;
@@ -141,7 +147,7 @@ void WorldBlock::addBuildings(const std::vector<LotRing*>& lotRings, const CellG
         lot->getPoints(footprint);
         lot->getRoadFacing(flags);
         lot.reset();
-        auto building = std::make_unique<Building>(footprint, flags, params, random);
+        auto building = std::make_unique<Building>(footprint, flags, params, random, arena);
         if (building->isFailed())
             continue;
         if (builder)

@@ -7,11 +7,13 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <memory>
 #include <vector>
 
 class Building;
 class CellBudget;
 class CellRandom;
+class GeometryArena;
 
 /// One block of a city cell: the area between its roads, with a raised
 /// pavement along its edges and its inner area cut into lots, each lot that
@@ -57,9 +59,12 @@ public:
     /// Every lot and building is taken from budget, which the cell shares
     /// among its blocks (not owned; null: nothing is counted): once it has
     /// no lot left the subdivision stops as at its own caps, once it has no
-    /// building left the remaining lots get none.
+    /// building left the remaining lots get none. The buildings' lists go
+    /// into arena, which must outlive them (null: an arena of the block's
+    /// own).
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
-               CellRandom& random, MeshBuilder* builder, CellBudget* budget = nullptr);
+               CellRandom& random, MeshBuilder* builder, CellBudget* budget = nullptr,
+               GeometryArena* arena = nullptr);
     /// Deletes the buildings.
     virtual ~WorldBlock();
 
@@ -131,6 +136,9 @@ private:
                       CellRandom& random, MeshBuilder* builder);
     void fail();
 
+    /// The arena of the block's own, when it was given none.
+    std::unique_ptr<GeometryArena> ownArena;
+    GeometryArena* arena;
     std::vector<Building*> buildings;
     std::vector<std::vector<Ogre::Vector3>> lots;
     std::vector<MeshBuilder::IndexList> pavementIndices;

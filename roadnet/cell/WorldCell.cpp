@@ -5,6 +5,7 @@
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/SceneHost.h"
 
 #include <OgreException.h>
@@ -178,8 +179,16 @@ bool WorldCell::isSameCycle(const std::vector<NodeInterface*>& other) const
     return forward || backward;
 }
 
+void WorldCell::invalidate()
+{
+    boundaryBands.clear();
+    WorldObject::invalidate();
+}
+
 bool WorldCell::isInside(const Ogre::Vector2& p) const
 {
+    if (boundaryBands.isFiled())
+        return boundaryBands.parity(p);
     bool inside = false;
     for (RoadInterface* road : boundaryRoads)
         inside ^= road->rayCrossingParity(p);
@@ -244,6 +253,8 @@ void WorldCell::reset()
     clearFilaments();
     clearRoadNetwork();
     destroySceneObjects();
+    roadsBuffers = MeshBuffers();
+    buildingsBuffers = MeshBuffers();
 }
 
 void WorldCell::registerWith(RoadInterface* road)

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "roadnet/cell/CellGenParams.h"
+#include "roadnet/geometry/CrossingBands.h"
 #include "roadnet/graph/CycleExtraction.h"
 #include "roadnet/graph/RoadGraph.h"
+#include "roadnet/scene/MeshBuffers.h"
 #include "roadnet/scene/WorldObject.h"
 
 #include <OgreResource.h>
 #include <OgreVector.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +20,7 @@
 class CellBudget;
 class CellRandom;
 class ExportDoc;
+class GeometryArena;
 class MeshBuilder;
 class NodeInterface;
 class PrimaryRoadInterface;
@@ -96,6 +100,9 @@ public:
     /// the buildings mesh when displayMode >= 2 (from the blocks of the last
     /// generateBlocks, which are deleted then).
     void build() override;
+    /// Forgets the filed boundary (isInside), then clears the valid flag as
+    /// every scene object does.
+    void invalidate() override;
     /// Forwarded to every boundary road that is a scene object, in list order.
     void setHighlighted(bool highlighted) override;
     void setSelected(bool selected) override;
@@ -131,7 +138,8 @@ public:
     /// from any start.
     bool isSameCycle(const std::vector<NodeInterface*>& other) const;
     /// Even-odd test of the ground point against the boundary roads' plots;
-    /// filaments take no part.
+    /// filaments take no part. From the boundary's edges filed by the last
+    /// generateRoads while the cell stays valid, otherwise from the roads.
     bool isInside(const Ogre::Vector2& p) const;
     /// Ground positions of the cycle's junctions, in order.
     std::vector<Ogre::Vector2> getPolygon() const;
@@ -196,8 +204,8 @@ public:
     void updateRoads();
     /// generateBlocks when displayMode > 1.
     void updateBlocks();
-    /// Empties the network, installs the plotted boundary and filament
-    /// roads, grows the secondary roads from the cell's seed, then computes
+    /// Empties the network, files the boundary roads' edges for isInside,
+    /// installs the plotted boundary and filament roads, grows the secondary roads from the cell's seed, then computes
     /// the junction corners and surfaces and the road surfaces.
     void generateRoads();
     /// Copies every plotted segment of the boundary roads, then of the
@@ -275,10 +283,16 @@ private:
                   CellBudget& budget);
     void growFrom(CellRandom& random, const GrowthEntry& entry, std::deque<GrowthEntry>& queue,
                   unsigned& roadCount, CellBudget& budget);
+    /// snapNewRoad from `from` towards target with the cell's snap radius;
+    /// the roads it weighed are added to budget.
+    int snapGrowth(NodeInterface* from, const Ogre::Vector2& target, CellBudget& budget, Ogre::Vector3& point,
+                   RoadGraph::Vertex& vertex, RoadGraph::Edge& edge) const;
     SimpleNode* splitNode(const RoadGraph::Edge& crossed, const Ogre::Vector3& point);
     void splitEdge(const RoadGraph::Edge& crossed, SimpleNode* node);
 
     // Steps.
+    /// Files every edge of the boundary roads' ground lines for isInside.
+    void fileBoundary();
     void installRoad(PrimaryRoadInterface* road, InstallMap& map);
     SimpleNode* installedNode(const NodeInterface* node, InstallMap& map);
     void buildDebugObject();
@@ -306,8 +320,16 @@ private:
     RoadGraph* roadGraph;
     CellGenParams genParams;
     std::vector<RoadInterface*> boundaryRoads;
+    /// The boundary roads' edges as the last generateRoads found them.
+    CrossingBands boundaryBands;
     std::vector<NodeInterface*> cycle;
     std::vector<RoadInterface*> filaments;
     std::vector<WorldBlock*> blocks;
     MeshBuilder* buildingsBuilder = nullptr;
+    /// Holds the buildings' lists from generateBlocks until the buildings
+    /// mesh is built; then given back for the next cell.
+    std::unique_ptr<GeometryArena> buildingsArena;
+    /// The buffers of the last roads and buildings meshes, for the next.
+    MeshBuffers roadsBuffers;
+    MeshBuffers buildingsBuffers;
 };

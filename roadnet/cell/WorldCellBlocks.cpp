@@ -11,6 +11,7 @@
 #include "roadnet/geometry/SLAV.h"
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/RoadInterface.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 #include <OgreEntity.h>
@@ -114,13 +115,15 @@ void WorldCell::generateBlocks()
     CellBudget budget(name);
     NodeLists faces;
     extractCycles(graph, faces, nullptr, passLimit(graph));
-    buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this);
+    buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
+    buildingsArena = GeometryArena::acquire();
     for (const NodeList& face : faces)
     {
         std::vector<Vector3> polygon;
         if (!computeBlockPolygon(face, polygon))
             continue;
-        auto* block = new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget);
+        auto* block =
+            new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget, buildingsArena.get());
         if (block->isFailed())
             delete block;
         else
@@ -234,4 +237,6 @@ void WorldCell::deleteBlocks()
     for (WorldBlock* block : blocks)
         delete block;
     blocks.clear();
+    if (buildingsArena)
+        GeometryArena::release(std::move(buildingsArena));
 }

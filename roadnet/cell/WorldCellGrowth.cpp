@@ -109,11 +109,7 @@ void WorldCell::seedFrom(unsigned index, PrimaryRoadInterface* road, std::deque<
     Vector3 point;
     RoadGraph::Vertex vertex;
     RoadGraph::Edge edge;
-    std::size_t examined = 0;
-    const int snapped =
-        RoadGraph::snapNewRoad(graph, node->vertex, start, genParams.snapSize, point, vertex, edge, &examined);
-    budget.addSnapRoads(examined);
-    switch (snapped)
+    switch (snapGrowth(node, start, budget, point, vertex, edge))
     {
     case RoadGraph::SNAP_ROAD:
     {
@@ -170,11 +166,7 @@ void WorldCell::growFrom(CellRandom& random, const GrowthEntry& entry, std::dequ
             Vector3 point;
             RoadGraph::Vertex vertex;
             RoadGraph::Edge edge;
-            std::size_t examined = 0;
-            const int result = RoadGraph::snapNewRoad(graph, node->vertex, target, genParams.snapSize, point,
-                                                      vertex, edge, &examined);
-            budget.addSnapRoads(examined);
-            log("I got: " + Ogre::StringConverter::toString(result));
+            log("I got: " + Ogre::StringConverter::toString(snapGrowth(node, target, budget, point, vertex, edge)));
         }
         if (!budget.takeSnapQuery())
         {
@@ -194,11 +186,7 @@ SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, cons
     Vector3 point;
     RoadGraph::Vertex vertex;
     RoadGraph::Edge edge;
-    std::size_t examined = 0;
-    const int snapped =
-        RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge, &examined);
-    budget.addSnapRoads(examined);
-    switch (snapped)
+    switch (snapGrowth(from, target, budget, point, vertex, edge))
     {
     case RoadGraph::SNAP_FREE:
     {
@@ -235,6 +223,16 @@ SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, cons
     default:
         return nullptr;
     }
+}
+
+int WorldCell::snapGrowth(NodeInterface* from, const Vector2& target, CellBudget& budget, Vector3& point,
+                          RoadGraph::Vertex& vertex, RoadGraph::Edge& edge) const
+{
+    std::size_t examined = 0;
+    const int snapped =
+        RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge, &examined);
+    budget.addSnapRoads(examined);
+    return snapped;
 }
 
 SimpleNode* WorldCell::splitNode(const RoadGraph::Edge& crossed, const Vector3& point)

@@ -1,7 +1,7 @@
 // The generation steps of a cell and the scene objects made from them.
 #include "roadnet/cell/WorldCell.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/SimpleNode.h"
@@ -48,6 +48,7 @@ void WorldCell::generateRoads()
 {
     CellRandom random(genParams.seed);
     clearRoadNetwork();
+    fileBoundary();
     installRoads();
     growRoads(random);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
@@ -56,6 +57,20 @@ void WorldCell::generateRoads()
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
         if (auto* road = dynamic_cast<SimpleRoad*>(graph[edge]))
             road->buildGeometry();
+}
+
+void WorldCell::fileBoundary()
+{
+    boundaryBands.clear();
+    std::vector<Ogre::Vector2> line;
+    for (const RoadInterface* road : boundaryRoads)
+    {
+        line.clear();
+        road->appendGroundLine(line);
+        for (size_t i = 1; i < line.size(); ++i)
+            boundaryBands.addEdge(line[i - 1], line[i]);
+    }
+    boundaryBands.file();
 }
 
 void WorldCell::installRoads()
@@ -124,7 +139,7 @@ void WorldCell::buildRoadMesh()
     destroyMesh(roadsEntity, name + "Roads");
     const Ogre::Material* road = firstMaterial("road");
     const Ogre::Material* junction = firstMaterial("junction");
-    MeshBuilder builder(name + "Roads", customGroup, this);
+    MeshBuilder builder(name + "Roads", customGroup, this, &roadsBuffers);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
         if (auto* node = dynamic_cast<SimpleNode*>(graph[v]))
             node->addToMesh(builder, junction);

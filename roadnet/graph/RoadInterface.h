@@ -3,6 +3,8 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <vector>
+
 class NodeInterface;
 
 /// A road of a road graph: a road or a segment of a plotted road.
@@ -17,8 +19,12 @@ public:
     /// extraction.
     virtual bool isCycleEdge() const = 0;
     virtual void setCycleEdge(bool cycleEdge) = 0;
-    /// Whether the ray from p towards +x crosses the road an odd number of times.
-    virtual bool rayCrossingParity(const Ogre::Vector2& p) = 0;
+    /// Appends the ground points (x, z) of the line the road runs along, from
+    /// its source end to its target end.
+    virtual void appendGroundLine(std::vector<Ogre::Vector2>& line) const = 0;
+    /// Whether the ray from p towards +x crosses the ground line an odd
+    /// number of times (rayCrossesEdge on each of its edges).
+    bool rayCrossingParity(const Ogre::Vector2& p) const;
     /// Squared ground distance between the two end nodes.
     virtual Ogre::Real getLengthSquared() const = 0;
     virtual Ogre::Real getWidth() const = 0;

@@ -29,9 +29,10 @@ void SimpleRoad::setCycleEdge(bool value)
     cycleEdge = value;
 }
 
-bool SimpleRoad::rayCrossingParity(const Ogre::Vector2& p)
+void SimpleRoad::appendGroundLine(std::vector<Ogre::Vector2>& line) const
 {
-    return rayCrossesEdge(p, src->getPosition2D(), dst->getPosition2D());
+    line.push_back(src->getPosition2D());
+    line.push_back(dst->getPosition2D());
 }
 
 Ogre::Real SimpleRoad::getLengthSquared() const

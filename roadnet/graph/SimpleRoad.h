@@ -21,8 +21,8 @@ public:
     NodeInterface* getDstNode() const override;
     bool isCycleEdge() const override;
     void setCycleEdge(bool cycleEdge) override;
-    /// rayCrossesEdge against the ground positions of src and dst.
-    bool rayCrossingParity(const Ogre::Vector2& p) override;
+    /// The ground positions of src and dst.
+    void appendGroundLine(std::vector<Ogre::Vector2>& line) const override;
     Ogre::Real getLengthSquared() const override;
     /// Centre line to each edge.
     Ogre::Real getWidth() const override;

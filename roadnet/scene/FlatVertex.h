@@ -12,6 +12,16 @@ inline void appendMeshVertex(MeshBuilder::VertexList& list, const Ogre::Vector3&
     list.insert(list.end(), {position.x, position.y, position.z, normal.x, normal.y, normal.z, u, v});
 }
 
+/// Writes one vertex in the mesh builder's layout at out and moves out past it.
+inline void writeMeshVertex(float*& out, const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
+                            Ogre::Real v)
+{
+    const float values[MeshBuilder::FLOATS_PER_VERTEX] = {position.x, position.y, position.z, normal.x,
+                                                          normal.y,   normal.z,   u,          v};
+    for (float value : values)
+        *out++ = value;
+}
+
 /// Appends one vertex with the upward normal (0, 1, 0).
 inline void appendFlatVertex(MeshBuilder::VertexList& list, const Ogre::Vector3& position,
                              Ogre::Real u, Ogre::Real v)

@@ -16,14 +16,10 @@ static_assert(sizeof(float) == 4, "vertex lists hold 32-bit floats");
 
 namespace
 {
-size_t vertexCountOf(const MeshBuilder::VertexList& vertices)
+/// Whether a kept buffer of size elements serves one of needed elements.
+bool bufferFits(size_t size, size_t needed)
 {
-    return vertices.size() / MeshBuilder::FLOATS_PER_VERTEX;
-}
-
-size_t triangleCountOf(const MeshBuilder::IndexList& indices)
-{
-    return indices.size() / 3;
+    return size >= needed && size / 2 <= needed;
 }
 
 Ogre::Vector3 positionAt(const float* vertex)
@@ -47,18 +43,37 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     return normalised(Ogre::Vector3(component(0), component(1), component(2)));
 }
 
-/// Copies count vertices into the built layout at out, with zero tangents,
-/// and merges their positions into bounds.
-void writeVertices(const float* in, size_t count, float* out, Ogre::AxisAlignedBox& bounds)
+/// Merges the positions of count vertices into bounds, as merging them one
+/// by one does, keeping the corners in registers while the box is finite.
+void mergePositions(const float* in, size_t count, Ogre::AxisAlignedBox& bounds)
+{
+    if (count > 0 && bounds.isNull())
+        bounds.merge(positionAt(in));
+    if (!bounds.isFinite())
+        return;
+    Ogre::Vector3 low = bounds.getMinimum();
+    Ogre::Vector3 high = bounds.getMaximum();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Ogre::Vector3 p = positionAt(in + i * MeshBuilder::FLOATS_PER_VERTEX);
+        high.makeCeil(p);
+        low.makeFloor(p);
+    }
+    bounds.setMinimum(low);
+    bounds.setMaximum(high);
+}
+
+/// Copies count vertices into the built layout at out, each with its
+/// tangent, one after the other.
+void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out)
 {
     for (size_t i = 0; i < count; ++i)
     {
         // Element by element: a copy of a range calls the library per vertex.
         for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
             out[k] = in[k];
-        for (size_t k = MeshBuilder::FLOATS_PER_VERTEX; k < MeshBuilder::FLOATS_PER_BUILT_VERTEX; ++k)
-            out[k] = 0.0f;
-        bounds.merge(positionAt(in));
+        for (size_t k = 0; k < 3; ++k)
+            out[MeshBuilder::FLOATS_PER_VERTEX + k] = tangents[i][k];
         in += MeshBuilder::FLOATS_PER_VERTEX;
         out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
@@ -66,11 +81,11 @@ void writeVertices(const float* in, size_t count, float* out, Ogre::AxisAlignedB
 
 /// Writes the triangles at indexOut, raised by base (the vertices of the
 /// parts before), and gives each triangle's three vertices the triangle's
-/// tangent (so a shared vertex keeps the tangent of its last triangle).
-/// Returns where the next part's indices go.
+/// tangent in tangents (so a shared vertex keeps the tangent of its last
+/// triangle). Returns where the next part's indices go.
 template <typename Index>
 Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t triangleCount, size_t base,
-                      Index* indexOut, float* vertexOut)
+                      Index* indexOut, Ogre::Vector3* tangents)
 {
     for (size_t t = 0; t < triangleCount; ++t)
     {
@@ -81,9 +96,7 @@ Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t
         for (size_t k : corner)
         {
             *indexOut++ = static_cast<Index>(base + k);
-            float* tangentOut =
-                vertexOut + (base + k) * MeshBuilder::FLOATS_PER_BUILT_VERTEX + MeshBuilder::FLOATS_PER_VERTEX;
-            std::copy(tangent.ptr(), tangent.ptr() + 3, tangentOut);
+            tangents[k] = tangent;
         }
     }
     return indexOut;
@@ -91,24 +104,31 @@ Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t
 } // namespace
 
 MeshBuilder::MeshBuilder(const std::string& meshName, const std::string& group,
-                         Ogre::ManualResourceLoader* loader)
-    : meshName(meshName), group(group), loader(loader)
+                         Ogre::ManualResourceLoader* loader, MeshBuffers* kept)
+    : meshName(meshName), group(group), loader(loader), kept(kept)
 {
 }
 
 void MeshBuilder::addGeometry(const Ogre::Material* material, const VertexList* vertices,
                               const IndexList* indices)
 {
+    addGeometry(material, ListView<float>(vertices->data(), vertices->size()),
+                ListView<Ogre::uint16>(indices->data(), indices->size()));
+}
+
+void MeshBuilder::addGeometry(const Ogre::Material* material, ListView<float> vertices,
+                              ListView<Ogre::uint16> indices)
+{
     auto entry = std::find_if(parts.begin(), parts.end(),
                               [material](const MaterialParts& p) { return p.material == material; });
     if (entry == parts.end())
         entry = parts.insert(parts.end(), MaterialParts{material, {}});
     // Checked now, while the lists are at hand: they stay unchanged until build.
-    const size_t vertexCount = vertexCountOf(*vertices);
-    const bool inside = std::all_of(indices->begin(), indices->end(),
+    const size_t vertexCount = vertices.size() / FLOATS_PER_VERTEX;
+    const bool inside = std::all_of(indices.begin(), indices.end(),
                                     [vertexCount](Ogre::uint16 i) { return i < vertexCount; });
     if (inside)
-        entry->parts.push_back(Part{vertices->data(), vertexCount, indices->data(), triangleCountOf(*indices)});
+        entry->parts.push_back(Part{vertices.data(), vertexCount, indices.data(), indices.size() / 3});
     else
         Ogre::LogManager::getSingleton().logMessage(
             "MeshBuilder: geometry with an index beyond its vertices left out of " + meshName);
@@ -121,14 +141,45 @@ void MeshBuilder::build()
     for (const MaterialParts& materialParts : parts)
         buildSubMesh(*mesh, materialParts.material, materialParts.parts, bounds);
 
+    if (kept)
+        *kept = std::move(made);
     mesh->_setBounds(bounds, false);
     mesh->_setBoundingSphereRadius(
         bounds.isFinite() ? (bounds.getMaximum() - bounds.getMinimum()).length() / 2 : 0);
     mesh->load();
 }
 
+Ogre::HardwareVertexBufferSharedPtr MeshBuilder::vertexBuffer(size_t vertexSize, size_t vertexCount)
+{
+    const size_t k = made.vertices.size();
+    Ogre::HardwareVertexBufferSharedPtr buffer;
+    if (kept && k < kept->vertices.size() && kept->vertices[k]->getVertexSize() == vertexSize &&
+        bufferFits(kept->vertices[k]->getNumVertices(), vertexCount))
+        buffer = kept->vertices[k];
+    else
+        buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+            vertexSize, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    made.vertices.push_back(buffer);
+    return buffer;
+}
+
+Ogre::HardwareIndexBufferSharedPtr MeshBuilder::indexBuffer(Ogre::HardwareIndexBuffer::IndexType type,
+                                                            size_t indexCount)
+{
+    const size_t k = made.indices.size();
+    Ogre::HardwareIndexBufferSharedPtr buffer;
+    if (kept && k < kept->indices.size() && kept->indices[k]->getType() == type &&
+        bufferFits(kept->indices[k]->getNumIndexes(), indexCount))
+        buffer = kept->indices[k];
+    else
+        buffer = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
+            type, indexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    made.indices.push_back(buffer);
+    return buffer;
+}
+
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
-                               const PartList& pieces, Ogre::AxisAlignedBox& bounds) const
+                               const PartList& pieces, Ogre::AxisAlignedBox& bounds)
 {
     size_t vertexCount = 0;
     size_t triangleCount = 0;
@@ -155,27 +206,29 @@ void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,
                   .getSize();
     declaration->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_TANGENT);
 
-    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
-    Ogre::HardwareVertexBufferSharedPtr vertexBuffer = buffers.createVertexBuffer(
-        declaration->getVertexSize(0), vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-    float* vertexOut = static_cast<float*>(vertexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    const size_t vertexSize = declaration->getVertexSize(0);
+    Ogre::HardwareVertexBufferSharedPtr vertices = vertexBuffer(vertexSize, vertexCount);
+    float* vertexOut =
+        static_cast<float*>(vertices->lock(0, vertexCount * vertexSize, Ogre::HardwareBuffer::HBL_DISCARD));
 
     // 16-bit indices address 65,536 vertices; a larger sub-mesh takes 32-bit ones.
     const bool wide = vertexCount > size_t(std::numeric_limits<Ogre::uint16>::max()) + 1;
     subMesh->indexData->indexStart = 0;
     subMesh->indexData->indexCount = 3 * triangleCount;
-    subMesh->indexData->indexBuffer = buffers.createIndexBuffer(
-        wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
-        3 * triangleCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-    void* indexOut = subMesh->indexData->indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD);
+    subMesh->indexData->indexBuffer =
+        indexBuffer(wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
+                    3 * triangleCount);
+    Ogre::HardwareIndexBuffer& indices = *subMesh->indexData->indexBuffer;
+    void* indexOut =
+        indices.lock(0, 3 * triangleCount * indices.getIndexSize(), Ogre::HardwareBuffer::HBL_DISCARD);
     if (wide)
         writeParts(pieces, static_cast<Ogre::uint32*>(indexOut), vertexOut, bounds);
     else
         writeParts(pieces, static_cast<Ogre::uint16*>(indexOut), vertexOut, bounds);
 
-    subMesh->indexData->indexBuffer->unlock();
-    vertexBuffer->unlock();
-    subMesh->vertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
+    indices.unlock();
+    vertices->unlock();
+    subMesh->vertexData->vertexBufferBinding->setBinding(0, vertices);
 
     // A material the media lack, or one the engine refuses, leaves the
     // geometry drawn with the engine's default material.
@@ -201,11 +254,16 @@ template <typename Index>
 void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* vertexOut,
                              Ogre::AxisAlignedBox& bounds)
 {
+    // A part's tangents are found first, so that each built vertex is
+    // written once, in order; kept from part to part.
+    thread_local std::vector<Ogre::Vector3> tangents;
     size_t base = 0;
     for (const Part& part : pieces)
     {
-        writeVertices(part.vertices, part.vertexCount, vertexOut + base * FLOATS_PER_BUILT_VERTEX, bounds);
-        indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, vertexOut);
+        tangents.assign(part.vertexCount, Ogre::Vector3::ZERO);
+        indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, tangents.data());
+        writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX);
+        mergePositions(part.vertices, part.vertexCount, bounds);
         base += part.vertexCount;
     }
 }

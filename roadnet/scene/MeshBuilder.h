@@ -1,5 +1,8 @@
 #pragma once
 
+#include "roadnet/scene/ListView.h"
+#include "roadnet/scene/MeshBuffers.h"
+
 #include <OgrePrerequisites.h>
 
 #include <string>
@@ -27,14 +30,17 @@ public:
 
     /// An empty builder for the mesh meshName in the resource group group;
     /// loader is handed to the mesh manager (the scene object that owns the
-    /// mesh).
+    /// mesh). With kept, the sub-meshes write into the buffers of the last
+    /// build where they fit, and kept holds this build's buffers afterwards.
     MeshBuilder(const std::string& meshName, const std::string& group,
-                Ogre::ManualResourceLoader* loader);
+                Ogre::ManualResourceLoader* loader, MeshBuffers* kept = nullptr);
 
     /// Adds one piece of geometry drawn with material. A piece with an
     /// index beyond its own vertices is logged and left out.
     void addGeometry(const Ogre::Material* material, const VertexList* vertices,
                      const IndexList* indices);
+    /// The same for lists held elsewhere (an arena).
+    void addGeometry(const Ogre::Material* material, ListView<float> vertices, ListView<Ogre::uint16> indices);
 
     /// Creates the mesh, fills one sub-mesh per material in the order in
     /// which the materials were first given to addGeometry, and loads it. A material whose pieces hold no
@@ -61,15 +67,23 @@ private:
     };
 
     void buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material, const PartList& pieces,
-                      Ogre::AxisAlignedBox& bounds) const;
-    /// Writes the pieces one after the other, each one's vertices and then
-    /// its triangles while its lists are in cache.
+                      Ogre::AxisAlignedBox& bounds);
+    /// The vertex buffer of the next sub-mesh: the kept one where it fits.
+    Ogre::HardwareVertexBufferSharedPtr vertexBuffer(size_t vertexSize, size_t vertexCount);
+    /// The index buffer of the next sub-mesh: the kept one where it fits.
+    Ogre::HardwareIndexBufferSharedPtr indexBuffer(Ogre::HardwareIndexBuffer::IndexType type, size_t indexCount);
+    /// Writes the pieces one after the other while each one's lists are in
+    /// cache: its triangles (finding its tangents), then its vertices, each
+    /// written once.
     template <typename Index>
     static void writeParts(const PartList& pieces, Index* indexOut, float* vertexOut, Ogre::AxisAlignedBox& bounds);
 
     std::string meshName;
     std::string group;
     Ogre::ManualResourceLoader* loader;
+    MeshBuffers* kept;
+    /// This build's buffers, so far.
+    MeshBuffers made;
     /// The materials in the order of their first use, each with its parts.
     std::vector<MaterialParts> parts;
 };

@@ -1,7 +1,7 @@
 // A cell hands its meshes to the export interface.
 #include "tests/roadnet/CellFixture.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 
 #include <OgreEntity.h>
 #include <OgreMesh.h>

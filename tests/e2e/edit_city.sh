@@ -58,8 +58,8 @@ click() {
 park() { hover $((vx + 3)) $((vy + 3)); xdotool mousemove $((vx + vw / 2)) $((vy + vh + 40)); }
 
 start_program
-window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
-wait_for_log "Roads: 0 - Buildings: 0" 60 || fail "no statistics line in vellumar.log"
+window=$(wait_for_window vellumar "$patience") || fail "the main window did not appear"
+wait_for_log "Roads: 0 - Buildings: 0" "$patience" || fail "no statistics line in vellumar.log"
 # Once the view has handled a move, the window is laid out.
 geometry
 hover $((vx + vw / 2)) $((vy + vh / 2))
@@ -77,7 +77,7 @@ icon_shown() {
   probe locate "$work/icons.ppm" "$work/icons/$1.ppm" "$work/icons/$1.pgm" "$wx" "$top" "$ww" "$height"
 }
 # The same, waiting for the icon to show.
-find_icon() { eventually 30 icon_shown "$1" "$2"; }
+find_icon() { eventually "$patience" icon_shown "$1" "$2"; }
 # Clicks the icon. The tool bars are outside the view: the next step in the
 # view waits for the click too, as the view handles its events after it.
 press_icon() {
@@ -145,9 +145,9 @@ yellow_gained() {
 }
 # Whether hovering the point lights a junction, or a road: lit waits for the
 # light, unlit looks once.
-junction_lit() { hover_from_park "$1" "$2"; eventually 30 yellow_gained "$1" "$2" "$junction_box"; }
+junction_lit() { hover_from_park "$1" "$2"; eventually "$patience" yellow_gained "$1" "$2" "$junction_box"; }
 junction_unlit() { hover_from_park "$1" "$2"; ! yellow_gained "$1" "$2" "$junction_box"; }
-road_lit() { hover_from_park "$1" "$2"; eventually 30 yellow_gained "$1" "$2" "$road_box"; }
+road_lit() { hover_from_park "$1" "$2"; eventually "$patience" yellow_gained "$1" "$2" "$road_box"; }
 road_unlit() { hover_from_park "$1" "$2"; ! yellow_gained "$1" "$2" "$road_box"; }
 
 red_around() { probe count "$work/$1.ppm" $(($2 - 12)) $(($3 - 12)) 24 24 red; }
@@ -205,8 +205,8 @@ park
 # open; $1 is the shot compared.
 square_changed() { probe changed "$work/open.ppm" "$work/$1.ppm" "$ix" "$iy" "$iw" "$ih"; }
 city_shown() { shot city; filled=$(square_changed city); [ "$filled" -ge $((iw * ih / 10)) ]; }
-eventually 60 city_shown || fail "no cell filled the square ($filled pixels changed)"
-wait_for_log "Cells 1: " 60 || fail "no cell was generated"
+eventually "$patience" city_shown || fail "no cell filled the square ($filled pixels changed)"
+wait_for_log "Cells 1: " "$patience" || fail "no cell was generated"
 press_icon selnode top
 for p in "$abx $aby" "$bcx $bcy" "$cdx $cdy" "$dax $day"; do
   road_lit $p || fail "no road under $p"
@@ -245,31 +245,29 @@ shot unselected
 click "$dax" "$day"
 park
 selected_red() { shot selected; [ "$(red_around selected $dax $day)" -ge $(($(red_around unselected $dax $day) + 20)) ]; }
-eventually 30 selected_red || fail "the selected road is not shown red"
+eventually "$patience" selected_red || fail "the selected road is not shown red"
 press_icon deledge top
 click "$dax" "$day"
 park
 road_gone() { shot deleted; [ "$(red_around deleted $dax $day)" -lt 10 ]; }
-eventually 30 road_gone || fail "the deleted road still shows"
+eventually "$patience" road_gone || fail "the deleted road still shows"
 road_unlit "$dax" "$day" || fail "the deleted road can still be picked"
 # With the road gone the square is open again: its cell and buildings go.
 park
 cell_gone() { shot reopened; left=$(square_changed reopened); [ "$left" -le $((filled / 4)) ]; }
-eventually 60 cell_gone || fail "the cell stays after its road went ($left of $filled pixels still changed)"
+eventually "$patience" cell_gone || fail "the cell stays after its road went ($left of $filled pixels still changed)"
 
 # Move the camera with Control held: a left drag grabs the terrain under the
 # mouse at its press, and the grabbed point, with junction B beside it,
-# follows the mouse: five steps of (10, 7) pixels, as fast as the mouse goes;
-# the button comes up once the view has handled the last move.
+# follows the mouse: five steps of (10, 7) pixels, as fast as the mouse goes.
+# The toolkit holds the last move back until another event follows (the
+# release) or it draws its next frame: no waiting for that move alone.
 edit_mode node
 press_icon selnode top
 read -r gx gy <<<"$(echo $((bx + 20)) $((by + 20)))"
 hover "$gx" "$gy"
 xdotool keydown ctrl mousedown 1
-for step in 1 2 3 4; do xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step)); done
-mark_log
-xdotool mousemove $((gx + 50)) $((gy + 35))
-settle "$(mouse_event OnMotion $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the Control drag"
+for step in 1 2 3 4 5; do xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step)); done
 mark_log
 xdotool mouseup 1 keyup ctrl
 settle "$(mouse_event OnLeftUp $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the end of the Control drag"
@@ -283,7 +281,7 @@ click $(at 90 10)
 mark_log
 for i in $(seq 1 40); do xdotool key plus; done
 settle "Input: OnChar 43$" 40 || fail "the speed keys did not reach the view"
-wait_for_log "Move Speed: 5" 60 || fail "the speed keys did not change the speed"
+wait_for_log "Move Speed: 5" "$patience" || fail "the speed keys did not change the speed"
 park
 shot before_keys
 frames=$(grep -c "Roads: " "$logfile")
@@ -292,13 +290,13 @@ for i in $(seq 1 20); do xdotool key Left; done
 for i in $(seq 1 5); do xdotool key Page_Up; done
 settle "Input: OnChar (314|366)$" 25 || fail "not every arrow or page key reached the view"
 frames_rendered() { [ "$(grep -c "Roads: " "$logfile")" -ge "$1" ]; }
-eventually 60 frames_rendered $((frames + 25)) || fail "not every arrow or page key rendered a frame"
+eventually "$patience" frames_rendered $((frames + 25)) || fail "not every arrow or page key rendered a frame"
 keys_moved() {
   shot after_keys
   changed=$(probe changed "$work/before_keys.ppm" "$work/after_keys.ppm" "$vx" "$vy" "$vw" "$vh")
   [ "$changed" -ge $((vw * vh / 50)) ]
 }
-eventually 30 keys_moved || fail "the camera keys did not move the picture ($changed pixels changed)"
+eventually "$patience" keys_moved || fail "the camera keys did not move the picture ($changed pixels changed)"
 
 # Close the window in the middle of an add-node chain: from junction B, whose
 # place the camera check found, towards the mouse. Closing a modified
@@ -315,11 +313,11 @@ chained() {
   [ "$(probe count "$work/chained.ppm" "$vx" "$vy" "$vw" "$vh" red)" -ge \
     $(($(probe count "$work/unchained.ppm" "$vx" "$vy" "$vw" "$vh" red) + 30)) ]
 }
-eventually 30 chained || fail "no preview road from junction B"
+eventually "$patience" chained || fail "no preview road from junction B"
 x11window close "$window" || fail "cannot ask the main window to close"
 # The question is the other window named after the program.
 question() { x11window find vellumar | grep -vx "$window"; }
-question=$(eventually "$settle_seconds" question) || fail "closing the modified document asked nothing"
+question=$(eventually "$patience" question) || fail "closing the modified document asked nothing"
 question=$(echo "$question" | head -n 1)
 xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2))
 focus_window "$question" || fail "cannot give the question the keyboard"

@@ -24,7 +24,7 @@ fail()
 {
   echo "FAIL: $*" >&2
   if [ -n "${VELLUMAR_TEST_KEEP:-}" ] && [ -f "$logfile" ]; then
-    mkdir -p "$VELLUMAR_TEST_KEEP" && cp "$logfile" "$(mktemp "$VELLUMAR_TEST_KEEP/vellumar-XXXX.log")"
+    mkdir -p "$VELLUMAR_TEST_KEEP" && cp "$logfile" "$VELLUMAR_TEST_KEEP/vellumar-$$.log"
   fi
   if [ -f "$logfile" ]; then
     echo "--- end of vellumar.log:" >&2
@@ -44,9 +44,10 @@ x11window() { "$work/x11window" "$@"; }
 # the handler and the position in the view, or the key code) and "Input idle"
 # once its queue has drained after them: the tests act, then wait for that.
 export VELLUMAR_INPUT_LOG=1
-# The longest wait for the program to handle an action: a loaded machine
-# renders a frame in seconds, and some actions render many.
-settle_seconds=90
+# The longest wait on the program for anything: a loaded machine takes a
+# minute to start it and renders a frame in seconds, and some actions
+# render many. Only a failure waits that long.
+patience=300
 
 # The working folder, holding a link to the media as the program expects, and
 # the engine log the program writes there. Tests may point both elsewhere.
@@ -97,7 +98,7 @@ mark_log() { log_mark=$(wc -l <"$logfile" 2>/dev/null) || log_mark=0; }
 # the view has handled those events and whatever they queued.
 settle()
 {
-  local pattern=$1 count=${2:-1} deadline=$((SECONDS + settle_seconds))
+  local pattern=$1 count=${2:-1} deadline=$((SECONDS + patience))
   while [ $SECONDS -lt $deadline ]; do
     awk -v from="$log_mark" -v pattern="$pattern" -v count="$count" '
       NR <= from { next }
@@ -118,8 +119,8 @@ focus_window() { xdotool windowfocus --sync "$1"; }
 # manager shows); then until none is open.
 popup_open() { x11window popups >/dev/null; }
 popup_closed() { ! x11window popups >/dev/null; }
-wait_for_popup() { eventually "$settle_seconds" popup_open; }
-wait_for_no_popup() { eventually "$settle_seconds" popup_closed; }
+wait_for_popup() { eventually "$patience" popup_open; }
+wait_for_no_popup() { eventually "$patience" popup_closed; }
 
 # Waits up to $1 seconds for the program to end; its exit status goes to
 # exit_status.
@@ -147,10 +148,10 @@ close_and_expect_clean_exit()
   expect_clean_exit
 }
 
-# The program ends within 30 s with status 0 and shuts the engine down.
+# The program ends with status 0 and shuts the engine down.
 expect_clean_exit()
 {
-  wait_for_exit 30 || fail "the program did not end after its window was closed"
+  wait_for_exit "$patience" || fail "the program did not end after its window was closed"
   [ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status"
   grep -q -- "\*-\*-\* OGRE Shutdown" "$logfile" || fail "the engine was not shut down"
   grep -q -- "Unloading library .*RenderSystem_GL" "$logfile" || fail "the render system was not unloaded"

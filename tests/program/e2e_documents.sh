@@ -70,8 +70,8 @@ green_share_above() { [ "$(cell_green_share "$1")" -ge "$2" ]; }
 # A document to open: the new world of a start without input document,
 # written at start-up as the output document.
 start_program x "$work/seed.vrx"
-window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
-eventually 30 test -s "$work/seed.vrx" || fail "the output document was not written at start-up"
+window=$(wait_for_window vellumar "$patience") || fail "the main window did not appear"
+eventually "$patience" test -s "$work/seed.vrx" || fail "the output document was not written at start-up"
 close_and_expect_clean_exit "$window"
 grep -q "<WorldDocument>" "$work/seed.vrx" || fail "the output document holds no world"
 
@@ -116,23 +116,23 @@ awk -v camera="$camera" -v city="$city" '
 xmllint --noout "$work/seed.vrx" || fail "the seed document is not well-formed"
 
 start_program
-window=$(wait_for_window vellumar 60) || fail "the main window did not appear"
-wait_for_log "Roads: 0 - Buildings: 0" 60 || fail "no statistics line"
+window=$(wait_for_window vellumar "$patience") || fail "the main window did not appear"
+wait_for_log "Roads: 0 - Buildings: 0" "$patience" || fail "no statistics line"
 
 # Open from the menu: the file selector takes the typed path.
 file_menu "$window" o
-chooser=$(wait_for_window "Choose a file to open" 60) || fail "Open shows no file selector"
+chooser=$(wait_for_window "Choose a file to open" "$patience") || fail "Open shows no file selector"
 focus_window "$chooser" || fail "cannot give the file selector the keyboard"
 xdotool key --clearmodifiers ctrl+l
 xdotool type --delay 20 "$work/seed.vrx"
 xdotool key --clearmodifiers Return
-eventually 60 title_is "$window" "seed.vrx - vellumar" || fail "title after Open is '$(window_title "$window")'"
-eventually 60 ground_shown 30 "$window" || fail "the opened world shows no terrain"
-wait_for_log "Buildings: [1-9]" 60 || fail "the opened cell grew no buildings"
+eventually "$patience" title_is "$window" "seed.vrx - vellumar" || fail "title after Open is '$(window_title "$window")'"
+eventually "$patience" ground_shown 30 "$window" || fail "the opened world shows no terrain"
+wait_for_log "Buildings: [1-9]" "$patience" || fail "the opened cell grew no buildings"
 
 # The cell's blocks cover most of the grass under it.
 green_share_below() { [ "$(cell_green_share "$1")" -lt "$2" ]; }
-eventually 60 green_share_below "$window" 35 \
+eventually "$patience" green_share_below "$window" 35 \
   || fail "the opened cell does not cover the terrain: green share $(cell_green_share "$window")%"
 covered=$(cell_green_share "$window")
 manhattan=$(buildings)
@@ -161,8 +161,8 @@ xdotool key --clearmodifiers Escape
 
 # The cell grows again with "Suburbia": a few narrow roads and small houses,
 # the grass shows between them.
-eventually 60 buildings_differ "$manhattan" || fail "choosing a preset did not grow the cell again"
-eventually 60 green_share_above "$window" $((covered + 20)) \
+eventually "$patience" buildings_differ "$manhattan" || fail "choosing a preset did not grow the cell again"
+eventually "$patience" green_share_above "$window" $((covered + 20)) \
   || fail "the city did not change on screen: green share $covered% before, $(cell_green_share "$window")% after"
 
 # An edit of the world: the wheel moves the camera, which is part of the document.
@@ -178,18 +178,18 @@ suburbia=$(($(buildings) - manhattan))
 x11window close "$window"
 # The main window is titled after its document now: the one window named
 # after the program is the question.
-question=$(wait_for_window vellumar 60) || fail "closing with unsaved changes asked nothing"
+question=$(wait_for_window vellumar "$patience") || fail "closing with unsaved changes asked nothing"
 focus_window "$question" || fail "cannot give the question the keyboard"
 xdotool key --clearmodifiers Escape
 no_question() { ! x11window find vellumar >/dev/null; }
-eventually 60 no_question || fail "the question stayed after Cancel"
+eventually "$patience" no_question || fail "the question stayed after Cancel"
 kill -0 "$pid" 2>/dev/null || fail "Cancel did not keep the program running"
 title_is "$window" "seed.vrx - vellumar" || fail "Cancel did not keep the main window"
 
 # Save from the menu writes the known file; the saved file is read back.
 file_menu "$window" s
 saved_camera_differs() { [ "$(grep -A1 "<camera" "$work/seed.vrx")" != "$before" ]; }
-eventually 60 saved_camera_differs || fail "Save did not write the moved camera"
+eventually "$patience" saved_camera_differs || fail "Save did not write the moved camera"
 xmllint --noout "$work/seed.vrx" || fail "the saved document is not well-formed"
 # The cell's parameters are the "Suburbia" preset's.
 saved_cell()
@@ -208,10 +208,10 @@ close_and_expect_clean_exit "$window"
 # The window may carry the program's name only for a moment before it takes
 # the document's: it is looked for by the document's.
 start_program "$work/seed.vrx"
-window=$(wait_for_window "seed.vrx - vellumar" 60) || fail "the saved document did not reopen"
-wait_for_log "Buildings: [1-9]" 60 || fail "the reopened cell grew no buildings"
+window=$(wait_for_window "seed.vrx - vellumar" "$patience") || fail "the saved document did not reopen"
+wait_for_log "Buildings: [1-9]" "$patience" || fail "the reopened cell grew no buildings"
 buildings_are() { [ "$(buildings)" = "$1" ]; }
-eventually 60 buildings_are "$suburbia" ||
+eventually "$patience" buildings_are "$suburbia" ||
   fail "the reopened cell has $(buildings) buildings, the edited one had $suburbia"
 [ -z "$(x11window find "File error")" ] || fail "the saved document could not be read back"
 close_and_expect_clean_exit "$window"

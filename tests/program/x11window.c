@@ -3,19 +3,38 @@
  *
  *   x11window find NAME        ids of the viewable top-level windows named NAME
  *   x11window popups           ids of the viewable top-level windows that
- *                              bypass a window manager: open menus and lists
+ *                              bypass a window manager, tool tips aside:
+ *                              open menus and lists
  *   x11window close ID         asks the window to close (WM_DELETE_WINDOW)
  *   x11window resize ID W H    resizes the window
  */
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+/* Whether the window says it is a tool tip. */
+static int isToolTip(Display* display, Window window)
+{
+    Atom type = None, actual;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 1, False,
+                           XA_ATOM, &actual, &format, &count, &after, &data) == Success && data)
+    {
+        if (count == 1 && format == 32)
+            type = *(Atom*)data;
+        XFree(data);
+    }
+    return type != None && type == XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+}
+
 /* Prints the viewable top-level windows named name, or, without a name,
- * those that bypass a window manager (override-redirect); fails when there
- * is none. */
+ * those that bypass a window manager (override-redirect) and are no tool
+ * tip; fails when there is none. */
 static int findWindows(Display* display, const char* name)
 {
     Window root = DefaultRootWindow(display), parent, *children = NULL;
@@ -31,7 +50,7 @@ static int findWindows(Display* display, const char* name)
             continue;
         if (!name)
         {
-            if (attributes.override_redirect)
+            if (attributes.override_redirect && !isToolTip(display, children[i]))
             {
                 printf("0x%lx\n", (unsigned long)children[i]);
                 found = 1;

@@ -209,7 +209,7 @@ TEST_F(BuildingTest, WallsRunFromTheLowestCornerWithWholeTextureRepeats)
             EXPECT_EQ(uv[k][0], corners[k].u);
             EXPECT_EQ(uv[k][1], corners[k].v);
         }
-        const MeshBuilder::IndexList& indices = building->getIndices();
+        const ListView<Ogre::uint16> indices = building->getIndices();
         const MeshBuilder::IndexList expected = {Ogre::uint16(b + 3), Ogre::uint16(b + 1),
             Ogre::uint16(b), Ogre::uint16(b), Ogre::uint16(b + 2), Ogre::uint16(b + 3)};
         EXPECT_EQ(expected, MeshBuilder::IndexList(indices.begin() + 6 + 6 * wall,

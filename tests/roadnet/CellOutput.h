@@ -11,7 +11,8 @@
 #include "roadnet/graph/SimpleRoad.h"
 
 #include <OgreEntity.h>
-#include <OgreHardwareBuffer.h>
+#include <OgreHardwareIndexBuffer.h>
+#include <OgreHardwareVertexBuffer.h>
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
@@ -36,11 +37,18 @@ public:
         out.write(reinterpret_cast<const char*>(&value), sizeof(T));
     }
 
+    /// The size of the list, then its elements.
     template <typename T>
-    void writeAll(const std::vector<T>& values)
+    void writeAll(ListView<T> values)
     {
         write(values.size());
         writeBytes(values.data(), values.size() * sizeof(T));
+    }
+
+    template <typename T>
+    void writeAll(const std::vector<T>& values)
+    {
+        writeAll(ListView<T>(values.data(), values.size()));
     }
 
     void write(const Ogre::Vector3& p)
@@ -116,16 +124,19 @@ public:
         for (const Ogre::SubMesh* subMesh : mesh->getSubMeshes())
         {
             write(subMesh->getMaterialName());
-            writeBuffer(*subMesh->vertexData->vertexBufferBinding->getBuffer(0));
-            writeBuffer(*subMesh->indexData->indexBuffer);
+            Ogre::HardwareVertexBuffer& vertices = *subMesh->vertexData->vertexBufferBinding->getBuffer(0);
+            writeBuffer(vertices, subMesh->vertexData->vertexCount * vertices.getVertexSize());
+            Ogre::HardwareIndexBuffer& indices = *subMesh->indexData->indexBuffer;
+            writeBuffer(indices, subMesh->indexData->indexCount * indices.getIndexSize());
         }
     }
 
 private:
-    void writeBuffer(Ogre::HardwareBuffer& buffer)
+    /// The size in bytes of what the mesh uses of the buffer, then those bytes.
+    void writeBuffer(Ogre::HardwareBuffer& buffer, size_t size)
     {
-        write(buffer.getSizeInBytes());
-        writeBytes(buffer.lock(Ogre::HardwareBuffer::HBL_READ_ONLY), buffer.getSizeInBytes());
+        write(size);
+        writeBytes(buffer.lock(0, size, Ogre::HardwareBuffer::HBL_READ_ONLY), size);
         buffer.unlock();
     }
 

@@ -131,18 +131,12 @@ public:
     NodeInterface* getDstNode() const override { return dst; }
     bool isCycleEdge() const override { return cycleEdge; }
     void setCycleEdge(bool value) override { cycleEdge = value; }
-    bool rayCrossingParity(const Vector2& p) override
+    /// The ends and the points as plotted, as the world's roads keep them.
+    void appendGroundLine(std::vector<Vector2>& line) const override
     {
-        // Over a list of points kept, as the world's roads do: growth makes
-        // this test for every grown node.
-        bool parity = false;
-        Vector2 from = src->getPosition2D();
-        for (const Vector2& to : groundPoints)
-        {
-            parity ^= rayCrossesEdge(p, from, to);
-            from = to;
-        }
-        return parity ^ rayCrossesEdge(p, from, dst->getPosition2D());
+        line.push_back(src->getPosition2D());
+        line.insert(line.end(), groundPoints.begin(), groundPoints.end());
+        line.push_back(dst->getPosition2D());
     }
     Real getLengthSquared() const override { return src->getPosition2D().squaredDistance(dst->getPosition2D()); }
     Real getWidth() const override { return width; }

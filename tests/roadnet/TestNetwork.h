@@ -66,13 +66,10 @@ public:
     NodeInterface* getDstNode() const override { return dst; }
     bool isCycleEdge() const override { return cycleEdge; }
     void setCycleEdge(bool value) override { cycleEdge = value; }
-    bool rayCrossingParity(const Ogre::Vector2& p) override
+    void appendGroundLine(std::vector<Ogre::Vector2>& line) const override
     {
-        const Ogre::Vector2 a = src->getPosition2D();
-        const Ogre::Vector2 b = dst->getPosition2D();
-        if ((a.y > p.y) == (b.y > p.y))
-            return false;
-        return p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+        line.push_back(src->getPosition2D());
+        line.push_back(dst->getPosition2D());
     }
     Ogre::Real getLengthSquared() const override
     {

@@ -129,7 +129,8 @@ Vector3 pavementPosition(const WorldBlock& block, size_t i)
     return Vector3(f[0], f[1], f[2]);
 }
 
-bool allFinite(const MeshBuilder::VertexList& values)
+template <typename List>
+bool allFinite(const List& values)
 {
     return std::all_of(values.begin(), values.end(), [](float f) { return std::isfinite(f); });
 }

@@ -23,7 +23,7 @@ protected:
     {
         InspectorTest::SetUp();
         savedDefault = WorldCell::getDefaultGenParams();
-        enterEditMode(CELL_MODE);
+        enterEditMode(EditMode::Cell);
         const std::vector<WorldNode*> corners = {junction(3850, 3850), junction(4150, 3850),
                                                  junction(4150, 4150), junction(3850, 4150)};
         for (size_t i = 0; i < corners.size(); ++i)

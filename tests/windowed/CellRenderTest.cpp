@@ -23,7 +23,7 @@ using Ogre::Vector3;
 class CellRenderTest : public MainWindowScene
 {
 protected:
-    void TearDown() override { view().setViewMode(2); }
+    void TearDown() override { view().setViewMode(ViewMode::All); }
 
     /// The log lines of the update's step times.
     static unsigned timingLines(const LogCapture& log)
@@ -87,7 +87,7 @@ TEST_F(CellRenderTest, ARoadClosingAnAreaMakesACellThatTheNextUpdateGrowsAndTime
     ASSERT_NE(view().createRoad(corners.back(), corners.front()), nullptr);
     ASSERT_EQ(view().getCells().size(), 1u);
     WorldCell* cell = view().getCells().front();
-    EXPECT_EQ(cell->getDisplayMode(), view().getViewMode());
+    EXPECT_EQ(cell->getDisplayMode(), cellDisplayMode(view().getViewMode()));
     const unsigned buildingsBefore = Building::buildCount;
     {
         LogCapture log;
@@ -136,11 +136,11 @@ TEST_F(CellRenderTest, FourCellsOfTheThreePresetsShowTheirRoadsAndBuildings)
     for (size_t i = 0; i < cells.size(); ++i)
         cells[i]->setGenParams(records[i]);
 
-    view().setViewMode(2);
+    view().setViewMode(ViewMode::All);
     const Ogre::Image withBuildings = picture();
-    view().setViewMode(1);
+    view().setViewMode(ViewMode::Roads);
     const Ogre::Image withRoads = picture();
-    view().setViewMode(0);
+    view().setViewMode(ViewMode::Primary);
     const Ogre::Image primaryOnly = picture();
     for (size_t i = 0; i < cells.size(); ++i)
     {

@@ -145,7 +145,7 @@ TEST_P(GuardedCommandTest, YesOnAnUntitledWorldAsksForAFileAndCancellingItCancel
     command(GetParam().id);
     ASSERT_EQ(selectors.size(), 1u);
     EXPECT_EQ(selectors[0].message, "Choose a file to save");
-    EXPECT_EQ(selectors[0].flags, int(wxFD_SAVE));
+    EXPECT_EQ(selectors[0].flags, int(wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     EXPECT_TRUE(view().isDocumentOpen());
     EXPECT_EQ(view().getRoads().size(), 1u);
     EXPECT_TRUE(window->isModified());

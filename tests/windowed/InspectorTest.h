@@ -3,6 +3,7 @@
 #include "tests/windowed/MainWindowScene.h"
 
 #include "app/pages/ValidationFailedBox.h"
+#include "world/EditMode.h"
 
 #include <wx/textctrl.h>
 
@@ -16,16 +17,6 @@
 class InspectorTest : public MainWindowScene
 {
 protected:
-    /// The edit modes; the inspector shows the page of the same number.
-    enum EditMode
-    {
-        VIEW_MODE = 0,
-        TERRAIN_MODE = 1,
-        NODE_MODE = 2,
-        ROAD_MODE = 3,
-        CELL_MODE = 4
-    };
-
     void SetUp() override
     {
         MainWindowScene::SetUp();
@@ -35,7 +26,7 @@ protected:
     void TearDown() override { showValidationFailed = showValidationFailedBox; }
 
     /// Switches the main window to the mode through its Edit Mode tool bar command.
-    static void enterEditMode(EditMode mode) { command(215 + mode); }
+    static void enterEditMode(EditMode mode) { command(215 + static_cast<int>(mode)); }
 
     static wxPropertyGridManager& inspector()
     {

@@ -114,14 +114,16 @@ TEST_F(MainWindowTest, EditModeCommandsSetModeAndToolAndKeepOnlyTheirOwnToolBar)
     struct Case
     {
         int command;
-        int mode;
+        EditMode mode;
         int tool;
         bool nodeToolBar;
         bool roadToolBar;
     };
     const Case cases[] = {
-        {217, 2, 2, true, false}, {218, 3, 5, false, true}, {217, 2, 2, true, false}, {219, 4, 8, false, false},
-        {216, 1, 1, false, false}, {218, 3, 5, false, true}, {215, 0, 0, false, false},
+        {217, EditMode::Node, 2, true, false},     {218, EditMode::Road, 5, false, true},
+        {217, EditMode::Node, 2, true, false},     {219, EditMode::Cell, 8, false, false},
+        {216, EditMode::Terrain, 1, false, false}, {218, EditMode::Road, 5, false, true},
+        {215, EditMode::View, 0, false, false},
     };
     for (const Case& c : cases)
     {
@@ -216,23 +218,23 @@ TEST_F(MainWindowTest, ToolCommandsChangeOnlyTheTool)
     command(217);
     command(221);
     EXPECT_EQ(view().getCurrentTool(), 3);
-    EXPECT_EQ(view().getEditMode(), 2);
+    EXPECT_EQ(view().getEditMode(), EditMode::Node);
     EXPECT_TRUE(hasPane("NodeEditTb"));
     command(225);
     EXPECT_EQ(view().getCurrentTool(), 7);
-    EXPECT_EQ(view().getEditMode(), 2);
+    EXPECT_EQ(view().getEditMode(), EditMode::Node);
 }
 
 TEST_F(MainWindowTest, SelectCellInTheToolMenuShowsRoadsAndKeepsTheTool)
 {
     command(222);
     command(229);
-    EXPECT_EQ(view().getViewMode(), 1);
+    EXPECT_EQ(view().getViewMode(), ViewMode::Roads);
     EXPECT_EQ(view().getCurrentTool(), 4);
     command(228);
-    EXPECT_EQ(view().getViewMode(), 0);
+    EXPECT_EQ(view().getViewMode(), ViewMode::Primary);
     command(230);
-    EXPECT_EQ(view().getViewMode(), 2);
+    EXPECT_EQ(view().getViewMode(), ViewMode::All);
 }
 
 TEST_F(MainWindowTest, OnlyExitAndAboutHaveShortcuts)

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        enterEditMode(NODE_MODE);
+        enterEditMode(EditMode::Node);
     }
 
     static void expectShown(const wxString& label, const Vector3& position)

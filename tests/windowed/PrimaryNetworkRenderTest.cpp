@@ -29,7 +29,7 @@ TEST_F(PrimaryNetworkRenderTest, JunctionsAndRoadsOnTheDefaultTerrainAreDrawn)
     // joined to a junction in the middle; seen through a narrow lens, with
     // the cells it encloses showing nothing.
     view().getCamera()->setFOVy(Ogre::Degree(15));
-    view().setViewMode(0);
+    view().setViewMode(ViewMode::Primary);
     const Ogre::Image empty = picture();
     WorldNode* centre = junction(4000, 4000);
     std::vector<WorldNode*> corners;
@@ -79,7 +79,7 @@ TEST_F(PrimaryNetworkRenderTest, JunctionsAndRoadsOnTheDefaultTerrainAreDrawn)
         road->setSelected(true);
     EXPECT_GT(redPixels(picture()), redBefore + all / 50);
     view().getCamera()->setFOVy(Ogre::Degree(45));
-    view().setViewMode(2);
+    view().setViewMode(ViewMode::All);
 }
 
 TEST_F(PrimaryNetworkRenderTest, RoadsAreRefusedWithoutTwoDifferentUnjoinedJunctions)

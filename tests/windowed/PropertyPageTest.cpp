@@ -109,8 +109,8 @@ TEST_F(PropertyPageTest, ViewPageShowsTheCameraOfAnOpenedDocumentAtOnce)
 
 TEST_F(PropertyPageTest, ViewPageRefreshedWhileNoSceneExistsKeepsItsValues)
 {
-    enterEditMode(VIEW_MODE);
-    wxPropertyGridPage& page = *inspector().GetPage(VIEW_MODE);
+    enterEditMode(EditMode::View);
+    wxPropertyGridPage& page = *inspector().GetPage(static_cast<int>(EditMode::View));
     const double x = page.GetPropertyValueAsDouble("x");
     // Closing refreshes the inspector after the scene, camera node included, is gone.
     view().closeDocument();

@@ -41,7 +41,7 @@ protected:
     {
         InspectorTest::SetUp();
         savedDefault = WorldRoad::getDefaultGenParams();
-        enterEditMode(ROAD_MODE);
+        enterEditMode(EditMode::Road);
         WorldNode* a = junction(3900, 4000);
         WorldNode* b = junction(4100, 4000);
         road = view().createRoad(a, b);

@@ -3,7 +3,7 @@
 // window.
 #include "tests/windowed/ViewWindow.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/Tool.h"
 #include "world/WorldNode.h"
@@ -13,6 +13,7 @@
 #include <OgreSubEntity.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         view().setTool(TOOL_VIEW);
-        view().setEditMode(0);
+        view().setEditMode(EditMode::View);
         ViewWindow::newDocument();
         // Roads straight ahead where the terrain lets them.
         RoadGenParams straight;
@@ -83,6 +84,22 @@ protected:
     }
 
     static size_t count(WorldNode* node) { return boost::out_degree(node->getRoadGraphVertex(), view().getRoadGraph()); }
+
+    /// Queues a left drag for the view (press, one move, release), with
+    /// Control held or not, as the toolkit queues the events that come
+    /// while a frame renders.
+    static void queueDrag(const wxPoint& press, const wxPoint& move, const wxPoint& release, bool control)
+    {
+        const std::pair<wxEventType, wxPoint> steps[] = {
+            {wxEVT_LEFT_DOWN, press}, {wxEVT_MOTION, move}, {wxEVT_LEFT_UP, release}};
+        for (const auto& [type, pixel] : steps)
+        {
+            wxMouseEvent event = ViewWindow::mouseAt(pixel, type);
+            event.SetLeftDown(type != wxEVT_LEFT_UP);
+            event.SetControlDown(control);
+            view().GetEventHandler()->AddPendingEvent(event);
+        }
+    }
 };
 
 TEST_F(ViewEditingTest, PickingFindsTheTerrainAndTheJunctionNearestToIt)
@@ -264,6 +281,43 @@ TEST_F(ViewEditingTest, DraggingAJunctionWithoutRoadsMarksTheDocument)
 
     EXPECT_GT(lone->getPosition2D().x, 4030.0f) << "the junction followed the mouse";
     EXPECT_TRUE(modified());
+
+// Behind a slow frame the events of a fast drag queue up and are handled in
+// one go, the toolkit merging the moves: here the press, one move of 8 pixels
+// and the release 47 pixels on.
+TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCameUp)
+{
+    WorldNode* node = junction(4000, 4000);
+    view().setEditMode(2);
+    view().setTool(TOOL_SELECT_NODE);
+    const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
+    const wxPoint end = start + wxPoint(47, 30);
+    queueDrag(start, start + wxPoint(8, 5), end, false);
+    ViewWindow::settle();
+
+    Vector3 ground;
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), ground));
+    EXPECT_LT(node->getPosition2D().distance(Vector2(ground.x, ground.z)), 0.5f);
+}
+
+// The camera node moves by what separates the ground under the press from
+// the ground under the first move handled.
+TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromTheGroundUnderThePress)
+{
+    view().setEditMode(2);
+    view().setTool(TOOL_SELECT_NODE);
+    const wxPoint start = ViewWindow::pixelOf(groundUnder(Vector3(4000, 0, 4000)));
+    const wxPoint end = start + wxPoint(40, 28);
+    Vector3 grabbed, reached;
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(start), grabbed));
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), reached));
+    const Vector3 before = view().getCameraNode()->getPosition();
+    queueDrag(start, end, end, true);
+    ViewWindow::settle();
+
+    const Vector3 moved = view().getCameraNode()->getPosition() - before;
+    EXPECT_NEAR(moved.x, grabbed.x - reached.x, 0.01f);
+    EXPECT_NEAR(moved.z, grabbed.z - reached.z, 0.01f);
 }
 
 TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
@@ -295,9 +349,9 @@ TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundar
     view().moveSelectedNode(Vector3(3650, 0, 4050));
     EXPECT_EQ(tip->getPosition2D(), Vector2(3650, 4050));
 
-    view().setViewMode(0);
+    view().setViewMode(ViewMode::Primary);
     EXPECT_EQ(cell->getDisplayMode(), 0);
-    view().setViewMode(2);
+    view().setViewMode(ViewMode::All);
     EXPECT_EQ(cell->getDisplayMode(), 2);
 }
 
@@ -330,15 +384,15 @@ TEST_F(ViewEditingTest, AnEditModeShowsOnlyItsOwnSelectionAndKeepsTheOthers)
     WorldNode* a = junction(3900, 3900);
     WorldRoad* road = view().createRoad(a, junction(4100, 3900));
     view().update();
-    view().setEditMode(3);
+    view().setEditMode(EditMode::Road);
     view().selectRoad(road);
     view().setHighlightedNode(a);
     EXPECT_EQ(material(road), "tz/Hilite/RedRoad");
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     EXPECT_EQ(material(road), "tz/Road");
     EXPECT_EQ(view().getSelectedRoad(), road);
     EXPECT_EQ(view().getHighlightedNode(), nullptr);
-    view().setEditMode(3);
+    view().setEditMode(EditMode::Road);
     EXPECT_EQ(material(road), "tz/Hilite/RedRoad");
 }
 

@@ -72,7 +72,7 @@ protected:
     {
         view().closeDocument();
         view().setTools(createEditingTools(view()));
-        view().setEditMode(0);
+        view().setEditMode(EditMode::View);
     }
 
     static WorldFrame& view() { return ViewWindow::view(); }
@@ -198,13 +198,13 @@ TEST_F(ViewInputTest, TheCopyAndPasteKeysCarryRoadParametersInRoadModeOnly)
         key.m_keyCode = code;
         ViewWindow::send(key);
     };
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     view().selectRoad(first);
     type(',');
     EXPECT_EQ(WorldRoad::getDefaultGenParams().roadWidth, defaults.roadWidth) << "not in node mode";
     EXPECT_EQ(calls[TOOL_VIEW].back(), "char") << "the key still reaches the tool";
 
-    view().setEditMode(3);
+    view().setEditMode(EditMode::Road);
     type(',');
     view().selectRoad(second);
     type('.');

@@ -16,7 +16,7 @@ TEST(ViewShutdownTest, TheClosingWindowRunsNoUpdateFromTheToolsDeactivation)
     ViewWindow::open();
     ViewWindow::newDocument();
     WorldFrame& view = ViewWindow::view();
-    view.setEditMode(2);
+    view.setEditMode(EditMode::Node);
     view.setTool(TOOL_ADD_NODE);
     WorldNode* start = view.createNode();
     ASSERT_TRUE(start->setPosition2D(3950, 3950));

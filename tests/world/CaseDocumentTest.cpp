@@ -79,7 +79,7 @@ struct BuildingCount
             for (const Building* building : block->getBuildings())
             {
                 ++total;
-                const MeshBuilder::VertexList& vertices = building->getVertices();
+                const ListView<float> vertices = building->getVertices();
                 for (std::size_t v = 0; v + 2 < vertices.size(); v += 8)
                     if (!cell.isInside(Vector2(vertices[v], vertices[v + 2])))
                     {

@@ -100,7 +100,7 @@ public:
     // Host.
 
     Ogre::SceneManager* getSceneManager() const override { return scene; }
-    int getViewMode() const override { return viewMode; }
+    ViewMode getViewMode() const override { return viewMode; }
     void setModified(bool value) override { modified = value; }
     void forgetNode(WorldNode* node) override { forget(highlightedNode, selectedNode, node); }
     void forgetRoad(WorldRoad* road) override { forget(highlightedRoad, selectedRoad, road); }
@@ -122,7 +122,7 @@ public:
     NetworkEditor editor{NetworkEditor::World{plotGraph, roadGraph, nodes, roads, cells}, *this};
 
     // What the host holds and heard.
-    int viewMode = 2;
+    ViewMode viewMode = ViewMode::All;
     bool modified = false;
     WorldNode* highlightedNode = nullptr;
     WorldNode* selectedNode = nullptr;

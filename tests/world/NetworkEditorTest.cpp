@@ -71,7 +71,7 @@ protected:
 TEST_F(NetworkEditorTest, ARoadClosingAnAreaMakesACellWithTheDefaultParameters)
 {
     WorldCell::setDefaultGenParams(seeded(7));
-    world.viewMode = 1;
+    world.viewMode = ViewMode::Roads;
     WorldNode* a = world.node(1000, 1000);
     WorldNode* b = world.node(1300, 1000);
     WorldNode* c = world.node(1150, 1300);

@@ -3,7 +3,7 @@
 // that are repeated or fail halfway, export and destruction.
 #include "tests/world/WorldTestScene.h"
 
-#include "document/ExportDoc.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "world/MovableText.h"
 
 #include <OgreEntity.h>

@@ -8,8 +8,8 @@
 /// the exported scene. The caller keeps every engine object it passes: an
 /// exporter keeps no pointer to one after the call returns.
 ///
-/// Header only, so that callers in lower layers (a city cell hands over its
-/// meshes) need not link the document library.
+/// It lives with its lowest caller, a city cell, which hands over its meshes;
+/// the document's exporters implement it.
 class ExportDoc
 {
 public:

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <OgrePlatform.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+/// Storage for the vertex and index lists of many small scene pieces (a
+/// cell's buildings), handed out from large chunks one after the other: lists
+/// taken in turn lie side by side, and a list never moves, so a mesh builder
+/// may keep pointers to it. reset() forgets every list but keeps the chunks,
+/// so that the next generation writes into memory the last one sized and
+/// touched instead of allocating piece by piece.
+///
+/// A cell takes an arena for the time between its blocks and its buildings
+/// mesh (acquire, release); the arenas given back are kept for the next cell.
+class GeometryArena
+{
+public:
+    /// Chunks of at least this many bytes per kind of list.
+    explicit GeometryArena(std::size_t chunkBytes = 1 << 20);
+
+    GeometryArena(const GeometryArena&) = delete;
+    GeometryArena& operator=(const GeometryArena&) = delete;
+
+    /// Room for count floats, side by side, after the list taken last.
+    float* takeVertices(std::size_t count) { return vertices.take(count); }
+    /// Room for count indices, side by side, after the list taken last.
+    Ogre::uint16* takeIndices(std::size_t count) { return indices.take(count); }
+    /// Forgets every list taken; the chunks stay for the next ones.
+    void reset();
+
+    /// An arena, reset: the one given back last when there is one, a new one
+    /// otherwise.
+    static std::unique_ptr<GeometryArena> acquire();
+    /// Gives an arena back once nothing refers to its lists any more. One
+    /// arena is kept for the next acquire; others are freed.
+    static void release(std::unique_ptr<GeometryArena> arena);
+
+private:
+    template <typename T>
+    class Chunks
+    {
+    public:
+        explicit Chunks(std::size_t chunkSize) : chunkSize(chunkSize) {}
+        T* take(std::size_t count);
+        void reset();
+
+    private:
+        struct Chunk
+        {
+            std::unique_ptr<T[]> values;
+            std::size_t size;
+        };
+        std::size_t chunkSize;
+        std::vector<Chunk> chunks;
+        /// The chunk lists are taken from, and how much of it is taken.
+        std::size_t current = 0;
+        std::size_t used = 0;
+    };
+
+    Chunks<float> vertices;
+    Chunks<Ogre::uint16> indices;
+};
