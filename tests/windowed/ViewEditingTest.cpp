@@ -281,6 +281,7 @@ TEST_F(ViewEditingTest, DraggingAJunctionWithoutRoadsMarksTheDocument)
 
     EXPECT_GT(lone->getPosition2D().x, 4030.0f) << "the junction followed the mouse";
     EXPECT_TRUE(modified());
+}
 
 // Behind a slow frame the events of a fast drag queue up and are handled in
 // one go, the toolkit merging the moves: here the press, one move of 8 pixels
