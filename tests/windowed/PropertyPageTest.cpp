@@ -90,8 +90,8 @@ TEST_F(PropertyPageTest, ViewPageShowsTheCameraAndFollowsItsMoves)
 
 TEST_F(PropertyPageTest, ViewPageShowsTheCameraOfAnOpenedDocumentAtOnce)
 {
-    enterEditMode(VIEW_MODE);
-    wxPropertyGridPage& page = *inspector().GetPage(VIEW_MODE);
+    enterEditMode(EditMode::View);
+    wxPropertyGridPage& page = *inspector().GetPage(static_cast<int>(EditMode::View));
     view().translateCameraNode(300.0f, -200.0f);
     const Ogre::Vector3 saved = view().getCameraNode()->getPosition();
     const std::string path = (std::filesystem::temp_directory_path()

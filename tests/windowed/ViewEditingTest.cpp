@@ -262,7 +262,7 @@ TEST_F(ViewEditingTest, AMovedJunctionKeepsClearOfOtherJunctionsAndRoads)
 
 TEST_F(ViewEditingTest, DraggingAJunctionWithoutRoadsMarksTheDocument)
 {
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
     WorldNode* lone = junction(4000, 4000);
     ViewWindow::window()->setModified(false);
@@ -289,7 +289,7 @@ TEST_F(ViewEditingTest, DraggingAJunctionWithoutRoadsMarksTheDocument)
 TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCameUp)
 {
     WorldNode* node = junction(4000, 4000);
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
     const wxPoint end = start + wxPoint(47, 30);
@@ -305,7 +305,7 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
 // the ground under the first move handled.
 TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromTheGroundUnderThePress)
 {
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(groundUnder(Vector3(4000, 0, 4000)));
     const wxPoint end = start + wxPoint(40, 28);
