@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include "addedge.xpm"
 #include "addnode.xpm"
@@ -65,17 +66,27 @@ const int ID_TOOL_SELECT_CELL = ID_VIEW_ROADS;
 const int topRow = 0;
 const int editModeRow = 1;
 
+gboolean isClosure(GtkAccelKey*, GClosure* closure, gpointer wanted)
+{
+    return closure == wanted;
+}
+
 /// Appends an item of a standard id without a shortcut: GTK gives such an
 /// item the stock shortcut of its id (Control+N for New) when its label names
-/// none, so the item's accelerators are disconnected again.
+/// none, so the item's accelerators are removed again. Removed from the item
+/// itself, not only from the frame's accelerator group, so that the item's
+/// label shows no shortcut text either (GTK writes "-/-" for an accelerator
+/// that has lost its key).
 void appendWithoutShortcut(wxMenu* menu, int id, const wxString& label)
 {
-    GList* closures = gtk_widget_list_accel_closures(menu->Append(id, label)->GetMenuItem());
+    GtkWidget* item = menu->Append(id, label)->GetMenuItem();
+    GList* closures = gtk_widget_list_accel_closures(item);
     for (GList* entry = closures; entry; entry = entry->next)
     {
         GClosure* closure = static_cast<GClosure*>(entry->data);
-        if (GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure))
-            gtk_accel_group_disconnect(group, closure);
+        GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure);
+        if (GtkAccelKey* key = group ? gtk_accel_group_find(group, isClosure, closure) : nullptr)
+            gtk_widget_remove_accelerator(item, group, key->accel_key, key->accel_mods);
     }
     g_list_free(closures);
 }
@@ -172,6 +183,8 @@ MainWindow::MainWindow(wxWindow* parent)
       modified(false)
 {
     auiManager.SetManagedWindow(this);
+    // The inspector may take up to half the frame's width (a third by default).
+    auiManager.SetDockSizeConstraint(0.5, 1.0 / 3.0);
 
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(createFileMenu(), _("&File"));
@@ -215,13 +228,16 @@ MainWindow::MainWindow(wxWindow* parent)
 
     propertyGridManager = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(260, 200), 0);
     wxPropertyGrid::RegisterAdditionalEditors();
-    auiManager.AddPane(propertyGridManager, wxAuiPaneInfo().Right().Caption("Property Inspector"));
     addPropertyPages();
+    auiManager.AddPane(propertyGridManager,
+                       wxAuiPaneInfo().Right().Caption("Property Inspector").BestSize(inspectorWidth(), 200));
 
     logFrame = new LogFrame(this, wxSize(1000, 100));
     auiManager.AddPane(logFrame, wxAuiPaneInfo().Bottom().Caption(_("Log")));
 
     auiManager.Update();
+    // Once the inspector has its width.
+    fitLabelColumns();
     SetIcon(wxIcon(vellumar_xpm));
     setModified(false);
 }
@@ -315,6 +331,25 @@ void MainWindow::addPropertyPages()
     propertyGridManager->AddPage(_("Road Properties"), wxNullBitmap, roadPage);
     propertyGridManager->AddPage(_("Cell Properties"), wxNullBitmap, cellPage);
     propertyGridManager->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
+}
+
+void MainWindow::fitLabelColumns()
+{
+    // The grid's own fit leaves the longest label flush with the values.
+    propertyGridManager->SetSplitterLeft(true, true);
+    for (size_t index = 0; index < propertyGridManager->GetPageCount(); ++index)
+    {
+        wxPropertyGridPage* page = propertyGridManager->GetPage(index);
+        page->SetSplitterPosition(page->GetSplitterPosition() + 2 * propertyGridManager->GetCharWidth());
+    }
+}
+
+int MainWindow::inspectorWidth() const
+{
+    // The longest label with the widest value ("Road Deviance Angle
+    // (degrees)", "Minimum Elevation Diff.") take about 52 average
+    // characters, with the grid's margins and a scroll bar about 60.
+    return 60 * propertyGridManager->GetCharWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
 void MainWindow::refreshPropertyPage()

@@ -106,6 +106,12 @@ private:
     wxToolBar* createToolBar();
     /// The inspector's pages, one per edit mode in mode order.
     void addPropertyPages();
+    /// Every inspector page's labels' column as wide as its longest label
+    /// needs; the values take the rest.
+    void fitLabelColumns();
+    /// The inspector's width, in pixels of its font: every page reads whole
+    /// with the widest values it shows, also at the frame's first size.
+    int inspectorWidth() const;
     void addToolBarPane(wxToolBar* toolBar, const wxString& name, const wxString& caption, int row, int position);
     void createNodeEditToolBar();
     void createRoadEditToolBar();

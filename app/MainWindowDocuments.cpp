@@ -119,6 +119,8 @@ void MainWindow::openDocument(const wxString& path)
     hasDocumentFile = true;
     setModified(false);
     enableModeToolBars(true);
+    // The document's camera and selection are new to the inspector.
+    refreshPropertyPage();
 }
 
 bool MainWindow::saveDocument(const wxString& path)

@@ -37,7 +37,9 @@ std::string configurationLine(const Property& property)
 Terrain::Terrain()
     : root("Default"),
       textureValidator("The texture image width and height must be a power of 2!"),
-      heightmapValidator("")
+      heightmapValidator(""),
+      extentValidator(minExtent, maxExtent),
+      heightValidator(minHeight, maxHeight)
 {
     heightmapImage = new PropertyImage("Heightmap.image", "terrain1.png", heightmapValidator);
     auto* heightmap = new PropertyList("Heightmap");
@@ -52,12 +54,12 @@ Terrain::Terrain()
     texture->addProperty(new PropertyUShort("DetailTile", 3, ushortRangeValidator));
     root.addProperty(texture);
 
-    pageWorldX = new PropertyReal("PageWorldX", 8000.0f, nullValidator);
-    pageWorldZ = new PropertyReal("PageWorldZ", 8000.0f, nullValidator);
+    pageWorldX = new PropertyReal("PageWorldX", 8000.0f, extentValidator);
+    pageWorldZ = new PropertyReal("PageWorldZ", 8000.0f, extentValidator);
     auto* scale = new PropertyList("Scale");
     scale->addProperty(pageWorldX);
     scale->addProperty(pageWorldZ);
-    scale->addProperty(new PropertyReal("MaxHeight", 1200.0f, nullValidator));
+    scale->addProperty(new PropertyReal("MaxHeight", 1200.0f, heightValidator));
     root.addProperty(scale);
 
     auto* rendering = new PropertyList("Rendering");

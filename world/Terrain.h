@@ -2,6 +2,7 @@
 
 #include "world/properties/PropertyList.h"
 #include "world/properties/ValidatorHeightmap.h"
+#include "world/properties/ValidatorRealRange.h"
 #include "world/properties/ValidatorTexture.h"
 #include "world/properties/ValidatorTileSize.h"
 
@@ -38,8 +39,16 @@ public:
     /// The tree with its default values: the groups "Heightmap", "Texture",
     /// "Scale" and "Rendering". "TileSize" checks with the tile-size
     /// validator, the other 16-bit numbers but "MaxMipMapLevel" with the
-    /// 16-bit range.
+    /// 16-bit range. "PageWorldX" and "PageWorldZ" accept extents from
+    /// minExtent to maxExtent, "MaxHeight" heights from minHeight to
+    /// maxHeight: the terrain build refuses an extent of 0 or less and a
+    /// negative height; the bounds lie beyond any real terrain page.
     Terrain();
+
+    static constexpr float minExtent = 1.0f;
+    static constexpr float maxExtent = 1e6f;
+    static constexpr float minHeight = 1.0f;
+    static constexpr float maxHeight = 1e5f;
 
     Terrain(const Terrain&) = delete;
     Terrain& operator=(const Terrain&) = delete;
@@ -80,6 +89,8 @@ private:
     ValidatorTexture textureValidator;
     ValidatorHeightmap heightmapValidator;
     ValidatorTileSize tileSizeValidator;
+    ValidatorRealRange extentValidator;
+    ValidatorRealRange heightValidator;
     // Properties of the tree the terrain reads itself; owned by the tree.
     PropertyImage* heightmapImage;
     PropertyReal* pageWorldX;

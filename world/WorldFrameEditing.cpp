@@ -95,7 +95,13 @@ void WorldFrame::moveSelectedNode(const Ogre::Vector3& p)
 {
     const Vector2 target(p.x, p.z);
     if (selectedNode && isClearFor(selectedNode, target))
-        selectedNode->moveTo(target);
+    {
+        const Ogre::Vector3 before = selectedNode->getPosition3D();
+        // A junction with roads marks the document as its roads follow; one
+        // without roads must mark it itself.
+        if (selectedNode->moveTo(target) && selectedNode->getPosition3D() != before && !selectedNode->isPreview())
+            setModified(true);
+    }
     refreshProperties();
 }
 

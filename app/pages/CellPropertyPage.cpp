@@ -2,12 +2,15 @@
 
 #include "app/pages/EditValues.h"
 #include "app/pages/ValidationFailedBox.h"
+#include "app/pages/WholeNumberProperty.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/WorldFrame.h"
+#include "world/properties/RangeMessage.h"
 
 #include <wx/propgrid/advprops.h>
 
 #include <limits>
+#include <sstream>
 
 namespace
 {
@@ -30,13 +33,36 @@ wxPGChoices buildingTypes()
     return choices;
 }
 
-/// A whole-number field of the record: its property and the values it holds.
+/// A whole-number field of the record: its property and the values it takes.
 struct WholeField
 {
     const wxPGProperty* property;
     long long min;
     long long max;
 };
+
+/// The most roads a cell's growth may be limited to; 0 is no limit. Far more
+/// than any cell grows.
+const long long maxRoadLimit = 1000000;
+
+/// What the user is asked for when a Real field lies outside its range.
+std::string rangeReason(const CellGenParams::Range& range)
+{
+    if (!range.open)
+        return rangeMessage(range.low, range.high);
+    std::ostringstream text;
+    text << "Please enter a value greater than " << range.low << " and less than " << range.high << "!";
+    return text.str();
+}
+
+std::string shortSegmentReason()
+{
+    std::ostringstream text;
+    text << "With this value road segments would be shorter than " << CellGenParams::MIN_LENGTH
+         << " m: the shortest is Segment Size (m) x (1 - |Segment Deviance| / 2), times Aspect"
+         << " when Degree is 4 and Aspect is below 1.";
+    return text.str();
+}
 
 }
 
@@ -65,16 +91,16 @@ void CellPropertyPage::Init()
     loadPreset = Append(new wxEnumProperty("Load Preset", wxPG_LABEL, presets, 0));
 
     Append(new wxPropertyCategory("Road Parameters"));
-    seed = Append(new wxIntProperty("Seed", wxPG_LABEL, 0));
+    seed = Append(new WholeNumberProperty("Seed", 0));
     appendReal("Segment Size (m)", &CellGenParams::segmentSize);
     appendReal("Segment Deviance", &CellGenParams::segmentDeviance);
-    degree = Append(new wxIntProperty("Degree", wxPG_LABEL, 0));
+    degree = Append(new WholeNumberProperty("Degree", 0));
     appendReal("Degree Deviance", &CellGenParams::degreeDeviance);
     appendReal("Aspect", &CellGenParams::aspect);
     appendReal("Snap Size (m)", &CellGenParams::snapSize);
     appendReal("Road Width", &CellGenParams::roadWidth);
     appendReal("Connectivity", &CellGenParams::connectivity);
-    roadLimit = Append(new wxIntProperty("Road Limit", wxPG_LABEL, 0));
+    roadLimit = Append(new WholeNumberProperty("Road Limit", 0));
     SetPropertyEditor(roadLimit, wxPGEditor_SpinCtrl);
 
     Append(new wxPropertyCategory("Block Parameters"));
@@ -140,7 +166,7 @@ void CellPropertyPage::OnPropertyGridChange(wxPropertyGridEvent& event)
         // A seed of 0 is refused; the record's own seed stays, even when it is 0.
         if (changed == seed && GetPropertyValueAsLongLong(seed) == 0)
             refreshValues();
-        const wxString problem = readGrid(params, changed->GetLabel());
+        const wxString problem = readGrid(params, changed);
         if (!problem.empty())
         {
             showValidationFailed(problem);
@@ -152,19 +178,21 @@ void CellPropertyPage::OnPropertyGridChange(wxPropertyGridEvent& event)
     refreshValues();
 }
 
-wxString CellPropertyPage::readGrid(CellGenParams& params, const wxString& edited) const
+wxString CellPropertyPage::readGrid(CellGenParams& params, const wxPGProperty* edited) const
 {
     const WholeField wholeFields[] = {
         {seed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
-        {degree, 0, std::numeric_limits<unsigned>::max()},
-        {roadLimit, 0, std::numeric_limits<unsigned>::max()},
+        {degree, 0, CellGenParams::MAX_DEGREE},
+        {roadLimit, 0, maxRoadLimit},
     };
-    // Checked as read, before narrowing: 2^32 must not become 0.
+    // Only the edited value is checked: a record stored with other values
+    // out of bounds (a document may hold them) can be repaired one value at
+    // a time. Checked as read, before narrowing: 2^32 must not become 0.
     for (const WholeField& whole : wholeFields)
     {
         const long long value = GetPropertyValueAsLongLong(whole.property);
-        if (value < whole.min || value > whole.max)
-            return invalidValueMessage(whole.property->GetLabel(), rangeReason(whole.min, whole.max));
+        if (whole.property == edited && (value < whole.min || value > whole.max))
+            return invalidValueMessage(edited->GetLabel(), rangeMessage(double(whole.min), double(whole.max)));
     }
     CellGenParams read = params;
     read.type = int(GetPropertyValueAsLong(buildingHint));
@@ -174,10 +202,16 @@ wxString CellPropertyPage::readGrid(CellGenParams& params, const wxString& edite
     read.debug = GetPropertyValueAsBool(debugInfo);
     read.mcbdebug = GetPropertyValueAsBool(mcbDebugInfo);
     for (const auto& [property, field] : reals)
+    {
         read.*field = toReal32(GetPropertyValueAsDouble(property));
-    std::string problem;
-    if (!read.canGenerate(&problem))
-        return invalidValueMessage(edited, problem);
+        if (property == edited && !CellGenParams::range(field).contains(read.*field))
+            return invalidValueMessage(edited->GetLabel(), rangeReason(CellGenParams::range(field)));
+    }
+    // The bound the four growth values share: an edit may not break it, and
+    // while a stored record breaks it already each of them can be edited.
+    const bool shortestWasLongEnough = params.shortestSegment() >= CellGenParams::MIN_LENGTH;
+    if (shortestWasLongEnough && !(read.shortestSegment() >= CellGenParams::MIN_LENGTH))
+        return invalidValueMessage(edited->GetLabel(), shortSegmentReason());
     params = read;
     return wxString();
 }

@@ -36,11 +36,16 @@ public:
     /// - "Load Preset": a preset replaces the whole record, seed and building
     ///   type included; "Select Preset ..." keeps it.
     /// - A seed edited to 0 is refused: the grid shows the record again.
-    /// - Any other edit: the record takes every value of the grid. A whole
-    ///   number that does not fit its field, or a record the cell cannot be
-    ///   generated from (CellGenParams::canGenerate, the one test of a
-    ///   record's bounds), is reported in the "Validation Failed" box
-    ///   (showValidationFailed) with the reason, and nothing is stored.
+    /// - Any other edit: the record takes every value of the grid. The edited
+    ///   value alone is checked, against the range of its field (a whole
+    ///   number that fits the field; "Degree" up to CellGenParams::MAX_DEGREE,
+    ///   "Road Limit" up to a million; a Real within CellGenParams::range);
+    ///   it may not make the shortest road segment shorter than
+    ///   CellGenParams::MIN_LENGTH unless the record did so already. A
+    ///   refused value is reported in the "Validation Failed" box
+    ///   (showValidationFailed) naming its property, and nothing is stored.
+    ///   Other values of a stored record that canGenerate refuses are kept,
+    ///   so that they can be repaired one at a time.
     /// The record then goes to the selected cell, which is rebuilt at the
     /// next update (the document is marked modified when the record
     /// changed), and the view is repainted; or it becomes the default record
@@ -54,9 +59,9 @@ private:
     void appendReal(const char* label, Ogre::Real CellGenParams::*field);
     /// The selected cell's record, or the default record.
     CellGenParams shownRecord() const;
-    /// Reads the grid into params; the text of the refusal, naming the
-    /// property edited, or an empty text with params filled.
-    wxString readGrid(CellGenParams& params, const wxString& edited) const;
+    /// Reads the grid into params; the text of the refusal of the edited
+    /// property, or an empty text with params filled.
+    wxString readGrid(CellGenParams& params, const wxPGProperty* edited) const;
     /// Stores params in the selected cell or as the default record.
     void apply(const CellGenParams& params);
 

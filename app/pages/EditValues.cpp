@@ -29,8 +29,3 @@ std::string finiteNumberReason()
 {
     return "Please enter a finite number!";
 }
-
-std::string rangeReason(long long min, long long max)
-{
-    return "Please enter a value between " + std::to_string(min) + " and " + std::to_string(max) + "!";
-}

@@ -22,5 +22,3 @@ float toReal32(double value);
 wxString invalidValueMessage(const wxString& name, const std::string& reason);
 /// The reason given for a real that is not finite as a 32-bit real.
 std::string finiteNumberReason();
-/// The reason given for a whole number outside [min, max].
-std::string rangeReason(long long min, long long max);

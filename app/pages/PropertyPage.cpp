@@ -1,6 +1,7 @@
 #include "app/pages/PropertyPage.h"
 
 #include "app/pages/EditValues.h"
+#include "app/pages/WholeNumberProperty.h"
 
 #include "world/properties/PropertyBool.h"
 #include "world/properties/PropertyEnum.h"
@@ -45,9 +46,9 @@ wxPGProperty* gridPropertyFor(Property* property)
     if (auto* text = dynamic_cast<PropertyString*>(property))
         return new wxStringProperty(name, name, wideText(text->getValue()));
     if (auto* number = dynamic_cast<PropertyUInt*>(property))
-        return new wxIntProperty(name, name, long(number->getValue()));
+        return new WholeNumberProperty(name, long(number->getValue()));
     if (auto* number = dynamic_cast<PropertyUShort*>(property))
-        return new wxIntProperty(name, name, long(number->getValue()));
+        return new WholeNumberProperty(name, long(number->getValue()));
     return nullptr;
 }
 

@@ -2,16 +2,32 @@
 
 #include "app/pages/EditValues.h"
 #include "app/pages/ValidationFailedBox.h"
+#include "app/pages/WholeNumberProperty.h"
 #include "world/RoadGenParams.h"
 #include "world/WorldFrame.h"
 #include "world/WorldRoad.h"
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace
 {
+
+/// The sample sizes and road widths (centre line to edge) accepted, in
+/// metres: beyond what any real road needs, short of what stalls the plot
+/// (a road a kilometre wide covers the view, a sample size of 0 never
+/// advances).
+const std::pair<float, float> sampleSizes(1.0f, 1000.0f);
+const std::pair<float, float> roadWidths(0.5f, 100.0f);
+
+wxString outOfBounds(const wxString& label, const std::pair<float, float>& bounds)
+{
+    const auto text = [](float bound) { return wxString::FromCDouble(bound); };
+    return "Invalid '" + label + "' value entered, a value between " + text(bounds.first) + "-"
+        + text(bounds.second) + " is required.";
+}
 
 wxPGChoices algorithms()
 {
@@ -50,7 +66,7 @@ void RoadPropertyPage::Init()
     sampleSize = Append(new wxFloatProperty("Sample Size (m)", wxPG_LABEL, 0.0));
     roadWidth = Append(new wxFloatProperty("Road Width (m)", wxPG_LABEL, 0.0));
     sampleDeviance = Append(new wxFloatProperty("Road Deviance Angle (degrees)", wxPG_LABEL, 0.0));
-    numOfSamples = Append(new wxIntProperty("Number of Samples", wxPG_LABEL, 0));
+    numOfSamples = Append(new WholeNumberProperty("Number of Samples", 0));
     Append(new wxPropertyCategory("Display Options"));
     segmentDrawSize = Append(new wxFloatProperty("Segment Draw Size", wxPG_LABEL, 0.0));
     debug = Append(new wxBoolProperty("View Plot Debug Info", wxPG_LABEL, false));
@@ -108,12 +124,14 @@ wxString RoadPropertyPage::readGrid(RoadGenParams& params) const
         return "Invalid 'Number of Samples' value entered, a value up to 65535 is required.";
     if (!(drawSize > 0.5f))
         return "Invalid 'Segment Draw Size' value entered, a greater than 0.5 is required.";
+    if (!std::isfinite(drawSize))
+        return invalidValueMessage(segmentDrawSize->GetLabel(), finiteNumberReason());
     const float size = toReal32(GetPropertyValueAsDouble(sampleSize));
     const float width = toReal32(GetPropertyValueAsDouble(roadWidth));
-    for (const auto& [property, value] : {std::make_pair(sampleSize, size), std::make_pair(roadWidth, width),
-                                          std::make_pair(segmentDrawSize, drawSize)})
-        if (!std::isfinite(value))
-            return invalidValueMessage(property->GetLabel(), finiteNumberReason());
+    for (const auto& [property, value, bounds] : {std::make_tuple(sampleSize, size, sampleSizes),
+                                                  std::make_tuple(roadWidth, width, roadWidths)})
+        if (!(bounds.first <= value && value <= bounds.second))
+            return outOfBounds(property->GetLabel(), bounds);
 
     params.algorithm = Ogre::int32(GetPropertyValueAsLong(algorithm));
     params.sampleSize = size;

@@ -33,8 +33,10 @@ public:
     /// 2. the number of samples is at least 1,
     /// 3. and at most 65535, the largest the record holds (checked before it
     ///    is narrowed, so 65536 is refused rather than stored as 0);
-    /// 4. the segment draw size is above 0.5;
-    /// 5. sample size, road width and draw size are finite 32-bit reals.
+    /// 4. the segment draw size is above 0.5,
+    /// 5. and a finite 32-bit real;
+    /// 6. the sample size lies in [1, 1000] metres (NaN fails);
+    /// 7. the road width lies in [0.5, 100] metres (NaN fails).
     /// A checked record goes to the selected road, which replots and marks
     /// the document modified, or becomes the default record (existing roads
     /// keep theirs), and the view is repainted. The page then shows the

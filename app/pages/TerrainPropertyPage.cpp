@@ -6,6 +6,7 @@
 #include "world/properties/PropertyReal.h"
 #include "world/properties/PropertyUInt.h"
 #include "world/properties/PropertyUShort.h"
+#include "world/properties/RangeMessage.h"
 #include "world/properties/Validator.h"
 
 #include <cerrno>
@@ -51,7 +52,7 @@ bool readsAsNumber(const Property& property, const std::string& text, std::strin
         max = std::numeric_limits<std::uint32_t>::max();
     if (max != 0 && !isWholeNumberUpTo(text, max))
     {
-        message = rangeReason(0, static_cast<long long>(max));
+        message = rangeMessage(0, double(max));
         return false;
     }
     return true;

@@ -68,15 +68,6 @@ const RealField minimumLengths[] = {
     {"lotDepth", &CellGenParams::lotDepth},
 };
 
-/// The shortest segment growth can draw from the record.
-Ogre::Real shortestSegment(const CellGenParams& params)
-{
-    const Ogre::Real shortest = params.segmentSize * (1.0f - std::fabs(params.segmentDeviance) / 2.0f);
-    if (params.degree == 4 && params.aspect < 1.0f)
-        return shortest * params.aspect;
-    return shortest;
-}
-
 /// The first problem of the record, or an empty text.
 std::string firstProblem(const CellGenParams& params)
 {
@@ -100,7 +91,7 @@ std::string firstProblem(const CellGenParams& params)
             return problem.str();
         }
     }
-    if (!(shortestSegment(params) >= CellGenParams::MIN_LENGTH))
+    if (!(params.shortestSegment() >= CellGenParams::MIN_LENGTH))
     {
         problem << "segmentSize, segmentDeviance and aspect give segments shorter than "
                 << CellGenParams::MIN_LENGTH << ".";
@@ -111,8 +102,12 @@ std::string firstProblem(const CellGenParams& params)
         problem << "degree must be at most " << CellGenParams::MAX_DEGREE << ".";
         return problem.str();
     }
-    if (!(std::fabs(params.lotDeviance) < 2.0f))
-        return "lotDeviance must lie between -2 and 2.";
+    if (!CellGenParams::range(&CellGenParams::lotDeviance).contains(params.lotDeviance))
+    {
+        problem << "lotDeviance must lie between -" << CellGenParams::MAX_LOT_DEVIANCE << " and "
+                << CellGenParams::MAX_LOT_DEVIANCE << ".";
+        return problem.str();
+    }
     return std::string();
 }
 } // namespace
@@ -121,6 +116,29 @@ const CellGenParams& CellGenParams::preset(unsigned index)
 {
     checkPresetIndex(index);
     return presets[index];
+}
+
+bool CellGenParams::Range::contains(Ogre::Real value) const
+{
+    return open ? low < value && value < high : low <= value && value <= high;
+}
+
+CellGenParams::Range CellGenParams::range(Ogre::Real CellGenParams::*field)
+{
+    if (field == &CellGenParams::lotDeviance)
+        return {-MAX_LOT_DEVIANCE, MAX_LOT_DEVIANCE, true};
+    for (const RealField& length : minimumLengths)
+        if (field == length.field)
+            return {MIN_LENGTH, MAX_MAGNITUDE, false};
+    return {-MAX_MAGNITUDE, MAX_MAGNITUDE, false};
+}
+
+Ogre::Real CellGenParams::shortestSegment() const
+{
+    const Ogre::Real shortest = segmentSize * (1.0f - std::fabs(segmentDeviance) / 2.0f);
+    if (degree == 4 && aspect < 1.0f)
+        return shortest * aspect;
+    return shortest;
 }
 
 const std::string& CellGenParams::presetName(unsigned index)

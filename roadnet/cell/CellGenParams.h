@@ -92,6 +92,29 @@ struct CellGenParams
     static constexpr Ogre::Real MIN_LENGTH = 0.5f;
     static constexpr Ogre::Real MAX_MAGNITUDE = 1e6f;
     static constexpr unsigned MAX_DEGREE = 360;
+    /// |lotDeviance| lies below this.
+    static constexpr Ogre::Real MAX_LOT_DEVIANCE = 2.0f;
+
+    /// The values a Real field may hold by itself under canGenerate, which
+    /// also bounds segmentSize, segmentDeviance, aspect and degree together
+    /// (shortestSegment).
+    struct Range
+    {
+        Ogre::Real low;
+        Ogre::Real high;
+        /// Whether low and high themselves lie outside.
+        bool open;
+
+        /// False for NaN.
+        bool contains(Ogre::Real value) const;
+    };
+    /// The range of a Real field of the record.
+    static Range range(Ogre::Real CellGenParams::*field);
+
+    /// The shortest segment growth can draw: segmentSize (1 - |segmentDeviance| / 2),
+    /// times aspect when degree is 4 and aspect is below 1. canGenerate wants
+    /// at least MIN_LENGTH.
+    Ogre::Real shortestSegment() const;
 
     /// Whether a cell can be generated from this record in bounded time and
     /// with finite geometry: the one test the update, the document reader and

@@ -139,7 +139,7 @@ TEST_F(CellPropertyPageTest, EditsGoToTheSelectedCellAndMarkTheDocumentModified)
         {"Segment Size (m)", 55.5, [](CellGenParams& p) { p.segmentSize = 55.5f; }},
         {"Degree", 360L, [](CellGenParams& p) { p.degree = 360; }},
         {"Degree", 3L, [](CellGenParams& p) { p.degree = 3; }},
-        {"Road Limit", 4294967295L, [](CellGenParams& p) { p.roadLimit = 4294967295u; }},
+        {"Road Limit", 1000000L, [](CellGenParams& p) { p.roadLimit = 1000000u; }},
         {"Snap Size (m)", 0.5, [](CellGenParams& p) { p.snapSize = 0.5f; }},
         {"Connectivity", 0.25, [](CellGenParams& p) { p.connectivity = 0.25f; }},
         {"Pavement height (m)", 0.5, [](CellGenParams& p) { p.pavementHeight = 0.5f; }},
@@ -202,50 +202,52 @@ TEST_F(CellPropertyPageTest, StoredSeedOfZeroDoesNotStopOtherEdits)
     expectShown(zero);
 }
 
-TEST_F(CellPropertyPageTest, RecordsTheCellCannotBeGeneratedFromAreRefusedWithTheReason)
+TEST_F(CellPropertyPageTest, ValuesOutOfTheirFieldsRangeAreRefusedNamingTheField)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto range = [](long long min, long long max) {
-        return "Please enter a value between " + std::to_string(min) + " and " + std::to_string(max) + "!";
-    };
+    const std::string lengths = "Please enter a value between 0.5 and 1000000!";
+    const std::string reals = "Please enter a value between -1000000 and 1000000!";
+    const std::string degrees = "Please enter a value between 0 and 360!";
+    const std::string roadLimits = "Please enter a value between 0 and 1000000!";
+    const std::string seeds = "Please enter a value between -2147483648 and 2147483647!";
+    const std::string shortSegments = "With this value road segments would be shorter than 0.5 m: the shortest is "
+                                      "Segment Size (m) x (1 - |Segment Deviance| / 2), times Aspect when Degree "
+                                      "is 4 and Aspect is below 1.";
     const struct
     {
         const char* name;
         wxVariant value;
-        // The change the record's own test refuses; none for a number the field cannot hold.
-        std::function<void(CellGenParams&)> change;
         std::string reason;
     } cases[] = {
-        {"Snap Size (m)", 0.1, [](CellGenParams& p) { p.snapSize = 0.1f; }, ""},
-        {"Lot width (m)", nan, [](CellGenParams& p) { p.lotWidth = std::numeric_limits<float>::quiet_NaN(); }, ""},
-        {"Segment Size (m)", 1e39,
-            [](CellGenParams& p) { p.segmentSize = std::numeric_limits<float>::infinity(); }, ""},
-        {"Pavement width (m)", 2e6, [](CellGenParams& p) { p.pavementWidth = 2e6f; }, ""},
-        {"Segment Deviance", 1.99, [](CellGenParams& p) { p.segmentDeviance = 1.99f; }, ""},
-        {"Degree", 361L, [](CellGenParams& p) { p.degree = 361; }, ""},
-        {"Lot Deviance", 2.0, [](CellGenParams& p) { p.lotDeviance = 2.0f; }, ""},
-        {"Degree", -1L, nullptr, range(0, 4294967295LL)},
-        {"Road Limit", 4294967296L, nullptr, range(0, 4294967295LL)},
-        {"Road Limit", -1L, nullptr, range(0, 4294967295LL)},
-        {"Seed", 4294967296L, nullptr, range(-2147483648LL, 2147483647LL)},
-        {"Seed", -2147483649L, nullptr, range(-2147483648LL, 2147483647LL)},
+        {"Snap Size (m)", 0.1, lengths},
+        {"Lot width (m)", nan, lengths},
+        {"Lot depth (m)", 0.2, lengths},
+        {"Segment Size (m)", 1e39, reals},
+        {"Pavement width (m)", 2e6, reals},
+        {"Building Height (m)", -2e6, reals},
+        {"Lot Deviance", 2.0, "Please enter a value greater than -2 and less than 2!"},
+        {"Lot Deviance", -2.5, "Please enter a value greater than -2 and less than 2!"},
+        {"Degree", 361L, degrees},
+        {"Degree", 1000L, degrees},
+        {"Degree", -1L, degrees},
+        {"Road Limit", -1L, roadLimits},
+        {"Road Limit", 1000000001L, roadLimits},
+        {"Road Limit", 4294967296L, roadLimits},
+        {"Seed", 4294967296L, seeds},
+        {"Seed", -2147483649L, seeds},
+        // Growth values that together would draw segments too short to grow.
+        {"Segment Deviance", 1.99, shortSegments},
+        {"Segment Size (m)", 0.4, shortSegments},
     };
     cell->setGenParams(unusualRecord());
     view().selectCell(cell);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name + (": " + c.value.GetString()));
-        std::string reason = c.reason;
-        if (c.change)
-        {
-            CellGenParams refused = unusualRecord();
-            c.change(refused);
-            ASSERT_FALSE(refused.canGenerate(&reason));
-        }
         edit(c.name, c.value);
         EXPECT_EQ(takeBoxes(),
                   std::vector<std::string>{"Invalid value entered for property '" + std::string(c.name) + "'. "
-                                           + reason});
+                                           + c.reason});
         EXPECT_EQ(cell->getGenParams(), unusualRecord());
         expectShown(unusualRecord());
     }
@@ -256,6 +258,89 @@ TEST_F(CellPropertyPageTest, RecordsTheCellCannotBeGeneratedFromAreRefusedWithTh
     edit("Snap Size (m)", 0.0);
     EXPECT_EQ(takeBoxes().size(), 1u);
     EXPECT_EQ(WorldCell::getDefaultGenParams(), savedDefault);
+}
+
+TEST_F(CellPropertyPageTest, TypedWholeNumbersOutOfRangeAreRefusedNotShownAsZero)
+{
+    cell->setGenParams(unusualRecord());
+    view().selectCell(cell);
+    const std::string roadLimits = "Invalid value entered for property 'Road Limit'. Please enter a value between 0 "
+                                   "and 1000000!";
+    const std::string notWhole = "Invalid value entered for property 'Road Limit'. Please enter a whole number!";
+    const std::pair<const char*, std::string> cases[] = {
+        {"-1", roadLimits}, {"1000000000", roadLimits}, {"1e9", notWhole}, {"", notWhole},
+    };
+    for (const auto& [text, box] : cases)
+    {
+        SCOPED_TRACE(text);
+        type("Road Limit", text);
+        EXPECT_EQ(takeBoxes(), std::vector<std::string>{box});
+        EXPECT_EQ(cell->getGenParams(), unusualRecord());
+        expectShown(unusualRecord());
+    }
+    type("Degree", "1e3");
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Invalid value entered for property 'Degree'. Please enter a "
+                                                    "whole number!"});
+    type("Road Limit", "250");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(cell->getGenParams().roadLimit, 250u);
+}
+
+TEST_F(CellPropertyPageTest, TheBoundsThemselvesAreAccepted)
+{
+    view().selectCell(cell);
+    CellGenParams expected = cell->getGenParams();
+    const std::vector<std::pair<const char*, wxVariant>> bounds = {
+        {"Lot depth (m)", 0.5}, {"Lot width (m)", 1e6}, {"Lot Deviance", -1.99}, {"Degree", 360L},
+        {"Degree", 0L}, {"Road Limit", 1000000L}, {"Road Limit", 0L}, {"Building Height (m)", -1e6},
+    };
+    for (const auto& [name, value] : bounds)
+        edit(name, value);
+    EXPECT_TRUE(boxes.empty());
+    expected.lotDepth = 0.5f;
+    expected.lotWidth = 1e6f;
+    expected.lotDeviance = -1.99f;
+    expected.degree = 0;
+    expected.roadLimit = 0;
+    expected.buildingHeight = -1e6f;
+    EXPECT_EQ(cell->getGenParams(), expected);
+}
+
+TEST_F(CellPropertyPageTest, AStoredRecordWithBadValuesIsRepairedOneValueAtATime)
+{
+    // A document may hold a record the cell cannot be generated from.
+    CellGenParams stored = unusualRecord();
+    stored.lotDepth = 0.2f;
+    stored.snapSize = 0.1f;
+    stored.aspect = -1.0f;
+    stored.degree = 4;
+    cell->setGenParams(stored);
+    view().selectCell(cell);
+
+    edit("Seed", 78L);
+    EXPECT_TRUE(boxes.empty()) << "an edit of a good value is not refused for the bad ones";
+    stored.seed = 78;
+    EXPECT_EQ(cell->getGenParams(), stored);
+
+    edit("Lot depth (m)", 0.3);
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Invalid value entered for property 'Lot depth (m)'. "
+                                                    "Please enter a value between 0.5 and 1000000!"});
+    EXPECT_EQ(cell->getGenParams(), stored);
+
+    // Segments are too short already: each growth value can be edited.
+    edit("Segment Size (m)", 0.2);
+    edit("Lot depth (m)", 12.0);
+    edit("Aspect", 1.5);
+    EXPECT_TRUE(boxes.empty());
+    stored.segmentSize = 0.2f;
+    stored.lotDepth = 12.0f;
+    stored.aspect = 1.5f;
+    EXPECT_EQ(cell->getGenParams(), stored);
+    edit("Segment Size (m)", 46.0);
+    edit("Snap Size (m)", 40.0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(cell->getGenParams().canGenerate());
+    EXPECT_TRUE(window->isModified());
 }
 
 TEST_F(CellPropertyPageTest, PageForgetsTheCellWhenItGoes)

@@ -5,6 +5,8 @@
 #include "app/pages/ValidationFailedBox.h"
 #include "world/EditMode.h"
 
+#include <wx/textctrl.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +44,30 @@ protected:
     static void edit(const char* name, const wxVariant& value)
     {
         ASSERT_TRUE(inspector().GetGrid()->ChangePropertyValue(name, value)) << name;
+    }
+
+    /// Types the text into the shown page's editor of the property as the
+    /// keyboard does, character by character (a character that the editor's
+    /// validator eats is not entered), and ends the edit as Enter does.
+    static void type(const char* name, const wxString& text)
+    {
+        wxPropertyGrid& grid = *inspector().GetGrid();
+        ASSERT_TRUE(grid.SelectProperty(name, true)) << name;
+        auto* editor = dynamic_cast<wxTextCtrl*>(grid.GetEditorControl());
+        ASSERT_NE(editor, nullptr) << name;
+        editor->SetValue(wxString());
+        for (const wxUniChar c : text)
+        {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_keyCode = int(c.GetValue());
+            key.m_uniChar = c;
+            key.SetEventObject(editor);
+            wxValidator* validator = editor->GetValidator();
+            if (!validator || !validator->ProcessEventLocally(key))
+                editor->AppendText(wxString(c));
+        }
+        grid.CommitChangesFromEditor();
+        grid.ClearSelection(false);
     }
 
     /// The names of the shown page's properties in page order, each category

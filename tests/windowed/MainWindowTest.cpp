@@ -4,6 +4,7 @@
 #include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
+#include <wx/propgrid/manager.h>
 #include <gtk/gtk.h>
 #include <set>
 #include <string>
@@ -56,6 +57,25 @@ protected:
     }
 
     WorldFrame& view() { return WorldFrame::getSingleton(); }
+
+    wxPropertyGridManager* propertyInspector()
+    {
+        const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(window)->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (auto* manager = dynamic_cast<wxPropertyGridManager*>(panes.Item(i).window))
+                return manager;
+        return nullptr;
+    }
+
+    /// Lets the toolkit lay the shown window out.
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    }
 
     /// Every keyboard shortcut the frame answers, as GTK names them ("<Alt>x").
     std::set<std::string> shortcuts()
@@ -136,11 +156,7 @@ TEST_F(MainWindowTest, EveryToolOfEachEditModeShowsInTheFrameOfItsFirstSize)
     for (int mode : {215, 216, 217, 218, 219})
     {
         command(mode);
-        for (int i = 0; i < 10; ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
+        settle();
         SCOPED_TRACE(mode);
         ASSERT_EQ(window->GetSize(), wxSize(1024, 768));
         for (const char* name : {"FileToolBar", "ViewModeTb", "ToolsetModeTb", "NodeEditTb", "RoadEditTb"})
@@ -152,6 +168,48 @@ TEST_F(MainWindowTest, EveryToolOfEachEditModeShowsInTheFrameOfItsFirstSize)
             EXPECT_GE(bar->GetSize().GetWidth(), bar->GetBestSize().GetWidth());
             EXPECT_LE(bar->GetPosition().x + bar->GetSize().GetWidth(), window->GetClientSize().GetWidth());
         }
+    }
+}
+
+TEST_F(MainWindowTest, AtTheFramesFirstSizeEveryInspectorPageReadsWhole)
+{
+    window->Show();
+    settle();
+    ASSERT_EQ(window->GetSize(), wxSize(1024, 768));
+    wxPropertyGridManager& inspector = *propertyInspector();
+    wxPropertyGrid& grid = *inspector.GetGrid();
+    for (int mode = 0; mode < 5; ++mode)
+    {
+        command(215 + mode);
+        settle();
+        wxPropertyGridPage& page = *inspector.GetPage(mode);
+        // Values as wide as the page shows: its widest choices, long numbers.
+        for (wxPropertyGridIterator it = page.GetIterator(); !it.AtEnd(); ++it)
+        {
+            wxPGProperty* property = *it;
+            if (dynamic_cast<wxFloatProperty*>(property))
+                page.SetPropertyValue(property, -1234567.0);
+            else if (dynamic_cast<wxIntProperty*>(property))
+                page.SetPropertyValue(property, -2147483647L);
+            else if (dynamic_cast<wxEnumProperty*>(property))
+            {
+                const wxPGChoices& choices = property->GetChoices();
+                unsigned widest = 0;
+                for (unsigned i = 0; i < choices.GetCount(); ++i)
+                    if (grid.GetTextExtent(choices.GetLabel(i)).x > grid.GetTextExtent(choices.GetLabel(widest)).x)
+                        widest = i;
+                page.SetPropertyValue(property, long(choices.GetValue(widest)));
+            }
+        }
+        settle();
+        const int splitter = page.GetSplitterPosition();
+        const int width = grid.GetClientSize().x;
+        // The columns at their narrowest with every text whole.
+        const int together = page.FitColumns().x;
+        const int labels = page.GetStatePtr()->GetColumnWidth(0);
+        SCOPED_TRACE(inspector.GetPageName(mode) + wxString::Format(", mode %d", mode));
+        EXPECT_LE(labels, splitter) << "labels";
+        EXPECT_LE(together - labels, width - splitter) << "values";
     }
 }
 
@@ -188,6 +246,21 @@ TEST_F(MainWindowTest, OnlyExitAndAboutHaveShortcuts)
     EXPECT_EQ(menuBar->FindItem(wxID_NEW)->GetItemLabel(), "&New...");
     ASSERT_NE(menuBar->FindItem(wxID_SAVEAS), nullptr);
     EXPECT_EQ(menuBar->FindItem(wxID_SAVEAS)->GetItemLabel(), "Save &As...");
+}
+
+TEST_F(MainWindowTest, FileItemsWithoutShortcutsShowNoShortcutText)
+{
+    // The width GTK gives the shortcut text at the right of an item: 0 when
+    // there is none ("-/-" for an accelerator that lost its key is not none).
+    const auto shortcutTextWidth = [this](int id) {
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(window->GetMenuBar()->FindItem(id)->GetMenuItem()));
+        gint natural = 0;
+        gtk_widget_get_preferred_width(label, nullptr, &natural);
+        return gtk_accel_label_get_accel_width(GTK_ACCEL_LABEL(label));
+    };
+    for (int id : {wxID_NEW, wxID_OPEN, wxID_CLOSE, wxID_SAVE, wxID_SAVEAS})
+        EXPECT_EQ(shortcutTextWidth(id), 0u) << window->GetMenuBar()->FindItem(id)->GetItemLabel();
+    EXPECT_GT(shortcutTextWidth(wxID_EXIT), 0u);
 }
 
 TEST_F(MainWindowTest, SaveToolFollowsTheModifiedFlag)

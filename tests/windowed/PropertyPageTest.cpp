@@ -88,6 +88,25 @@ TEST_F(PropertyPageTest, ViewPageShowsTheCameraAndFollowsItsMoves)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(PropertyPageTest, ViewPageShowsTheCameraOfAnOpenedDocumentAtOnce)
+{
+    enterEditMode(EditMode::View);
+    wxPropertyGridPage& page = *inspector().GetPage(static_cast<int>(EditMode::View));
+    view().translateCameraNode(300.0f, -200.0f);
+    const Ogre::Vector3 saved = view().getCameraNode()->getPosition();
+    const std::string path = (std::filesystem::temp_directory_path()
+                              / ("vellumar-view-page-" + std::to_string(::getpid()) + ".vrx")).string();
+    ASSERT_TRUE(window->saveDocument(path));
+    command(wxID_NEW);
+    ASSERT_NE(float(page.GetPropertyValueAsDouble("x")), saved.x);
+
+    window->openDocument(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(view().getCameraNode()->getPosition(), saved);
+    EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("x")), saved.x);
+    EXPECT_FLOAT_EQ(float(page.GetPropertyValueAsDouble("z")), saved.z);
+}
+
 TEST_F(PropertyPageTest, ViewPageRefreshedWhileNoSceneExistsKeepsItsValues)
 {
     enterEditMode(EditMode::View);
@@ -191,6 +210,8 @@ TEST_F(PropertyPageTest, TerrainPageRefusesWhatItsValidatorsRefuseAndKeepsTheOld
     const std::string tileSizes = "Please enter a tile size of 17, 33, 65 or 129!";
     const std::string range = "Please enter a value between 0 and 65535!";
     const std::string finite = "Please enter a finite number!";
+    const std::string extents = "Please enter a value between 1 and 1000000!";
+    const std::string heights = "Please enter a value between 1 and 100000!";
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
     const struct
@@ -210,6 +231,13 @@ TEST_F(PropertyPageTest, TerrainPageRefusesWhatItsValidatorsRefuseAndKeepsTheOld
         {"PageWorldX", nan, finite},
         {"MaxHeight", infinity, finite},
         {"LODMorphStart", 1e39, finite},
+        {"PageWorldX", 0.0, extents},
+        {"PageWorldX", -8000.0, extents},
+        {"PageWorldZ", 0.0, extents},
+        {"PageWorldZ", 1e7, extents},
+        {"MaxHeight", 0.0, heights},
+        {"MaxHeight", -1200.0, heights},
+        {"MaxHeight", 1e7, heights},
         {"Heightmap.image", wxString("missing.png"), "Could not load the image: 'missing.png'."},
         {"Heightmap.image", wxString("terrain_texture1.jpg"), "The heightmap image "},
         {"WorldTexture", wxString("terrain1.png"),
@@ -235,6 +263,27 @@ TEST_F(PropertyPageTest, TerrainPageRefusesWhatItsValidatorsRefuseAndKeepsTheOld
     }
     EXPECT_EQ(terrainPage(), terrain) << "nothing was rebuilt";
     EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(PropertyPageTest, TerrainScaleBoundsThemselvesBuildATerrainAndLaterEditsWork)
+{
+    command(216);
+    const struct
+    {
+        const char* name;
+        double value;
+    } bounds[] = {
+        {"PageWorldX", 1.0}, {"PageWorldZ", 1e6}, {"MaxHeight", 1.0}, {"MaxHeight", 1e5},
+        {"PageWorldX", 8000.0}, {"PageWorldZ", 8000.0}, {"MaxHeight", 1200.0},
+    };
+    for (const auto& bound : bounds)
+    {
+        SCOPED_TRACE(bound.name + (": " + std::to_string(bound.value)));
+        edit(bound.name, bound.value);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_FLOAT_EQ(Ogre::StringConverter::parseReal(terrainProperty(bound.name).toString()), float(bound.value));
+    }
+    EXPECT_FALSE(std::isnan(heightAt(4000.0f, 4000.0f)));
 }
 
 TEST_F(PropertyPageTest, TerrainEditWithoutADocumentIsKeptForTheNextDocument)

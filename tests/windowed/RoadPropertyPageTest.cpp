@@ -138,6 +138,8 @@ TEST_F(RoadPropertyPageTest, ChecksRefuseAndKeepTheRecord)
     const std::string fewSamples = "Invalid 'Number of Samples' value entered, a greater than 0 is required.";
     const std::string manySamples = "Invalid 'Number of Samples' value entered, a value up to 65535 is required.";
     const std::string drawSize = "Invalid 'Segment Draw Size' value entered, a greater than 0.5 is required.";
+    const std::string sampleSizes = "Invalid 'Sample Size (m)' value entered, a value between 1-1000 is required.";
+    const std::string roadWidths = "Invalid 'Road Width (m)' value entered, a value between 0.5-100 is required.";
     const auto finite = [](const std::string& name) {
         return "Invalid value entered for property '" + name + "'. Please enter a finite number!";
     };
@@ -160,9 +162,15 @@ TEST_F(RoadPropertyPageTest, ChecksRefuseAndKeepTheRecord)
         {"Segment Draw Size", -2.0, drawSize},
         {"Segment Draw Size", nan, drawSize},
         {"Segment Draw Size", infinity, finite("Segment Draw Size")},
-        {"Sample Size (m)", 1e39, finite("Sample Size (m)")},
-        {"Road Width (m)", -infinity, finite("Road Width (m)")},
-        {"Road Width (m)", nan, finite("Road Width (m)")},
+        {"Sample Size (m)", 0.0, sampleSizes},
+        {"Sample Size (m)", -50.0, sampleSizes},
+        {"Sample Size (m)", 1e9, sampleSizes},
+        {"Sample Size (m)", 1e39, sampleSizes},
+        {"Road Width (m)", 0.0, roadWidths},
+        {"Road Width (m)", -7.0, roadWidths},
+        {"Road Width (m)", 1e9, roadWidths},
+        {"Road Width (m)", -infinity, roadWidths},
+        {"Road Width (m)", nan, roadWidths},
     };
     road->setGenParams(unusualRecord());
     view().selectRoad(road);
@@ -184,6 +192,23 @@ TEST_F(RoadPropertyPageTest, ChecksRefuseAndKeepTheRecord)
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{deviance});
 }
 
+TEST_F(RoadPropertyPageTest, ATypedNumberOfSamplesIsTakenWholeOrRefused)
+{
+    road->setGenParams(unusualRecord());
+    view().selectRoad(road);
+    type("Number of Samples", "1e39");
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Invalid value entered for property 'Number of Samples'. "
+                                                    "Please enter a whole number!"});
+    EXPECT_EQ(road->getGenParams(), unusualRecord());
+    expectShown(unusualRecord());
+
+    type("Number of Samples", "99999999999999999999");
+    EXPECT_EQ(takeBoxes().size(), 1u);
+    type("Number of Samples", "139");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(road->getGenParams().numOfSamples, 139);
+}
+
 TEST_F(RoadPropertyPageTest, BoundsThemselvesAreAccepted)
 {
     view().selectRoad(road);
@@ -197,6 +222,10 @@ TEST_F(RoadPropertyPageTest, BoundsThemselvesAreAccepted)
         {"Number of Samples", 1L},
         {"Number of Samples", 65535L},
         {"Segment Draw Size", 0.5001},
+        {"Sample Size (m)", 1.0},
+        {"Sample Size (m)", 1000.0},
+        {"Road Width (m)", 0.5},
+        {"Road Width (m)", 100.0},
     };
     for (const auto& c : cases)
     {
@@ -206,6 +235,8 @@ TEST_F(RoadPropertyPageTest, BoundsThemselvesAreAccepted)
     }
     EXPECT_EQ(road->getGenParams().numOfSamples, 65535);
     EXPECT_FLOAT_EQ(road->getGenParams().segmentDrawSize, 0.5001f);
+    EXPECT_EQ(road->getGenParams().sampleSize, 1000.0f);
+    EXPECT_EQ(road->getGenParams().roadWidth, 100.0f);
     EXPECT_TRUE(boxes.empty());
 }
 

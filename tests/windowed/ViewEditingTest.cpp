@@ -260,13 +260,36 @@ TEST_F(ViewEditingTest, AMovedJunctionKeepsClearOfOtherJunctionsAndRoads)
     EXPECT_EQ(moved->getPosition2D(), Vector2(3950, 3950));
 }
 
+TEST_F(ViewEditingTest, DraggingAJunctionWithoutRoadsMarksTheDocument)
+{
+    view().setEditMode(EditMode::Node);
+    view().setTool(TOOL_SELECT_NODE);
+    WorldNode* lone = junction(4000, 4000);
+    ViewWindow::window()->setModified(false);
+
+    wxMouseEvent press = mouseOver(lone->getPosition3D());
+    press.SetEventType(wxEVT_LEFT_DOWN);
+    press.m_leftDown = true;
+    ViewWindow::send(press);
+    ASSERT_EQ(view().getSelectedNode(), lone);
+    wxMouseEvent drag = mouseOver(Vector3(4060, lone->getPosition3D().y, 4000));
+    drag.m_leftDown = true;
+    ViewWindow::send(drag);
+    wxMouseEvent release = mouseOver(Vector3(4060, lone->getPosition3D().y, 4000));
+    release.SetEventType(wxEVT_LEFT_UP);
+    ViewWindow::send(release);
+
+    EXPECT_GT(lone->getPosition2D().x, 4030.0f) << "the junction followed the mouse";
+    EXPECT_TRUE(modified());
+}
+
 // Behind a slow frame the events of a fast drag queue up and are handled in
 // one go, the toolkit merging the moves: here the press, one move of 8 pixels
 // and the release 47 pixels on.
 TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCameUp)
 {
     WorldNode* node = junction(4000, 4000);
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
     const wxPoint end = start + wxPoint(47, 30);
@@ -282,7 +305,7 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
 // the ground under the first move handled.
 TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromTheGroundUnderThePress)
 {
-    view().setEditMode(2);
+    view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(groundUnder(Vector3(4000, 0, 4000)));
     const wxPoint end = start + wxPoint(40, 28);

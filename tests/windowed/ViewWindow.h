@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -23,7 +24,9 @@ namespace viewtest
 class ViewWindow
 {
 public:
-    /// The window, shown at 800 x 600 with its view initialised.
+    /// The window, shown with its view initialised; the view as wide as in
+    /// a frame of 800 x 600 with an inspector of 260 pixels, as the pictures
+    /// and picks of the tests expect.
     static MainWindow& open()
     {
         WindowedEngine::instanceWithMedia();
@@ -34,7 +37,7 @@ public:
         EXPECT_TRUE(wxEntryStart(argc, argv));
         EXPECT_TRUE(wxTheApp->CallOnInit());
         window() = new MainWindow(nullptr);
-        window()->SetSize(800, 600);
+        window()->SetSize(800 - 260 + inspectorWidth(), 600);
         window()->Show();
         settle();
         window()->initialiseView();
@@ -46,6 +49,16 @@ public:
         delete window();
         window() = nullptr;
         wxEntryCleanup();
+    }
+
+    /// The width the main window gives its inspector.
+    static int inspectorWidth()
+    {
+        const wxAuiPaneInfoArray& panes = wxAuiManager::GetManager(window())->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes.Item(i).caption == "Property Inspector")
+                return panes.Item(i).best_size.x;
+        return 260;
     }
 
     static MainWindow*& window()

@@ -2,6 +2,7 @@
 
 #include "world/properties/ImageSize.h"
 #include "world/properties/PngBitDepth.h"
+#include "world/properties/RangeMessage.h"
 
 #include <OgreArchive.h>
 #include <OgreException.h>
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-std::string rangeMessage(std::uint32_t max)
-{
-    return "Please enter a value between 0 and " + std::to_string(max) + "!";
-}
 
 constexpr std::uint32_t ushortMax = std::numeric_limits<std::uint16_t>::max();
 constexpr std::uint32_t uintMax = std::numeric_limits<std::uint32_t>::max();
@@ -84,8 +80,8 @@ bool reportingFailure(const std::string& name, std::string& message, const Load&
 }
 
 ValidatorNull nullValidator;
-ValidatorURange ushortRangeValidator(0, ushortMax, rangeMessage(ushortMax));
-ValidatorURange uintRangeValidator(0, uintMax, rangeMessage(uintMax));
+ValidatorURange ushortRangeValidator(0, ushortMax, rangeMessage(0, ushortMax));
+ValidatorURange uintRangeValidator(0, uintMax, rangeMessage(0, uintMax));
 
 bool isPowerOfTwo(std::uint32_t v)
 {

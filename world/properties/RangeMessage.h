@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+/// What the user is asked for when a number lies outside [min, max]:
+/// "Please enter a value between <min> and <max>!", each bound written with
+/// up to ten significant digits ("0.5", "1000000", "4294967295").
+std::string rangeMessage(double min, double max);
