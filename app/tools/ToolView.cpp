@@ -120,19 +120,24 @@ void ToolView::OnRightPressed(wxMouseEvent& event)
     setNavigationMode(event.LeftIsDown() ? middleMode : rightMode, event);
 }
 
-// The released button reads as up whatever the event says of it.
+// The released button reads as up whatever the event says of it. A release
+// first brings the grabbed ground under the mouse where it came up: under a
+// slow frame the toolkit merges the last moves into the release.
 void ToolView::OnLeftReleased(wxMouseEvent& event)
 {
+    followRelease(event);
     setNavigationMode(event.RightIsDown() ? rightMode : event.MiddleIsDown() ? middleMode : NAVIGATE_NONE, event);
 }
 
 void ToolView::OnMiddleReleased(wxMouseEvent& event)
 {
+    followRelease(event);
     setNavigationMode(event.LeftIsDown() ? leftMode : event.RightIsDown() ? rightMode : NAVIGATE_NONE, event);
 }
 
 void ToolView::OnRightReleased(wxMouseEvent& event)
 {
+    followRelease(event);
     setNavigationMode(event.LeftIsDown() ? leftMode : event.MiddleIsDown() ? middleMode : NAVIGATE_NONE, event);
 }
 
@@ -149,9 +154,20 @@ ToolView::NavigationMode ToolView::modeOfButtonsHeld(const wxMouseEvent& event) 
 
 void ToolView::OnMouseMove(wxMouseEvent& event)
 {
+    setNavigationMode(modeOfButtonsHeld(event), event);
+    navigate(event);
+}
+
+void ToolView::followRelease(const wxMouseEvent& event)
+{
+    if (navigationMode == NAVIGATE_TRANSLATE && (event.GetX() != lastX || event.GetY() != lastY))
+        navigate(event);
+}
+
+void ToolView::navigate(const wxMouseEvent& event)
+{
     deltaX = event.GetX() - lastX;
     deltaY = event.GetY() - lastY;
-    setNavigationMode(modeOfButtonsHeld(event), event);
     switch (navigationMode)
     {
     case NAVIGATE_ROTATE:

@@ -81,6 +81,13 @@ protected:
     /// Notes the mouse movement since the last navigation move and the new
     /// position, as a navigation move does.
     void recordMove(const wxMouseEvent& event);
+    /// Moves the camera by the mouse's way from the last position handled,
+    /// as the navigation mode says, and notes the new position.
+    void navigate(const wxMouseEvent& event);
+    /// A release of a translating drag away from the last position handled
+    /// brings the grabbed ground under it first (the turn and the zoom,
+    /// measured by steps, stop where the last move left them).
+    void followRelease(const wxMouseEvent& event);
 
     ToolHost* view;
 

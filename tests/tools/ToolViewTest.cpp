@@ -172,6 +172,30 @@ TEST_F(ToolViewTest, ATranslateDragGrabsTheTerrainUnderThePressNotUnderItsFirstM
     EXPECT_EQ(lastCall().values, Vector3(-30, 0, 40));
 }
 
+// The last moves of a fast drag may come only with the release.
+TEST_F(ToolViewTest, ATranslateDragEndsWithTheGrabbedTerrainUnderTheRelease)
+{
+    Mouse drag;
+    drag.left = true;
+    drag.x = 1000;
+    drag.y = 1000;
+    wxMouseEvent press = drag.event(wxEVT_LEFT_DOWN);
+    tool.OnLeftPressed(press);
+    drag.x = 1010;
+    drag.y = 990;
+    move(drag);
+    drag.left = false;
+    drag.x = 1030;
+    drag.y = 960;
+    wxMouseEvent release = drag.event(wxEVT_LEFT_UP);
+    tool.OnLeftReleased(release);
+    ASSERT_EQ(view.cameraCalls.size(), 2u);
+    EXPECT_EQ(lastCall().values, Vector3(-30, 0, 40));
+    const size_t calls = view.cameraCalls.size();
+    tool.OnLeftReleased(release);
+    EXPECT_EQ(view.cameraCalls.size(), calls);
+}
+
 TEST_F(ToolViewTest, ATranslateDragGrabsTheFirstTerrainItReachesAndWaitsOffTheTerrain)
 {
     Mouse drag;
