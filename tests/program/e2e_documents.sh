@@ -147,12 +147,14 @@ hover_view $((x + width / 2)) $((y + height / 2))
 mark_log
 xdotool click 1
 settle "$(mouse_event OnLeftUp $((x + width / 2)) $((y + height / 2)))" || fail "the view did not handle the click on the cell"
-# Click the property's row, then its editor, which opens the list of presets:
+# Click the property's row, then its editor at the right of the value column
+# (the inspector's width follows its font), which opens the list of presets:
 # "Select Preset ...", "Manhattan", "Industrial", "Suburbia". The editor is
 # made and laid out once the view has handled a move made after the click.
 xdotool mousemove $((x + width + 65)) $((y + 49)) click 1
 hover_view $((x + width / 3)) $((y + height / 3))
-xdotool mousemove $((x + width + 216)) $((y + 49)) click 1
+read -r window_x window_width <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Width:/ {w=$NF} END {print x, w}')"
+xdotool mousemove $((window_x + window_width - 60)) $((y + 49)) click 1
 wait_for_popup || fail "the preset editor did not open its list"
 xdotool key --clearmodifiers Down Down Down Return
 wait_for_no_popup || fail "the list of presets stays open"
