@@ -6,8 +6,15 @@
 #include <OgreStringConverter.h>
 #include <wx/event.h>
 
+#include <limits>
+
 namespace
 {
+/// The release of a translating drag brings the grabbed ground under the
+/// mouse to within grabTolerance world units, in at most grabSteps moves.
+const int grabSteps = 6;
+const float grabTolerance = 0.01f;
+
 /// The direction, as seen from the camera, in which a camera key moves it.
 bool cameraKeyDirection(int key, Ogre::Vector3& direction)
 {
@@ -160,8 +167,11 @@ void ToolView::OnMouseMove(wxMouseEvent& event)
 
 void ToolView::followRelease(const wxMouseEvent& event)
 {
-    if (navigationMode == NAVIGATE_TRANSLATE && (event.GetX() != lastX || event.GetY() != lastY))
+    if (navigationMode != NAVIGATE_TRANSLATE)
+        return;
+    if (event.GetX() != lastX || event.GetY() != lastY)
         navigate(event);
+    settleGrab(event);
 }
 
 void ToolView::navigate(const wxMouseEvent& event)
@@ -215,6 +225,34 @@ void ToolView::translate(const wxMouseEvent& event)
     Ogre::Vector3 point;
     if (view->pickTerrain(event, point))
         view->translateCameraNode(grabPoint.x - point.x, grabPoint.z - point.z);
+}
+
+// The camera keeps its height above the ground under it: where that ground
+// rises or falls, a move by the difference leaves the grabbed point beside the
+// mouse. A step that takes it further away (ground steeper than the view's
+// tilt) is taken back; one the camera refused, at the terrain's edge, changes
+// nothing and ends the steps too.
+void ToolView::settleGrab(const wxMouseEvent& event)
+{
+    if (!grabbed)
+        return;
+    Ogre::Vector2 lastStep = Ogre::Vector2::ZERO;
+    Ogre::Real lastMiss = std::numeric_limits<Ogre::Real>::max();
+    for (int step = 0; step < grabSteps; ++step)
+    {
+        Ogre::Vector3 point;
+        if (!view->pickTerrain(event, point))
+            return;
+        const Ogre::Vector2 miss(grabPoint.x - point.x, grabPoint.z - point.z);
+        const Ogre::Real missLength = miss.length();
+        if (missLength > lastMiss)
+            view->translateCameraNode(-lastStep.x, -lastStep.y);
+        if (missLength >= lastMiss || missLength <= grabTolerance)
+            return;
+        view->translateCameraNode(miss.x, miss.y);
+        lastStep = miss;
+        lastMiss = missLength;
+    }
 }
 
 void ToolView::zoom()

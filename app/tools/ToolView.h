@@ -84,9 +84,9 @@ protected:
     /// Moves the camera by the mouse's way from the last position handled,
     /// as the navigation mode says, and notes the new position.
     void navigate(const wxMouseEvent& event);
-    /// A release of a translating drag away from the last position handled
-    /// brings the grabbed ground under it first (the turn and the zoom,
-    /// measured by steps, stop where the last move left them).
+    /// The release of a translating drag brings the grabbed ground under it
+    /// first, as near as the ground allows (the turn and the zoom, measured
+    /// by steps, stop where the last move left them).
     void followRelease(const wxMouseEvent& event);
 
     ToolHost* view;
@@ -96,6 +96,9 @@ private:
     NavigationMode modeOfButtonsHeld(const wxMouseEvent& event) const;
     void rotate();
     void translate(const wxMouseEvent& event);
+    /// Moves the camera in steps until the grabbed ground is under the mouse
+    /// or a step brings it no nearer.
+    void settleGrab(const wxMouseEvent& event);
     void zoom();
     /// Changes the speed and logs the new one.
     void changeSpeed(float change);

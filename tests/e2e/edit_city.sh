@@ -207,6 +207,10 @@ square_changed() { probe changed "$work/open.ppm" "$work/$1.ppm" "$ix" "$iy" "$i
 city_shown() { shot city; filled=$(square_changed city); [ "$filled" -ge $((iw * ih / 10)) ]; }
 eventually "$patience" city_shown || fail "no cell filled the square ($filled pixels changed)"
 wait_for_log "Cells 1: " "$patience" || fail "no cell was generated"
+# The cell's roads stay selectable. They are looked at with the primary roads
+# only, until the road from A to B is split: the cell's buildings stand in
+# front of that far road.
+press_icon graph top
 press_icon selnode top
 for p in "$abx $aby" "$bcx $bcy" "$cdx $cdy" "$dax $day"; do
   road_lit $p || fail "no road under $p"
@@ -221,6 +225,7 @@ press_icon addnode top
 click "$abx" "$aby"
 press_icon selnode top
 junction_lit "$abx" "$aby" || fail "no junction where the road from A to B was split"
+press_icon all top
 
 # Move junction C by dragging it with the select-node tool, as fast as the
 # mouse goes: whichever moves the view sees while it renders, the junction

@@ -18,13 +18,14 @@ cleanup()
 }
 trap cleanup EXIT
 
-# A failure keeps the whole engine log in the folder VELLUMAR_TEST_KEEP
-# names, if set.
+# A failure keeps the whole engine log and the last screenshots in the
+# folder VELLUMAR_TEST_KEEP names, if set.
 fail()
 {
   echo "FAIL: $*" >&2
   if [ -n "${VELLUMAR_TEST_KEEP:-}" ] && [ -f "$logfile" ]; then
-    mkdir -p "$VELLUMAR_TEST_KEEP" && cp "$logfile" "$VELLUMAR_TEST_KEEP/vellumar-$$.log"
+    mkdir -p "$VELLUMAR_TEST_KEEP/shots-$$" && cp "$logfile" "$VELLUMAR_TEST_KEEP/vellumar-$$.log"
+    cp "$work"/*.ppm "$VELLUMAR_TEST_KEEP/shots-$$/" 2>/dev/null
   fi
   if [ -f "$logfile" ]; then
     echo "--- end of vellumar.log:" >&2

@@ -1,9 +1,10 @@
 #pragma once
 
 // A stand-in for the 3D view that the editing tools drive: seen from
-// straight above, a mouse position (x, y) is the ground point (x, z); the
+// straight above, a mouse position (x, y) is the ground point (x, z) once
+// the camera's translations are added (junction picks ignore them); the
 // junctions and roads are real ones on a test terrain; camera moves and
-// repaints are only counted and recorded.
+// repaints are recorded and counted.
 
 #include "tests/world/WorldTestScene.h"
 #include "world/ToolHost.h"
@@ -64,8 +65,8 @@ public:
     bool pickTerrain(const wxMouseEvent& event, Ogre::Vector3& out) override
     {
         Ogre::Real height;
-        const Ogre::Real x = Ogre::Real(event.GetX());
-        const Ogre::Real z = Ogre::Real(event.GetY());
+        const Ogre::Real x = Ogre::Real(event.GetX()) + cameraGround.x;
+        const Ogre::Real z = Ogre::Real(event.GetY()) + cameraGround.y;
         if (!TerrainQuery::get()->getTerrainHeight(x, height, z))
             return false;
         out = Ogre::Vector3(x, height, z);
@@ -186,7 +187,11 @@ public:
     void setViewCursor(const wxCursor&) override { ++cursorChanges; }
 
     void rotateCameraNode(Ogre::Real yaw, Ogre::Real pitch) override { record("rotate", yaw, pitch, 0); }
-    void translateCameraNode(Ogre::Real dx, Ogre::Real dz) override { record("translate", dx, 0, dz); }
+    void translateCameraNode(Ogre::Real dx, Ogre::Real dz) override
+    {
+        record("translate", dx, 0, dz);
+        cameraGround += translateReach * Ogre::Vector2(dx, dz);
+    }
     void translateCameraNodeRelative(Ogre::Real x, Ogre::Real y, Ogre::Real z) override
     {
         record("translateRelative", x, y, z);
@@ -224,6 +229,12 @@ public:
     WorldCell* selectedCell = nullptr;
     wxSize viewSize{800, 600};
     Ogre::Vector3 cameraOffset{0, 0, 1000};
+    /// How far the camera has moved over the ground: the terrain picks see
+    /// the ground shifted by it. A translation moves it by translateReach
+    /// times the distance asked, as a camera that rises and falls with
+    /// sloping ground seems to.
+    Ogre::Vector2 cameraGround = Ogre::Vector2::ZERO;
+    Ogre::Real translateReach = 1.0f;
     Ogre::Quaternion cameraOrientation = Ogre::Quaternion::IDENTITY;
     std::vector<CameraCall> cameraCalls;
     int nodesCreated = 0;

@@ -12,6 +12,7 @@ namespace
 {
 using namespace toolstest;
 using Ogre::Real;
+using Ogre::Vector2;
 using Ogre::Vector3;
 
 class ToolViewTest : public ::testing::Test
@@ -151,7 +152,8 @@ TEST_F(ToolViewTest, TheGrabbedTerrainPointFollowsTheMouse)
     EXPECT_EQ(lastCall().values, Vector3(-30, 0, 40));
     drag.x = 1050;
     move(drag);
-    EXPECT_EQ(lastCall().values, Vector3(-50, 0, 40));
+    EXPECT_EQ(lastCall().values, Vector3(-20, 0, 0));
+    EXPECT_EQ(view.cameraGround, Vector2(-50, 40));
 }
 
 // While a frame renders, the toolkit merges the moves that queue up: the
@@ -190,10 +192,46 @@ TEST_F(ToolViewTest, ATranslateDragEndsWithTheGrabbedTerrainUnderTheRelease)
     wxMouseEvent release = drag.event(wxEVT_LEFT_UP);
     tool.OnLeftReleased(release);
     ASSERT_EQ(view.cameraCalls.size(), 2u);
-    EXPECT_EQ(lastCall().values, Vector3(-30, 0, 40));
+    EXPECT_EQ(lastCall().values, Vector3(-20, 0, 30));
+    EXPECT_EQ(view.cameraGround, Vector2(-30, 40));
     const size_t calls = view.cameraCalls.size();
     tool.OnLeftReleased(release);
     EXPECT_EQ(view.cameraCalls.size(), calls);
+}
+
+// A camera that keeps its height above sloping ground covers more or less
+// ground than a move asks: the release takes the steps that bring the grabbed
+// point under the mouse, and takes back a step that brings it further away.
+TEST_F(ToolViewTest, OverSlopingGroundTheReleaseBringsTheGrabbedPointUnderTheMouseInBoundedSteps)
+{
+    struct Slope
+    {
+        Real reach;
+        size_t moves;
+        Real missLeft;
+    };
+    for (const Slope slope : {Slope{0.8f, 6u, 0.0032f}, Slope{1.2f, 6u, 0.0032f}, Slope{2.5f, 3u, 75.0f}})
+    {
+        SCOPED_TRACE(slope.reach);
+        view.cameraCalls.clear();
+        view.cameraGround = Vector2::ZERO;
+        view.translateReach = slope.reach;
+        Mouse drag;
+        drag.left = true;
+        drag.x = 1000;
+        drag.y = 1000;
+        wxMouseEvent press = drag.event(wxEVT_LEFT_DOWN);
+        tool.OnLeftPressed(press);
+        drag.x = 1030;
+        drag.y = 960;
+        move(drag);
+        drag.left = false;
+        wxMouseEvent release = drag.event(wxEVT_LEFT_UP);
+        tool.OnLeftReleased(release);
+        EXPECT_EQ(view.cameraCalls.size(), slope.moves);
+        const Vector2 under = Vector2(1030, 960) + view.cameraGround;
+        EXPECT_NEAR(under.distance(Vector2(1000, 1000)), slope.missLeft, 1e-3f);
+    }
 }
 
 TEST_F(ToolViewTest, ATranslateDragGrabsTheFirstTerrainItReachesAndWaitsOffTheTerrain)
@@ -209,10 +247,11 @@ TEST_F(ToolViewTest, ATranslateDragGrabsTheFirstTerrainItReachesAndWaitsOffTheTe
     drag.x = 60;
     move(drag);
     EXPECT_EQ(lastCall().values, Vector3(-40, 0, 0));
-    drag.x = -10;
+    // The ground under x is now x - 40.
+    drag.x = 10;
     move(drag);
     EXPECT_EQ(view.cameraCalls.size(), 2u) << "no move while the mouse is off the terrain";
-    drag.x = 30;
+    drag.x = 70;
     move(drag);
     EXPECT_EQ(lastCall().values, Vector3(-10, 0, 0)) << "the grab point stays";
 

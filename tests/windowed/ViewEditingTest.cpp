@@ -312,13 +312,18 @@ TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromThe
     Vector3 grabbed, reached;
     ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(start), grabbed));
     ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), reached));
-    const Vector3 before = view().getCameraNode()->getPosition();
     queueDrag(start, end, end, true);
     ViewWindow::settle();
 
-    const Vector3 moved = view().getCameraNode()->getPosition() - before;
-    EXPECT_NEAR(moved.x, grabbed.x - reached.x, 0.01f);
-    EXPECT_NEAR(moved.z, grabbed.z - reached.z, 0.01f);
+    // The camera keeps its height above the ground, which rises and falls
+    // here: one move by the difference would leave tens of metres between the
+    // grabbed ground and the mouse. The release brings it under, as near as
+    // the ground allows.
+    const Real covered = Vector2(grabbed.x - reached.x, grabbed.z - reached.z).length();
+    ASSERT_GT(covered, 50.0f);
+    Vector3 under;
+    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), under));
+    EXPECT_LT(Vector2(under.x - grabbed.x, under.z - grabbed.z).length(), covered * 0.05f);
 }
 
 TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
