@@ -1,6 +1,7 @@
 #include "app/pages/PropertyPage.h"
 
 #include "app/pages/EditValues.h"
+#include "app/pages/ImageFileProperty.h"
 #include "app/pages/WholeNumberProperty.h"
 
 #include "world/properties/PropertyBool.h"
@@ -38,7 +39,7 @@ wxPGProperty* gridPropertyFor(Property* property)
         return new wxEnumProperty(name, name, choices, options->getValue());
     }
     if (auto* image = dynamic_cast<PropertyImage*>(property))
-        return new wxImageFileProperty(name, name, wideText(image->toString()));
+        return new ImageFileProperty(name, wideText(image->toString()));
     if (dynamic_cast<PropertyList*>(property))
         return new wxPropertyCategory(name, name);
     if (auto* real = dynamic_cast<PropertyReal*>(property))

@@ -9,6 +9,8 @@
 #include "world/properties/RangeMessage.h"
 #include "world/properties/Validator.h"
 
+#include <wx/propgrid/advprops.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -58,6 +60,15 @@ bool readsAsNumber(const Property& property, const std::string& text, std::strin
     return true;
 }
 
+/// The property's value as text: the whole path of a file chosen in the
+/// grid's file selector, which the grid shows by its name alone.
+wxString valueText(const wxPGProperty& property)
+{
+    if (dynamic_cast<const wxFileProperty*>(&property))
+        return property.GetValue().GetString();
+    return property.GetValueAsString();
+}
+
 }
 
 wxIMPLEMENT_DYNAMIC_CLASS(TerrainPropertyPage, PropertyPage);
@@ -93,7 +104,7 @@ void TerrainPropertyPage::OnPropertyGridChange(wxPropertyGridEvent& event)
     Property* property = nullptr;
     if (!worldFrame->getTerrain().getRoot().findPropertyRecursive(narrowText(gridProperty->GetName()), property))
         return;
-    const std::string text = narrowText(gridProperty->GetValueAsString());
+    const std::string text = narrowText(valueText(*gridProperty));
     std::string message;
     if (!accepts(*property, text, message))
     {

@@ -1,16 +1,19 @@
 #include "tests/windowed/InspectorTest.h"
 
+#include "app/pages/ImageFileProperty.h"
 #include "world/properties/PropertyList.h"
 #include "world/terrain/TerrainPage.h"
 #include "world/terrain/TerrainSceneManager.h"
 
 #include <OgreResourceGroupManager.h>
+#include <wx/log.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -301,6 +304,57 @@ TEST_F(PropertyPageTest, TerrainEditWithoutADocumentIsKeptForTheNextDocument)
     edit("MaxHeight", Ogre::StringConverter::parseReal(maxHeight));
     EXPECT_NEAR(heightAt(4000.0f, 4000.0f), height, height * 1e-4f);
     EXPECT_TRUE(boxes.empty());
+}
+
+/// The toolkit's error messages, recorded instead of shown.
+class ToolkitErrors : public wxLog
+{
+public:
+    ToolkitErrors() : previous(wxLog::SetActiveTarget(this)) {}
+    ~ToolkitErrors() override { wxLog::SetActiveTarget(previous); }
+
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+    {
+        if (level <= wxLOG_Error)
+            errors.push_back(text);
+    }
+
+private:
+    wxLog* previous;
+};
+
+// The grid's image-file property decodes its file for a thumbnail the moment
+// a value is set, before the page checks it: a 16385 x 16385 image would take
+// gigabytes, and this header without pixels the toolkit's own error box.
+TEST_F(PropertyPageTest, AnImageTooLargeForAHeightmapIsRefusedFromItsHeaderBeforeAnyThumbnailIsDecoded)
+{
+    ToolkitErrors log;
+    // The program's image handlers (a second registration is dropped).
+    wxImage::AddHandler(new wxPNGHandler);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vellumar-thumbnails-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string huge = (folder / "huge.png").string();
+    std::ofstream(huge, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\x01\0\0\x40\x01\x08\0\0\0\0\0\0\0\0", 33);
+    const std::string small = (folder / "small.png").string();
+    ASSERT_TRUE(wxImage(17, 17).SaveFile(small, wxBITMAP_TYPE_PNG));
+
+    EXPECT_TRUE(ImageFileProperty("image", small).hasThumbnail());
+    EXPECT_FALSE(ImageFileProperty("image", huge).hasThumbnail());
+
+    command(216);
+    const std::string stored = terrainProperty("Heightmap.image").toString();
+    edit("Heightmap.image", wxString(huge));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find("is 16385 x 16385 pixels; the terrain takes heightmaps of at most 4097 x 4097 pixels."),
+              wxNOT_FOUND)
+        << boxes[0];
+    EXPECT_EQ(terrainProperty("Heightmap.image").toString(), stored);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    std::filesystem::remove_all(folder);
 }
 
 }
