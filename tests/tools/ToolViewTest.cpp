@@ -32,6 +32,26 @@ protected:
         tool.OnMouseMove(event);
     }
 
+    /// Presses the left button at (x, y); returns the mouse, held down there.
+    Mouse pressLeft(int x, int y)
+    {
+        Mouse drag;
+        drag.left = true;
+        drag.x = x;
+        drag.y = y;
+        wxMouseEvent press = drag.event(wxEVT_LEFT_DOWN);
+        tool.OnLeftPressed(press);
+        return drag;
+    }
+
+    /// Lets the left button go where the mouse is.
+    void releaseLeft(Mouse mouse)
+    {
+        mouse.left = false;
+        wxMouseEvent release = mouse.event(wxEVT_LEFT_UP);
+        tool.OnLeftReleased(release);
+    }
+
     const CameraCall& lastCall() const { return view.cameraCalls.back(); }
 };
 
@@ -160,12 +180,7 @@ TEST_F(ToolViewTest, TheGrabbedTerrainPointFollowsTheMouse)
 // first move handled may come far from the press.
 TEST_F(ToolViewTest, ATranslateDragGrabsTheTerrainUnderThePressNotUnderItsFirstMove)
 {
-    Mouse drag;
-    drag.left = true;
-    drag.x = 1000;
-    drag.y = 1000;
-    wxMouseEvent press = drag.event(wxEVT_LEFT_DOWN);
-    tool.OnLeftPressed(press);
+    Mouse drag = pressLeft(1000, 1000);
     EXPECT_TRUE(view.cameraCalls.empty());
     drag.x = 1030;
     drag.y = 960;
@@ -177,25 +192,18 @@ TEST_F(ToolViewTest, ATranslateDragGrabsTheTerrainUnderThePressNotUnderItsFirstM
 // The last moves of a fast drag may come only with the release.
 TEST_F(ToolViewTest, ATranslateDragEndsWithTheGrabbedTerrainUnderTheRelease)
 {
-    Mouse drag;
-    drag.left = true;
-    drag.x = 1000;
-    drag.y = 1000;
-    wxMouseEvent press = drag.event(wxEVT_LEFT_DOWN);
-    tool.OnLeftPressed(press);
+    Mouse drag = pressLeft(1000, 1000);
     drag.x = 1010;
     drag.y = 990;
     move(drag);
-    drag.left = false;
     drag.x = 1030;
     drag.y = 960;
-    wxMouseEvent release = drag.event(wxEVT_LEFT_UP);
-    tool.OnLeftReleased(release);
+    releaseLeft(drag);
     ASSERT_EQ(view.cameraCalls.size(), 2u);
     EXPECT_EQ(lastCall().values, Vector3(-20, 0, 30));
     EXPECT_EQ(view.cameraGround, Vector2(-30, 40));
     const size_t calls = view.cameraCalls.size();
-    tool.OnLeftReleased(release);
+    releaseLeft(drag);
     EXPECT_EQ(view.cameraCalls.size(), calls);
 }
 
@@ -216,18 +224,11 @@ TEST_F(ToolViewTest, OverSlopingGroundTheReleaseBringsTheGrabbedPointUnderTheMou
         view.cameraCalls.clear();
         view.cameraGround = Vector2::ZERO;
         view.translateReach = slope.reach;
-        Mouse drag;
-        drag.left = true;
-        drag.x = 1000;
-        drag.y = 1000;
-        wxMouseEvent press = drag.event(wxEVT_LEFT_DOWN);
-        tool.OnLeftPressed(press);
+        Mouse drag = pressLeft(1000, 1000);
         drag.x = 1030;
         drag.y = 960;
         move(drag);
-        drag.left = false;
-        wxMouseEvent release = drag.event(wxEVT_LEFT_UP);
-        tool.OnLeftReleased(release);
+        releaseLeft(drag);
         EXPECT_EQ(view.cameraCalls.size(), slope.moves);
         const Vector2 under = Vector2(1030, 960) + view.cameraGround;
         EXPECT_NEAR(under.distance(Vector2(1000, 1000)), slope.missLeft, 1e-3f);
@@ -256,8 +257,7 @@ TEST_F(ToolViewTest, ATranslateDragGrabsTheFirstTerrainItReachesAndWaitsOffTheTe
     EXPECT_EQ(lastCall().values, Vector3(-10, 0, 0)) << "the grab point stays";
 
     // Each drag grabs anew.
-    wxMouseEvent release = Mouse().event(wxEVT_LEFT_UP);
-    tool.OnLeftReleased(release);
+    releaseLeft(Mouse());
     drag.x = 500;
     move(drag);
     EXPECT_EQ(lastCall().values, Vector3::ZERO);
