@@ -132,8 +132,12 @@ TEST(CaseDocuments, ADeadEndRoadInATriangleLosesNoBlockToABrokenFace)
     const std::unordered_set<RoadSlot> crossing = crossingRoads(graph);
     EXPECT_EQ(crossing.size(), 2u);
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+    {
         if (crossing.count(&graph[edge]) != 0)
+        {
             EXPECT_NE(dynamic_cast<PrimaryRoadInterface*>(graph[edge]), nullptr);
+        }
+    }
     const BuildingCount buildings(cell);
     EXPECT_GT(buildings.total, 2700u);
     EXPECT_EQ(buildings.outside, 0u);
