@@ -45,8 +45,9 @@ void ImageFileProperty::OnSetValue()
 void ImageFileProperty::loadThumbnail()
 {
     SetImage(wxNullImage);
-    const wxString path = GetFileName().GetFullPath();
-    if (path.empty() || !GetFileName().FileExists() || !hasThumbnailSize(path))
+    const wxFileName file = GetFileName();
+    const wxString path = file.GetFullPath();
+    if (path.empty() || !file.FileExists() || !hasThumbnailSize(path))
         return;
     // A file its header calls an image may still not decode: it then shows
     // no thumbnail, and the page's validator says why.

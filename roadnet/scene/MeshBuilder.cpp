@@ -23,6 +23,18 @@ bool bufferFits(size_t size, size_t needed)
     return size >= needed && size / 2 <= needed;
 }
 
+/// The buffer the next piece of the build writes into: the one at the same
+/// place among the buffers kept from the last build when it suits, else a
+/// new one; either way it is listed in made.
+template <typename BufferPtr, typename Suits, typename Create>
+BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& made, Suits suits, Create create)
+{
+    const size_t k = made.size();
+    BufferPtr buffer = kept && k < kept->size() && suits(*(*kept)[k]) ? (*kept)[k] : create();
+    made.push_back(buffer);
+    return buffer;
+}
+
 Ogre::Vector3 positionAt(const float* vertex)
 {
     return Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
@@ -152,31 +164,29 @@ void MeshBuilder::build()
 
 Ogre::HardwareVertexBufferSharedPtr MeshBuilder::vertexBuffer(size_t vertexSize, size_t vertexCount)
 {
-    const size_t k = made.vertices.size();
-    Ogre::HardwareVertexBufferSharedPtr buffer;
-    if (kept && k < kept->vertices.size() && kept->vertices[k]->getVertexSize() == vertexSize &&
-        bufferFits(kept->vertices[k]->getNumVertices(), vertexCount))
-        buffer = kept->vertices[k];
-    else
-        buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-            vertexSize, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-    made.vertices.push_back(buffer);
-    return buffer;
+    return keptOrNew(
+        kept ? &kept->vertices : nullptr, made.vertices,
+        [&](const Ogre::HardwareVertexBuffer& buffer) {
+            return buffer.getVertexSize() == vertexSize && bufferFits(buffer.getNumVertices(), vertexCount);
+        },
+        [&] {
+            return Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+                vertexSize, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+        });
 }
 
 Ogre::HardwareIndexBufferSharedPtr MeshBuilder::indexBuffer(Ogre::HardwareIndexBuffer::IndexType type,
                                                             size_t indexCount)
 {
-    const size_t k = made.indices.size();
-    Ogre::HardwareIndexBufferSharedPtr buffer;
-    if (kept && k < kept->indices.size() && kept->indices[k]->getType() == type &&
-        bufferFits(kept->indices[k]->getNumIndexes(), indexCount))
-        buffer = kept->indices[k];
-    else
-        buffer = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
-            type, indexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-    made.indices.push_back(buffer);
-    return buffer;
+    return keptOrNew(
+        kept ? &kept->indices : nullptr, made.indices,
+        [&](const Ogre::HardwareIndexBuffer& buffer) {
+            return buffer.getType() == type && bufferFits(buffer.getNumIndexes(), indexCount);
+        },
+        [&] {
+            return Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
+                type, indexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+        });
 }
 
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,

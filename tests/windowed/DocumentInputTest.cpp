@@ -9,6 +9,7 @@
 #include "world/properties/PropertyList.h"
 
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 #include "tests/document/ColladaTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -54,9 +55,6 @@ protected:
     void SetUp() override
     {
         MainWindowScene::SetUp();
-        folder = fs::temp_directory_path() / ("vellumar-docinput-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         showTerrainError = [this](const std::string& text, const wxString&) { terrainErrors.push_back(text); };
     }
 
@@ -64,7 +62,6 @@ protected:
     {
         showTerrainError = showTerrainErrorBox;
         restoreTerrainDefaults();
-        fs::remove_all(folder);
     }
 
     /// Documents keep their terrain values in the view for later documents:
@@ -101,7 +98,8 @@ protected:
         ASSERT_TRUE(saveWorldDocument(view(), path.string(), error)) << error;
     }
 
-    fs::path folder;
+    const ScratchFolder scratch{"docinput"};
+    const fs::path folder = scratch.path();
     std::vector<std::string> terrainErrors;
 };
 

@@ -1,6 +1,7 @@
 #include "tests/windowed/InspectorTest.h"
 
 #include "app/pages/ImageFileProperty.h"
+#include "support/ScratchFolder.h"
 #include "world/properties/PropertyList.h"
 #include "world/terrain/TerrainPage.h"
 #include "world/terrain/TerrainSceneManager.h"
@@ -334,9 +335,8 @@ TEST_F(PropertyPageTest, AnImageTooLargeForAHeightmapIsRefusedFromItsHeaderBefor
     ToolkitErrors log;
     // The program's image handlers (a second registration is dropped).
     wxImage::AddHandler(new wxPNGHandler);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vellumar-thumbnails-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const ScratchFolder scratch("thumbnails");
+    const std::filesystem::path& folder = scratch.path();
     const std::string huge = (folder / "huge.png").string();
     std::ofstream(huge, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\x01\0\0\x40\x01\x08\0\0\0\0\0\0\0\0", 33);
     const std::string small = (folder / "small.png").string();
@@ -354,7 +354,6 @@ TEST_F(PropertyPageTest, AnImageTooLargeForAHeightmapIsRefusedFromItsHeaderBefor
         << boxes[0];
     EXPECT_EQ(terrainProperty("Heightmap.image").toString(), stored);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
-    std::filesystem::remove_all(folder);
 }
 
 }

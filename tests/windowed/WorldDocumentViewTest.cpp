@@ -14,6 +14,7 @@
 #include "roadnet/cell/WorldCell.h"
 #include "world/WorldRoad.h"
 
+#include "support/ScratchFolder.h"
 #include "tests/document/ColladaTestSupport.h"
 
 #include <algorithm>
@@ -50,13 +51,8 @@ protected:
     void SetUp() override
     {
         MainWindowScene::SetUp();
-        folder = fs::temp_directory_path() / ("vellumar-docview-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         path = (folder / "city.vrx").string();
     }
-
-    void TearDown() override { fs::remove_all(folder); }
 
     /// Four cells on a 3 x 3 grid of junctions 120 apart around the middle of
     /// the terrain, taking the three presets in turn, one of them with a
@@ -93,7 +89,8 @@ protected:
         command(wxID_NEW);
     }
 
-    fs::path folder;
+    const ScratchFolder scratch{"docview"};
+    const fs::path folder = scratch.path();
     std::string path;
 };
 
