@@ -1,31 +1,9 @@
 #include "app/pages/ImageFileProperty.h"
 
-#include "world/properties/ImageSize.h"
+#include "app/pages/EditValues.h"
 #include "world/properties/Validators.h"
 
-#include <OgreDataStream.h>
 #include <wx/log.h>
-
-#include <fstream>
-
-namespace
-{
-
-/// Whether the header of the image file gives a size a heightmap may have.
-bool hasThumbnailSize(const wxString& path)
-{
-    auto* file = new std::ifstream(path.fn_str(), std::ios::binary);
-    if (!*file)
-    {
-        delete file;
-        return false;
-    }
-    Ogre::FileStreamDataStream stream(file);
-    unsigned width = 0, height = 0;
-    return readImageSize(stream, width, height) && width <= MAX_HEIGHTMAP_SIDE && height <= MAX_HEIGHTMAP_SIDE;
-}
-
-}
 
 ImageFileProperty::ImageFileProperty(const wxString& label, const wxString& value)
     : wxImageFileProperty(label, label)
@@ -47,7 +25,11 @@ void ImageFileProperty::loadThumbnail()
     SetImage(wxNullImage);
     const wxFileName file = GetFileName();
     const wxString path = file.GetFullPath();
-    if (path.empty() || !file.FileExists() || !hasThumbnailSize(path))
+    // The heightmap's own check of the header: the size a heightmap may have.
+    unsigned width = 0, height = 0;
+    std::string reason; // the page's validator tells it
+    if (path.empty() || !file.FileExists()
+        || readHeightmapSize(narrowText(path), width, height, reason) != HeightmapSize::Read)
         return;
     // A file its header calls an image may still not decode: it then shows
     // no thumbnail, and the page's validator says why.
