@@ -14,7 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,18 +120,30 @@ std::vector<std::pair<WorldNode*, WorldNode*>> gridRoads(const std::vector<std::
     return roads;
 }
 
+/// Bytes the program holds from the heap: in use, not merely kept by the
+/// allocator.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
 /// 49 Manhattan cells of 700 m: the junctions, then the roads one by one
 /// through the editor, then every junction, road and cell built as the
 /// view's update does. The roads take the default road record.
+/// heapPerBuilding is the heap the open world holds (the change in heapInUse
+/// from before the world to after its update) per building.
 void grid7x7Bench(benchmark::State& state, bool relief)
 {
     EditingTerrain terrain(relief);
     size_t cells = 0;
     unsigned buildings = 0;
+    double heapPerBuilding = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         {
+            const double heapBefore = heapInUse();
             auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
             WorldRoad::setDefaultGenParams(RoadGenParams());
             WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
@@ -141,11 +155,13 @@ void grid7x7Bench(benchmark::State& state, bool relief)
             state.PauseTiming();
             cells = world->cells.size();
             buildings = Building::buildCount - before;
+            heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(buildings, 1u));
         }
         state.ResumeTiming();
     }
     state.counters["cells"] = double(cells);
     state.counters["buildings"] = double(buildings);
+    state.counters["heapPerBuilding"] = heapPerBuilding;
 }
 
 /// A grid of 30 x 30 junctions 200 m apart whose roads (default road record)
