@@ -61,7 +61,8 @@ struct SegmentRoadParameters
 
 bool isPrimary(const RoadGraph& graph, const Edge& edge)
 {
-    return dynamic_cast<PrimaryRoadInterface*>(graph[edge]) != nullptr;
+    const RoadInterface* road = graph[edge];
+    return road != nullptr && road->asPrimary() != nullptr;
 }
 
 bool touches(const RoadGraph& graph, const Edge& edge, Vertex v)
@@ -80,10 +81,18 @@ Vertex adjacent(const RoadGraph& graph, Vertex v, std::size_t index)
 /// Puts the vertices from index first on in insertion order, each once.
 void sortInInsertionOrder(std::vector<Vertex>& vertices, std::size_t first)
 {
-    const auto begin = vertices.begin() + std::ptrdiff_t(first);
-    std::sort(begin, vertices.end(),
-        [](Vertex x, Vertex y) { return insertionNumberOf(x) < insertionNumberOf(y); });
-    vertices.erase(std::unique(begin, vertices.end()), vertices.end());
+    // Sorted by their numbers read once each: a vertex's number lies in its
+    // stored record, a cache miss away. Equal numbers are the same vertex.
+    thread_local std::vector<std::pair<std::uint64_t, Vertex>> keyed;
+    keyed.clear();
+    for (std::size_t i = first; i < vertices.size(); ++i)
+        keyed.emplace_back(insertionNumberOf(vertices[i]), vertices[i]);
+    std::sort(keyed.begin(), keyed.end(),
+        [](const auto& x, const auto& y) { return x.first < y.first; });
+    vertices.resize(first);
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i].first != keyed[i - 1].first)
+            vertices.push_back(keyed[i].second);
 }
 
 /// The box of a segment a-b grown by a radius on both axes, and the roads

@@ -99,7 +99,10 @@ void SimpleNode::addToMesh(MeshBuilder& builder, const Ogre::Material* material)
 bool SimpleNode::hasPrimaryRoad() const
 {
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::out_edges(vertex, *graph)))
-        if (dynamic_cast<const PrimaryRoadInterface*>((*graph)[edge]) != nullptr)
+    {
+        const RoadInterface* road = (*graph)[edge];
+        if (road != nullptr && road->asPrimary() != nullptr)
             return true;
+    }
     return false;
 }
