@@ -78,21 +78,19 @@ Vertex adjacent(const RoadGraph& graph, Vertex v, std::size_t index)
     return *std::next(boost::adjacent_vertices(v, graph).first, index);
 }
 
-/// Puts the vertices from index first on in insertion order, each once.
-void sortInInsertionOrder(std::vector<Vertex>& vertices, std::size_t first)
+/// Puts v among the vertices from index first on, which are in insertion
+/// order and each once, unless it is there already. Ends of roads come
+/// mostly in insertion order, so v mostly goes last.
+void insertInInsertionOrder(std::vector<Vertex>& vertices, std::size_t first, Vertex v)
 {
-    // Sorted by their numbers read once each: a vertex's number lies in its
-    // stored record, a cache miss away. Equal numbers are the same vertex.
-    thread_local std::vector<std::pair<std::uint64_t, Vertex>> keyed;
-    keyed.clear();
-    for (std::size_t i = first; i < vertices.size(); ++i)
-        keyed.emplace_back(insertionNumberOf(vertices[i]), vertices[i]);
-    std::sort(keyed.begin(), keyed.end(),
-        [](const auto& x, const auto& y) { return x.first < y.first; });
-    vertices.resize(first);
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        if (i == 0 || keyed[i].first != keyed[i - 1].first)
-            vertices.push_back(keyed[i].second);
+    // Equal numbers are the same vertex.
+    const std::uint64_t number = insertionNumberOf(v);
+    std::size_t i = vertices.size();
+    while (i > first && insertionNumberOf(vertices[i - 1]) > number)
+        --i;
+    if (i > first && vertices[i - 1] == v)
+        return;
+    vertices.insert(vertices.begin() + std::ptrdiff_t(i), v);
 }
 
 /// The box of a segment a-b grown by a radius on both axes, and the roads
@@ -133,11 +131,10 @@ public:
             const bool primary = isPrimary(graph, edge);
             (primary ? primaryRoads : secondaryRoads).push_back(edge);
             std::vector<Vertex>& ends = primary ? primaryVertices : secondaryVertices;
-            ends.push_back(boost::source(edge, graph));
-            ends.push_back(boost::target(edge, graph));
+            const std::size_t first = primary ? firstPrimary : firstSecondary;
+            insertInInsertionOrder(ends, first, boost::source(edge, graph));
+            insertInInsertionOrder(ends, first, boost::target(edge, graph));
         }
-        sortInInsertionOrder(secondaryVertices, firstSecondary);
-        sortInInsertionOrder(primaryVertices, firstPrimary);
     }
 
 private:
