@@ -11,6 +11,7 @@
 #include <OgreSubMesh.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 static_assert(sizeof(float) == 4, "vertex lists hold 32-bit floats");
@@ -35,11 +36,6 @@ BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& 
     return buffer;
 }
 
-Ogre::Vector3 positionAt(const float* vertex)
-{
-    return Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
-}
-
 /// The tangent of a triangle from its positions and texture coordinates,
 /// normalised; zero when the positions or coordinates give none.
 Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
@@ -53,40 +49,66 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     // ((b - a) dvc - (c - a) dvb) r, computed component by component as the
     // vector operators do, without their round trips through memory.
     const auto component = [&](int i) { return ((b[i] - a[i]) * dvc - (c[i] - a[i]) * dvb) * r; };
-    return normalised(Ogre::Vector3(component(0), component(1), component(2)));
+    const Ogre::Vector3 tangent(component(0), component(1), component(2));
+    // Without a change of v every component is a zero (or not a number),
+    // which normalising leaves as it is: spared its square root.
+    if (dvb == 0.0f && dvc == 0.0f)
+        return tangent;
+    return normalised(tangent);
 }
 
-/// Merges the positions of count vertices into bounds, as merging them one
-/// by one does, keeping the corners in registers while the box is finite.
-void mergePositions(const float* in, size_t count, Ogre::AxisAlignedBox& bounds)
+/// The box of the positions written so far, as merging them one by one into
+/// an AxisAlignedBox makes it, kept in registers.
+class PositionBounds
 {
-    if (count > 0 && bounds.isNull())
-        bounds.merge(positionAt(in));
-    if (!bounds.isFinite())
-        return;
-    Ogre::Vector3 low = bounds.getMinimum();
-    Ogre::Vector3 high = bounds.getMaximum();
-    for (size_t i = 0; i < count; ++i)
+public:
+    explicit PositionBounds(const Ogre::AxisAlignedBox& box)
+        : empty(box.isNull()), merging(!box.isInfinite()), low(box.getMinimum()), high(box.getMaximum())
     {
-        const Ogre::Vector3 p = positionAt(in + i * MeshBuilder::FLOATS_PER_VERTEX);
-        high.makeCeil(p);
-        low.makeFloor(p);
     }
-    bounds.setMinimum(low);
-    bounds.setMaximum(high);
-}
+
+    /// Merges the position at the start of vertex.
+    void merge(const float* vertex)
+    {
+        if (empty)
+        {
+            low = high = Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
+            empty = false;
+        }
+        // The comparisons of Vector3::makeCeil and makeFloor, as selections.
+        for (int k = 0; k < 3; ++k)
+        {
+            high[k] = vertex[k] > high[k] ? vertex[k] : high[k];
+            low[k] = vertex[k] < low[k] ? vertex[k] : low[k];
+        }
+    }
+
+    /// Stores the box in box (the one it was made from, or a copy of it).
+    void store(Ogre::AxisAlignedBox& box) const
+    {
+        if (merging && !empty)
+            box.setExtents(low, high);
+    }
+
+private:
+    bool empty;
+    /// An infinite box stays so: what is merged into it is dropped.
+    bool merging;
+    Ogre::Vector3 low;
+    Ogre::Vector3 high;
+};
 
 /// Copies count vertices into the built layout at out, each with its
-/// tangent, one after the other.
-void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out)
+/// tangent, one after the other, and merges their positions into bounds.
+void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out,
+                   PositionBounds& bounds)
 {
     for (size_t i = 0; i < count; ++i)
     {
-        // Element by element: a copy of a range calls the library per vertex.
-        for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
-            out[k] = in[k];
-        for (size_t k = 0; k < 3; ++k)
-            out[MeshBuilder::FLOATS_PER_VERTEX + k] = tangents[i][k];
+        // Copies of a fixed size, which the compiler writes inline.
+        std::memcpy(out, in, MeshBuilder::FLOATS_PER_VERTEX * sizeof(float));
+        std::memcpy(out + MeshBuilder::FLOATS_PER_VERTEX, tangents[i].ptr(), 3 * sizeof(float));
+        bounds.merge(in);
         in += MeshBuilder::FLOATS_PER_VERTEX;
         out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
@@ -270,13 +292,15 @@ void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* ver
     // A part's tangents are found first, so that each built vertex is
     // written once, in order; kept from part to part.
     thread_local std::vector<Ogre::Vector3> tangents;
+    PositionBounds box(bounds);
     size_t base = 0;
     for (const Part& part : pieces)
     {
         tangents.assign(part.vertexCount, Ogre::Vector3::ZERO);
         indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, tangents.data());
-        writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX);
-        mergePositions(part.vertices, part.vertexCount, bounds);
+        writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX,
+                      box);
         base += part.vertexCount;
     }
+    box.store(bounds);
 }
