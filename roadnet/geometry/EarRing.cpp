@@ -57,7 +57,8 @@ struct EarRing::Triangle
     }
 
     /// True when p lies inside the counter-clockwise triangle or on its border.
-    bool holds(const Vector3& p) const { return bc.side(p) >= 0 && ca.side(p) >= 0 && ab.side(p) >= 0; }
+    bool holds(Real x, Real z) const { return bc.side(x, z) >= 0 && ca.side(x, z) >= 0 && ab.side(x, z) >= 0; }
+    bool holds(const Vector3& p) const { return holds(p.x, p.z); }
 
     /// Twice the signed area of the triangle.
     Real turn;
@@ -81,17 +82,8 @@ void EarRing::assign(const std::vector<Vector3>& points, bool reversed)
         corners[k].next = std::uint32_t((k + 1) % n);
         corners[k].removed = false;
     }
-    if (!treeWorthwhile(points))
-        return;
-
-    entries.reserve(n);
-    for (size_t k = 0; k < n; ++k)
-        entries.push_back(Entry{point(k), std::uint32_t(k)});
-    tree.reserve(2 * (n / leafCorners + 1));
-    build(0, std::uint32_t(n));
-    entryOf.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        entryOf[entries[i].corner] = std::uint32_t(i);
+    if (treeWorthwhile(points))
+        buildTree(0);
 }
 
 bool EarRing::treeWorthwhile(const std::vector<Vector3>& polygon)
@@ -99,13 +91,32 @@ bool EarRing::treeWorthwhile(const std::vector<Vector3>& polygon)
     return polygon.size() >= minTreeCorners && std::all_of(polygon.begin(), polygon.end(), isUsable);
 }
 
+void EarRing::buildTree(size_t start)
+{
+    tree.clear();
+    entries.clear();
+    treeCorners = count;
+    if (count < minTreeCorners)
+        return;
+    size_t k = start;
+    do
+    {
+        entries.push_back(Entry{point(k).x, point(k).z, std::uint32_t(k), false});
+        k = next(k);
+    } while (k != start);
+    tree.reserve(2 * (count / leafCorners + 1));
+    build(0, std::uint32_t(count));
+    entryOf.resize(corners.size());
+    for (size_t i = 0; i < count; ++i)
+        entryOf[entries[i].corner] = std::uint32_t(i);
+}
+
 std::uint32_t EarRing::build(std::uint32_t begin, std::uint32_t end)
 {
-    Node node{entries[begin].point.x, entries[begin].point.z, entries[begin].point.x, entries[begin].point.z,
-              begin, end, 0, 0, end - begin};
+    Node node{entries[begin].x, entries[begin].z, entries[begin].x, entries[begin].z, begin, end, 0, 0, end - begin};
     for (std::uint32_t i = begin; i < end; ++i)
     {
-        const Vector3& p = entries[i].point;
+        const Entry& p = entries[i];
         node.minX = std::min(node.minX, p.x);
         node.minZ = std::min(node.minZ, p.z);
         node.maxX = std::max(node.maxX, p.x);
@@ -121,7 +132,7 @@ std::uint32_t EarRing::build(std::uint32_t begin, std::uint32_t end)
     const std::uint32_t middle = begin + (end - begin) / 2;
     std::nth_element(entries.begin() + begin, entries.begin() + middle, entries.begin() + end,
                      [alongX](const Entry& p, const Entry& q) {
-                         return alongX ? p.point.x < q.point.x : p.point.z < q.point.z;
+                         return alongX ? p.x < q.x : p.z < q.z;
                      });
     const std::uint32_t left = build(begin, middle);
     const std::uint32_t right = build(middle, end);
@@ -139,7 +150,15 @@ void EarRing::remove(size_t corner)
     --count;
     if (tree.empty())
         return;
+    // Boxes drawn round the corners left prune more than boxes round all
+    // those there were.
+    if (count < treeCorners / 2)
+    {
+        buildTree(gone.next);
+        return;
+    }
     const std::uint32_t entry = entryOf[corner];
+    entries[entry].removed = true;
     for (std::uint32_t node = 0;;)
     {
         --tree[node].alive;
@@ -184,7 +203,7 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
     {
         const Entry& entry = entries[i];
         const size_t k = entry.corner;
-        if (!corners[k].removed && k != t.u && k != t.v && k != t.w && t.holds(entry.point))
+        if (!entry.removed && t.holds(entry.x, entry.z) && k != t.u && k != t.v && k != t.w)
             return true;
     }
     return false;
