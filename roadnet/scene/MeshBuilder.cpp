@@ -36,6 +36,17 @@ BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& 
     return buffer;
 }
 
+/// Four floats worked on at once, each lane with the operations the scalar
+/// code would do on it.
+typedef float Float4 __attribute__((vector_size(4 * sizeof(float))));
+
+Float4 load4(const float* values)
+{
+    Float4 lanes;
+    std::memcpy(&lanes, values, sizeof lanes);
+    return lanes;
+}
+
 /// The tangent of a triangle from its positions and texture coordinates,
 /// normalised; zero when the positions or coordinates give none.
 Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
@@ -46,10 +57,11 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     const float dvc = c[7] - a[7];
     const float det = dub * dvc - duc * dvb;
     const float r = det == 0.0f ? 1.0f : 1.0f / det;
-    // ((b - a) dvc - (c - a) dvb) r, computed component by component as the
-    // vector operators do, without their round trips through memory.
-    const auto component = [&](int i) { return ((b[i] - a[i]) * dvc - (c[i] - a[i]) * dvb) * r; };
-    const Ogre::Vector3 tangent(component(0), component(1), component(2));
+    // ((b - a) dvc - (c - a) dvb) r, each component as the vector operators
+    // compute it, three at once (the fourth lane, from the normal, is dropped).
+    const Float4 pa = load4(a);
+    const Float4 lanes = ((load4(b) - pa) * dvc - (load4(c) - pa) * dvb) * r;
+    const Ogre::Vector3 tangent(lanes[0], lanes[1], lanes[2]);
     // Without a change of v every component is a zero (or not a number),
     // which normalising leaves as it is: spared its square root.
     if (dvb == 0.0f && dvc == 0.0f)
@@ -63,39 +75,41 @@ class PositionBounds
 {
 public:
     explicit PositionBounds(const Ogre::AxisAlignedBox& box)
-        : empty(box.isNull()), merging(!box.isInfinite()), low(box.getMinimum()), high(box.getMaximum())
+        : empty(box.isNull()), merging(!box.isInfinite()), low(lanesOf(box.getMinimum())),
+          high(lanesOf(box.getMaximum()))
     {
     }
 
     /// Merges the position at the start of vertex.
     void merge(const float* vertex)
     {
+        // The fourth lane, the normal's x, is merged too and dropped.
+        const Float4 p = load4(vertex);
         if (empty)
         {
-            low = high = Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
+            low = high = p;
             empty = false;
         }
-        // The comparisons of Vector3::makeCeil and makeFloor, as selections.
-        for (int k = 0; k < 3; ++k)
-        {
-            high[k] = vertex[k] > high[k] ? vertex[k] : high[k];
-            low[k] = vertex[k] < low[k] ? vertex[k] : low[k];
-        }
+        // The comparisons of Vector3::makeCeil and makeFloor, lane by lane.
+        high = p > high ? p : high;
+        low = p < low ? p : low;
     }
 
     /// Stores the box in box (the one it was made from, or a copy of it).
     void store(Ogre::AxisAlignedBox& box) const
     {
         if (merging && !empty)
-            box.setExtents(low, high);
+            box.setExtents(Ogre::Vector3(low[0], low[1], low[2]), Ogre::Vector3(high[0], high[1], high[2]));
     }
 
 private:
+    static Float4 lanesOf(const Ogre::Vector3& v) { return Float4{v.x, v.y, v.z, 0.0f}; }
+
     bool empty;
     /// An infinite box stays so: what is merged into it is dropped.
     bool merging;
-    Ogre::Vector3 low;
-    Ogre::Vector3 high;
+    Float4 low;
+    Float4 high;
 };
 
 /// Copies count vertices into the built layout at out, each with its
