@@ -260,7 +260,7 @@ void Building::writeWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Rea
     for (size_t i = 0; i < n; ++i)
     {
         const Ogre::Vector3& p = footprint[i];
-        const Ogre::Vector3& q = footprint[(i + 1) % n];
+        const Ogre::Vector3& q = footprint[i + 1 == n ? 0 : i + 1];
         const Ogre::uint16 b = Ogre::uint16(n + 4 * i);
         const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
         const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));

@@ -78,8 +78,8 @@ void EarRing::assign(const std::vector<Vector3>& points, bool reversed)
     for (size_t k = 0; k < n; ++k)
     {
         corners[k].index = std::uint32_t(reversed ? n - 1 - k : k);
-        corners[k].prev = std::uint32_t((k + n - 1) % n);
-        corners[k].next = std::uint32_t((k + 1) % n);
+        corners[k].prev = std::uint32_t(k == 0 ? n - 1 : k - 1);
+        corners[k].next = std::uint32_t(k + 1 == n ? 0 : k + 1);
         corners[k].removed = false;
     }
     if (treeWorthwhile(points))
