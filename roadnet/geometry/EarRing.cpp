@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 namespace
 {
 using Ogre::Real;
@@ -16,32 +18,10 @@ const std::uint32_t leafCorners = 16;
 /// overflow in single precision.
 const Real largestCoordinate = 1e18f;
 
-/// One edge of a triangle, from `from` to `to`, and which side of it a
-/// ground point lies on.
-class TriangleEdge
-{
-public:
-    TriangleEdge(const Vector3& from, const Vector3& to)
-        : fromX(from.x), fromZ(from.z), dx(to.x - from.x), dz(to.z - from.z)
-    {
-    }
-
-    /// Twice the signed area of the ground triangle from, to, (x, z):
-    /// positive when the point lies to the left of the edge (x to the right,
-    /// z up).
-    Real side(Real x, Real z) const { return (z - fromZ) * dx - (x - fromX) * dz; }
-    Real side(const Vector3& p) const { return side(p.x, p.z); }
-
-    /// The largest side value of a point of the box: its value at the box's
-    /// corner furthest to the left of the edge.
-    Real largestSide(Real minX, Real minZ, Real maxX, Real maxZ) const
-    {
-        return side(dz >= 0 ? minX : maxX, dx >= 0 ? maxZ : minZ);
-    }
-
-private:
-    Real fromX, fromZ, dx, dz;
-};
+/// Four floats, and four lane masks, worked on at once: each lane with the
+/// operations the scalar code would do on it.
+typedef float Float4 __attribute__((vector_size(4 * sizeof(float))));
+typedef std::int32_t Mask4 __attribute__((vector_size(4 * sizeof(std::int32_t))));
 
 bool isUsable(const Vector3& p)
 {
@@ -49,20 +29,48 @@ bool isUsable(const Vector3& p)
 }
 } // namespace
 
+/// The triangle a, b, c of an ear test, its edges bc, ca and ab in three
+/// lanes (the fourth holds a zero edge, on which every point lies).
 struct EarRing::Triangle
 {
     Triangle(const Vector3& a, const Vector3& b, const Vector3& c, size_t u, size_t v, size_t w)
-        : turn(TriangleEdge(a, b).side(c)), bc(b, c), ca(c, a), ab(a, b), u(u), v(v), w(w)
+        : fromX{b.x, c.x, a.x, 0}, fromZ{b.z, c.z, a.z, 0}, dx(Float4{c.x, a.x, b.x, 0} - fromX),
+          dz(Float4{c.z, a.z, b.z, 0} - fromZ), leftmostX(dz >= 0), uppermostZ(dx >= 0), u(u), v(v), w(w)
     {
+        turn = sides(Float4{c.x, c.x, c.x, c.x}, Float4{c.z, c.z, c.z, c.z})[2];
     }
 
-    /// True when p lies inside the counter-clockwise triangle or on its border.
-    bool holds(Real x, Real z) const { return bc.side(x, z) >= 0 && ca.side(x, z) >= 0 && ab.side(x, z) >= 0; }
+    /// Twice the signed areas of the ground triangles edge start, edge end,
+    /// (x, z) for each edge: positive when the point lies to the left of the
+    /// edge (x to the right, z up).
+    Float4 sides(Float4 x, Float4 z) const { return (z - fromZ) * dx - (x - fromX) * dz; }
+
+    /// True when (x, z) lies inside the counter-clockwise triangle or on its border.
+    bool holds(Real x, Real z) const { return allLeft(sides(Float4{x, x, x, x}, Float4{z, z, z, z})); }
     bool holds(const Vector3& p) const { return holds(p.x, p.z); }
 
+    /// False when no point of the box can lie inside: for some edge even
+    /// the box's corner furthest to its left (where its side value is
+    /// largest) lies to its right.
+    bool mayHold(Real minX, Real minZ, Real maxX, Real maxZ) const
+    {
+        const Float4 x = leftmostX ? Float4{minX, minX, minX, minX} : Float4{maxX, maxX, maxX, maxX};
+        const Float4 z = uppermostZ ? Float4{maxZ, maxZ, maxZ, maxZ} : Float4{minZ, minZ, minZ, minZ};
+        return allLeft(sides(x, z));
+    }
+
+    static bool allLeft(Float4 sides)
+    {
+        // The signs of the lanes' masks, one bit a lane.
+        return (_mm_movemask_ps(__m128(sides >= 0)) & 7) == 7;
+    }
+
+    Float4 fromX, fromZ, dx, dz;
+    /// The edges whose corner furthest to the left of a box has the box's
+    /// least x (else its greatest), and its greatest z (else its least).
+    Mask4 leftmostX, uppermostZ;
     /// Twice the signed area of the triangle.
     Real turn;
-    TriangleEdge bc, ca, ab;
     size_t u, v, w;
 };
 
@@ -192,10 +200,7 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
     const Node& node = tree[index];
     if (node.alive == 0)
         return false;
-    const bool mayHold = t.bc.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0 &&
-                         t.ca.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0 &&
-                         t.ab.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0;
-    if (!mayHold)
+    if (!t.mayHold(node.minX, node.minZ, node.maxX, node.maxZ))
         return false;
     if (node.left != 0)
         return anyInsideTree(node.left, t) || anyInsideTree(node.right, t);
