@@ -6,10 +6,21 @@
 
 namespace
 {
-/// The squared ground length of the edge from p to q.
+/// The squared ground length of the edge from p to q. Written out: the
+/// engine's vector operations are loops over the components, which the
+/// cuts' tight loops feel; the operations and their order are the same.
 Ogre::Real groundLengthSquared(const Ogre::Vector3& p, const Ogre::Vector3& q)
 {
-    return Ogre::Vector2(q.x - p.x, q.z - p.z).squaredLength();
+    const Ogre::Real dx = q.x - p.x;
+    const Ogre::Real dz = q.z - p.z;
+    return dx * dx + dz * dz;
+}
+
+/// p + share (q - p), component by component.
+Ogre::Vector3 along(const Ogre::Vector3& p, const Ogre::Vector3& q, Ogre::Real share)
+{
+    return Ogre::Vector3(p.x + share * (q.x - p.x), p.y + share * (q.y - p.y),
+                         p.z + share * (q.z - p.z));
 }
 /// Below this many crossings a cut sorts them by insertion.
 const size_t fewCrossings = 32;
@@ -145,8 +156,8 @@ unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b,
 bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
                             std::vector<Crossing>& crossings) const
 {
-    const Ogre::Vector3 line = b - a;
-    const Ogre::Real lengthSquared = line.squaredLength();
+    const Ogre::Vector3 line(b.x - a.x, b.y - a.y, b.z - a.z);
+    const Ogre::Real lengthSquared = line.x * line.x + line.y * line.y + line.z * line.z;
     const unsigned count = getCount();
 
     thread_local std::vector<Ogre::Real> side;
@@ -199,7 +210,7 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
         else
         {
             const Ogre::Real share = (line.x * (a.z - from.z) - line.z * (a.x - from.x)) / det;
-            crossings.push_back({{from + share * (to - from), nodes[i].roadFacing}, 2 * i + 1, j, j,
+            crossings.push_back({{along(from, to, share), nodes[i].roadFacing}, 2 * i + 1, j, j,
                                  position, 0, 0, false});
         }
     }
