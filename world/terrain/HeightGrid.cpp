@@ -95,6 +95,12 @@ void HeightGrid::findRanges()
     }
 }
 
+bool HeightGrid::sameSurface(const HeightGrid& other) const
+{
+    return columns == other.columns && rows == other.rows && extentX == other.extentX
+           && extentZ == other.extentZ && heights == other.heights;
+}
+
 bool HeightGrid::getHeight(Ogre::Real x, Ogre::Real z, Ogre::Real& y) const
 {
     if (!(x >= 0 && x <= extentX && z >= 0 && z <= extentZ))

@@ -15,6 +15,7 @@
 #include <OgreTextureUnitState.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,18 +63,18 @@ void loadTextureFile(const Ogre::String& name)
 
 } // namespace
 
-TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings,
+TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, HeightGrid grid,
                          const Ogre::String& pageName)
-    : scene(scene), grid(loadHeightGrid(settings))
+    : scene(scene), grid(std::move(grid))
 {
     createMaterial(settings, pageName);
     createTiles(settings, pageName);
+    attachTiles();
 }
 
 TerrainPage::~TerrainPage()
 {
-    for (const auto& tile : tiles)
-        tile->detachFromParent();
+    detachTiles();
     tiles.clear();
     if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr())
         materials->remove(material);
@@ -97,6 +98,20 @@ HeightGrid TerrainPage::loadHeightGrid(const TerrainPageSettings& settings)
     return HeightGrid(int(width), int(height), std::move(heights), settings.pageWorldX, settings.pageWorldZ);
 }
 
+void TerrainPage::detachTiles()
+{
+    for (const auto& tile : tiles)
+        tile->detachFromParent();
+}
+
+void TerrainPage::attachTiles()
+{
+    Ogre::SceneNode* root = scene.getRootSceneNode();
+    for (const auto& tile : tiles)
+        if (!tile->isAttached())
+            root->attachObject(tile.get());
+}
+
 void TerrainPage::createMaterial(const TerrainPageSettings& settings, const Ogre::String& pageName)
 {
     material = Ogre::MaterialManager::getSingleton().create(pageName + "/Material", worldGroup());
@@ -114,12 +129,10 @@ void TerrainPage::createTiles(const TerrainPageSettings& settings, const Ogre::S
 {
     // Page sides and tile sides are all 2^n+1, so the smallest divides the others.
     const int side = std::min({int(settings.tileSize), grid.getColumns(), grid.getRows()});
-    Ogre::SceneNode* root = scene.getRootSceneNode();
     for (int row = 0; row + 1 < grid.getRows(); row += side - 1) {
         for (int column = 0; column + 1 < grid.getColumns(); column += side - 1) {
             const Ogre::String tileName = pageName + "/Tile/" + std::to_string(tiles.size());
             tiles.push_back(createTile(column, row, side, settings.detailTile, tileName));
-            root->attachObject(tiles.back().get());
         }
     }
 }
