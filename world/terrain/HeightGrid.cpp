@@ -95,10 +95,9 @@ void HeightGrid::findRanges()
     }
 }
 
-bool HeightGrid::sameSurface(const HeightGrid& other) const
+bool HeightGrid::hasHeights(int columns, int rows, const std::vector<float>& heights) const
 {
-    return columns == other.columns && rows == other.rows && extentX == other.extentX
-           && extentZ == other.extentZ && heights == other.heights;
+    return this->columns == columns && this->rows == rows && this->heights == heights;
 }
 
 bool HeightGrid::getHeight(Ogre::Real x, Ogre::Real z, Ogre::Real& y) const

@@ -26,8 +26,9 @@ public:
     Ogre::Real getMinHeight() const { return minHeight; }
     Ogre::Real getMaxHeight() const { return maxHeight; }
 
-    /// Whether other has the same grid points, extents and heights.
-    bool sameSurface(const HeightGrid& other) const;
+    /// Whether the grid has columns x rows points with these heights (laid
+    /// out as the constructor takes them).
+    bool hasHeights(int columns, int rows, const std::vector<float>& heights) const;
 
     /// Height of grid point (column, row).
     float getGridHeight(int column, int row) const { return heights[row * columns + column]; }

@@ -15,6 +15,7 @@
 #include <OgreTextureUnitState.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -63,9 +64,10 @@ void loadTextureFile(const Ogre::String& name)
 
 } // namespace
 
-TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, HeightGrid grid,
+TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, Heights heights,
                          const Ogre::String& pageName)
-    : scene(scene), grid(std::move(grid))
+    : scene(scene),
+      grid(heights.columns, heights.rows, std::move(heights.values), settings.pageWorldX, settings.pageWorldZ)
 {
     createMaterial(settings, pageName);
     createTiles(settings, pageName);
@@ -80,7 +82,7 @@ TerrainPage::~TerrainPage()
         materials->remove(material);
 }
 
-HeightGrid TerrainPage::loadHeightGrid(const TerrainPageSettings& settings)
+TerrainPage::Heights TerrainPage::loadHeights(const TerrainPageSettings& settings)
 {
     const Ogre::Image image = loadImage(settings.heightmapImage);
     const unsigned width = image.getWidth();
@@ -90,12 +92,30 @@ HeightGrid TerrainPage::loadHeightGrid(const TerrainPageSettings& settings)
                     "The heightmap image '" + settings.heightmapImage + "' is " + std::to_string(width) + " x "
                         + std::to_string(height) + " pixels; each side must be 2^n+1 pixels (65, 129, 257, ...)",
                     source);
-    std::vector<float> heights;
-    heights.reserve(size_t(width) * height);
-    for (unsigned row = 0; row < height; ++row)
-        for (unsigned column = 0; column < width; ++column)
-            heights.push_back(image.getColourAt(column, row, 0).r * settings.maxHeight);
-    return HeightGrid(int(width), int(height), std::move(heights), settings.pageWorldX, settings.pageWorldZ);
+    Heights heights{int(width), int(height), {}};
+    heights.values.reserve(size_t(width) * height);
+    if (Ogre::PixelUtil::getNumElemBytes(image.getFormat()) != 1) {
+        for (unsigned row = 0; row < height; ++row)
+            for (unsigned column = 0; column < width; ++column)
+                heights.values.push_back(image.getColourAt(column, row, 0).r * settings.maxHeight);
+        return heights;
+    }
+    // A pixel of one byte has one of 256 heights: each is worked out once,
+    // from the first pixel that holds it, as that pixel's own would be.
+    std::array<float, 256> byteHeight;
+    std::array<bool, 256> known{};
+    for (unsigned row = 0; row < height; ++row) {
+        const Ogre::uchar* pixels = image.getData(0, row);
+        for (unsigned column = 0; column < width; ++column) {
+            const Ogre::uchar byte = pixels[column];
+            if (!known[byte]) {
+                byteHeight[byte] = image.getColourAt(column, row, 0).r * settings.maxHeight;
+                known[byte] = true;
+            }
+            heights.values.push_back(byteHeight[byte]);
+        }
+    }
+    return heights;
 }
 
 void TerrainPage::detachTiles()

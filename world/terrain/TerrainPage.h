@@ -22,14 +22,22 @@
 class TerrainPage
 {
 public:
+    /// The grid points' heights of a heightmap, row by row from its top row.
+    struct Heights
+    {
+        int columns;
+        int rows;
+        std::vector<float> values;
+    };
+
     /// The heights of settings' heightmap, read from the world resource
     /// group. Raises an Ogre::Exception naming the fault when the image
     /// cannot be loaded or its sides are not 2^n+1.
-    static HeightGrid loadHeightGrid(const TerrainPageSettings& settings);
+    static Heights loadHeights(const TerrainPageSettings& settings);
 
-    /// Builds the page over grid (loaded from settings' heightmap), named
+    /// Builds the page over heights (loaded from settings' heightmap), named
     /// after pageName, its tiles attached to the scene's root node.
-    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, HeightGrid grid,
+    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, Heights heights,
                 const Ogre::String& pageName);
     ~TerrainPage();
 

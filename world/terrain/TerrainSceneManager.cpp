@@ -26,13 +26,14 @@ void TerrainSceneManager::setWorldGeometry(Ogre::DataStreamPtr& stream, const Og
 {
     Ogre::String text = stream->getAsString();
     const TerrainPageSettings settings = TerrainPageSettings::parse(text);
-    HeightGrid grid = TerrainPage::loadHeightGrid(settings);
-    if (setAside && setAsideText == text && setAside->getHeightGrid().sameSurface(grid)) {
+    TerrainPage::Heights heights = TerrainPage::loadHeights(settings);
+    if (setAside && setAsideText == text
+        && setAside->getHeightGrid().hasHeights(heights.columns, heights.rows, heights.values)) {
         page = std::move(setAside);
         page->attachTiles();
     } else {
         const Ogre::String pageName = TYPE_NAME + "/" + getName() + "/Page" + std::to_string(++pagesBuilt);
-        auto built = std::make_unique<TerrainPage>(*this, settings, std::move(grid), pageName);
+        auto built = std::make_unique<TerrainPage>(*this, settings, std::move(heights), pageName);
         page = std::move(built);
         setAside.reset();
     }
