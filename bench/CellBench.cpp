@@ -8,6 +8,7 @@
 
 #include "roadnet/cell/Building.h"
 #include "roadnet/graph/SimpleRoad.h"
+#include "roadnet/scene/SpareMeshBuffers.h"
 #include "tests/world/EditedWorld.h"
 
 #include <sys/resource.h>
@@ -92,6 +93,15 @@ struct EditingTerrain
     std::unique_ptr<worldtest::SceneTerrain> sceneTerrain;
 };
 
+/// The spare mesh buffers the view keeps from one world to the next, for
+/// the whole run.
+SpareMeshBuffers& viewSpareBuffers()
+{
+    static SpareMeshBuffers spare;
+    SpareMeshBuffers::install(&spare);
+    return spare;
+}
+
 /// Junctions of a grid of columns x columns made through the editor, spacing
 /// apart from the corner origin, by rows of constant z.
 std::vector<std::vector<WorldNode*>> gridJunctions(worldtest::EditedWorld& world, int columns, Real spacing,
@@ -131,11 +141,14 @@ double heapInUse()
 /// 49 Manhattan cells of 700 m: the junctions, then the roads one by one
 /// through the editor, then every junction, road and cell built as the
 /// view's update does. The roads take the default road record.
-/// heapPerBuilding is the heap the open world holds (the change in heapInUse
-/// from before the world to after its update) per building.
+/// The view's spare mesh buffers are kept from one world to the next.
+/// heapPerBuilding is the heap the open world holds per building: the
+/// change in heapInUse from before the world to after its update, with the
+/// spare buffers counted as the world's (those it takes and those left).
 void grid7x7Bench(benchmark::State& state, bool relief)
 {
     EditingTerrain terrain(relief);
+    SpareMeshBuffers& spare = viewSpareBuffers();
     size_t cells = 0;
     unsigned buildings = 0;
     double heapPerBuilding = 0;
@@ -143,7 +156,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
     {
         state.PauseTiming();
         {
-            const double heapBefore = heapInUse();
+            const double heapBefore = heapInUse() - double(spare.heldBytes());
             auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
             WorldRoad::setDefaultGenParams(RoadGenParams());
             WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));

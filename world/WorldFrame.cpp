@@ -169,6 +169,9 @@ WorldFrame::~WorldFrame()
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
     if (SceneHost::get() == sceneManager)
         SceneHost::install(nullptr);
+    spareMeshBuffers.clear();
+    if (SpareMeshBuffers::installed() == &spareMeshBuffers)
+        SpareMeshBuffers::install(nullptr);
     if (sceneManager)
         root->destroySceneManager(sceneManager);
     sceneManager = nullptr;
@@ -216,6 +219,7 @@ void WorldFrame::initialise()
     sceneManager = root.createSceneManager("TerrainSceneManager", Ogre::BLANKSTRING);
     // The cells put their scene objects into the view's scene.
     SceneHost::install(sceneManager);
+    SpareMeshBuffers::install(&spareMeshBuffers);
     // Labels draw their fonts through the overlay system.
     if (Ogre::OverlaySystem* overlaySystem = Ogre::OverlaySystem::getSingletonPtr())
         sceneManager->addRenderQueueListener(overlaySystem);
@@ -453,6 +457,10 @@ void WorldFrame::runUpdate()
     Stopwatch buildMeshStopwatch("Cell BuildMesh");
     buildStale(cells);
     buildMeshStopwatch.stop();
+    // The cells have taken the spare buffers they could use; the rest would
+    // only hold memory.
+    if (cellWork)
+        spareMeshBuffers.clear();
 
     Stopwatch renderStopwatch("Render");
     if (camera)

@@ -2,6 +2,7 @@
 
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/graph/TerrainQuery.h"
+#include "roadnet/scene/SpareMeshBuffers.h"
 #include "world/EditMode.h"
 #include "world/EditingHost.h"
 #include "world/InputLog.h"
@@ -288,6 +289,9 @@ private:
     Ogre::Light* sunLight;
     Ogre::RenderWindow* renderWindow;
     Ogre::SceneManager* sceneManager;
+    /// Buffers of the cells' meshes that are gone, for the next world's:
+    /// freed before the render window (and its GL context) goes.
+    SpareMeshBuffers spareMeshBuffers;
     Ogre::Viewport* viewport;
     Ogre::SceneNode* cameraNode;
     bool documentOpen;

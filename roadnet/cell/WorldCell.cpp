@@ -7,6 +7,7 @@
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/SceneHost.h"
+#include "roadnet/scene/SpareMeshBuffers.h"
 
 #include <OgreException.h>
 #include <OgreLogManager.h>
@@ -89,6 +90,7 @@ WorldCell::~WorldCell()
     clearRoadNetwork();
     deleteBlocks();
     destroySceneObjects();
+    releaseMeshBuffers();
     sceneNode->detachAllObjects();
     sceneNode->getCreator()->destroySceneNode(sceneNode->getName());
 }
@@ -253,8 +255,16 @@ void WorldCell::reset()
     clearFilaments();
     clearRoadNetwork();
     destroySceneObjects();
-    roadsBuffers = MeshBuffers();
-    buildingsBuffers = MeshBuffers();
+    releaseMeshBuffers();
+}
+
+void WorldCell::releaseMeshBuffers()
+{
+    for (MeshBuffers* buffers : {&roadsBuffers, &buildingsBuffers})
+        if (SpareMeshBuffers* spare = SpareMeshBuffers::installed())
+            spare->keep(*buffers);
+        else
+            *buffers = MeshBuffers();
 }
 
 void WorldCell::registerWith(RoadInterface* road)

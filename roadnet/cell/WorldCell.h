@@ -220,6 +220,9 @@ public:
     /// Destroys the debug drawing, both entities and, whenever they exist,
     /// both meshes.
     void destroySceneObjects();
+    /// Hands the buffers of both meshes' last builds to the installed spare
+    /// buffer store (freed without one): called once the meshes are gone.
+    void releaseMeshBuffers();
     /// Shows what mode asks for (0 nothing, 1 roads, 2 and 3 roads and
     /// buildings), hiding the rest and generating and building only what is
     /// missing; other modes change nothing but the stored mode. The valid

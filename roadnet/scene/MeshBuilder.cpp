@@ -2,6 +2,7 @@
 
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/scene/HugePages.h"
+#include "roadnet/scene/SpareMeshBuffers.h"
 
 #include <OgreHardwareBufferManager.h>
 #include <OgreLogManager.h>
@@ -25,12 +26,20 @@ bool bufferFits(size_t size, size_t needed)
 
 /// The buffer the next piece of the build writes into: the one at the same
 /// place among the buffers kept from the last build when it suits, else a
-/// new one; either way it is listed in made.
-template <typename BufferPtr, typename Suits, typename Create>
-BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& made, Suits suits, Create create)
+/// spare one of the installed store that suits, else a new one; either way
+/// it is listed in made.
+template <typename BufferPtr, typename Suits, typename TakeSpare, typename Create>
+BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& made, Suits suits,
+                    TakeSpare takeSpare, Create create)
 {
     const size_t k = made.size();
-    BufferPtr buffer = kept && k < kept->size() && suits(*(*kept)[k]) ? (*kept)[k] : create();
+    BufferPtr buffer;
+    if (kept && k < kept->size() && suits(*(*kept)[k]))
+        buffer = (*kept)[k];
+    else if (SpareMeshBuffers* spare = SpareMeshBuffers::installed())
+        buffer = takeSpare(*spare);
+    if (!buffer)
+        buffer = create();
     made.push_back(buffer);
     return buffer;
 }
@@ -169,6 +178,7 @@ Ogre::HardwareVertexBufferSharedPtr MeshBuilder::vertexBuffer(size_t vertexSize,
         [&](const Ogre::HardwareVertexBuffer& buffer) {
             return buffer.getVertexSize() == vertexSize && bufferFits(buffer.getNumVertices(), vertexCount);
         },
+        [&](SpareMeshBuffers& spare) { return spare.takeVertexBuffer(vertexSize, vertexCount); },
         [&] {
             return Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
                 vertexSize, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
@@ -183,6 +193,7 @@ Ogre::HardwareIndexBufferSharedPtr MeshBuilder::indexBuffer(Ogre::HardwareIndexB
         [&](const Ogre::HardwareIndexBuffer& buffer) {
             return buffer.getType() == type && bufferFits(buffer.getNumIndexes(), indexCount);
         },
+        [&](SpareMeshBuffers& spare) { return spare.takeIndexBuffer(type, indexCount); },
         [&] {
             return Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
                 type, indexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);

@@ -10,6 +10,7 @@
 #include "roadnet/cell/WorldCell.h"
 #include "roadnet/scene/MaterialSet.h"
 #include "roadnet/scene/SceneHost.h"
+#include "roadnet/scene/SpareMeshBuffers.h"
 #include "world/EditingHost.h"
 #include "world/NetworkEditor.h"
 
@@ -78,7 +79,8 @@ public:
     }
 
     /// Builds what is stale as the view's update does: junctions, roads, then
-    /// the cells' roads, blocks and meshes. True when a cell was generated.
+    /// the cells' roads, blocks and meshes, and frees the spare mesh buffers
+    /// the cells left. True when a cell was generated.
     bool update()
     {
         buildStale(nodes);
@@ -94,6 +96,8 @@ public:
             if (!cell->isValid())
                 cell->updateBlocks();
         buildStale(cells);
+        if (SpareMeshBuffers* spare = SpareMeshBuffers::installed(); spare && generated)
+            spare->clear();
         return generated;
     }
 
