@@ -2,184 +2,101 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
-/// The ground vector (x, z) from p to q.
-Ogre::Vector2 groundStep(const Ogre::Vector3& p, const Ogre::Vector3& q)
+/// The squared ground length of the edge from p to q.
+Ogre::Real groundLengthSquared(const Ogre::Vector3& p, const Ogre::Vector3& q)
 {
-    return Ogre::Vector2(q.x - p.x, q.z - p.z);
+    return Ogre::Vector2(q.x - p.x, q.z - p.z).squaredLength();
 }
 /// Below this many crossings a cut sorts them by insertion.
 const size_t fewCrossings = 32;
 } // namespace
 
-/// The nodes of one family of rings, made in blocks: nodes made one after
-/// the other lie side by side, and none is freed before the pool.
-class LotRing::NodePool
+/// A crossing found on the edge from corner `edge` to the next.
+struct LotRing::Crossing
 {
-public:
-    /// A new node with the default values.
-    Node* make()
-    {
-        if (blocks.empty() || used == blockSize)
-        {
-            blocks.push_back(std::make_unique<Node[]>(blockSize));
-            used = 0;
-        }
-        return &blocks.back()[used++];
-    }
-
-private:
-    static constexpr size_t blockSize = 256;
-    std::vector<std::unique_ptr<Node[]>> blocks;
-    size_t used = 0;
+    unsigned edge;
+    /// The crossing corner: of the ring while the crossings are found (unused
+    /// when a new corner is to be inserted), then of the cut ring.
+    unsigned corner;
+    /// A new corner goes after the edge's start, at start + share (end - start).
+    bool insert;
+    Ogre::Real share;
+    /// Position along the split line.
+    Ogre::Real position;
+    /// The corner of the cut ring it is joined with.
+    unsigned partner;
+    /// Its piece is written.
+    bool collected;
 };
 
 LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
-    : pool(std::make_shared<NodePool>())
 {
-    for (const Ogre::Vector3& point : points)
+    assign(points, roadFacing);
+}
+
+LotRing::LotRing(const std::vector<Ogre::Vector3>& points, const std::vector<bool>& flags)
+{
+    nodes.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        nodes[i] = {points[i], i < flags.size() && flags[i]};
+    findLongest();
+}
+
+void LotRing::assign(const std::vector<Ogre::Vector3>& points, bool roadFacing)
+{
+    nodes.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        nodes[i] = {points[i], roadFacing};
+    findLongest();
+}
+
+void swap(LotRing& a, LotRing& b) noexcept
+{
+    a.nodes.swap(b.nodes);
+    std::swap(a.longest, b.longest);
+}
+
+void LotRing::findLongest()
+{
+    Longest found[2];
+    const size_t count = nodes.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        Node* node = pool->make();
-        node->point = point;
-        node->roadFacing = roadFacing;
-        if (head)
+        Longest& entry = found[nodes[i].roadFacing ? 1 : 0];
+        const size_t next = i + 1 < count ? i + 1 : 0;
+        const Ogre::Real length2 = groundLengthSquared(nodes[i].point, nodes[next].point);
+        if (length2 > entry.lengthSquared)
         {
-            node->prev = head->prev;
-            node->next = head;
-            head->prev->next = node;
-            head->prev = node;
+            entry.node = unsigned(i);
+            entry.lengthSquared = length2;
         }
-        else
-        {
-            node->prev = node->next = node;
-            head = node;
-        }
-        ++count;
     }
+    longest[0] = found[0];
+    longest[1] = found[1];
 }
 
-LotRing::LotRing(const LotRing& family, Node* first, unsigned nodeCount)
-    : pool(family.pool), head(first), count(nodeCount)
+void LotRing::release(unsigned keep)
 {
-}
-
-LotRing::~LotRing() = default;
-
-void LotRing::clear()
-{
-    release();
-}
-
-void LotRing::release()
-{
-    head = nullptr;
-    count = 0;
-    forgetLongest();
-}
-
-void LotRing::forgetLongest()
-{
-    longest[0].known = false;
-    longest[1].known = false;
-}
-
-void LotRing::consider(Node* node, Longest (&found)[2])
-{
-    Longest& entry = found[node->roadFacing ? 1 : 0];
-    const Ogre::Real length2 = groundStep(node->point, node->next->point).squaredLength();
-    if (length2 > entry.lengthSquared)
-    {
-        entry.node = node;
-        entry.lengthSquared = length2;
-    }
-}
-
-LotRing::Node* LotRing::insertAfter(Node* at, const Ogre::Vector3& p)
-{
-    Node* node = pool->make();
-    node->point = p;
-    node->roadFacing = at->roadFacing;
-    node->prev = at;
-    node->next = at->next;
-    at->next->prev = node;
-    at->next = node;
-    ++count;
-    forgetLongest();
-    return node;
-}
-
-void LotRing::gather()
-{
-    Node* first = nullptr;
-    Node* last = nullptr;
-    const Node* node = head;
-    for (unsigned i = 0; i < count; ++i, node = node->next)
-    {
-        Node* copy = pool->make();
-        copy->point = node->point;
-        copy->d = node->d;
-        copy->roadFacing = node->roadFacing;
-        copy->prev = last;
-        if (last)
-            last->next = copy;
-        else
-            first = copy;
-        last = copy;
-    }
-    if (!first)
-        return;
-    last->next = first;
-    first->prev = last;
-    head = first;
-    forgetLongest();
+    if (nodes.capacity() > keep)
+        std::vector<Node>().swap(nodes);
+    else
+        nodes.clear();
+    longest[0] = longest[1] = Longest();
 }
 
 bool LotRing::hasRoadFacingEdge() const
 {
-    const Node* node = head;
-    for (unsigned i = 0; i < count; ++i, node = node->next)
-    {
-        if (node->roadFacing)
-            return true;
-    }
-    return false;
+    return std::any_of(nodes.begin(), nodes.end(), [](const Node& node) { return node.roadFacing; });
 }
 
-LotRing::Node* LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
+unsigned LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
 {
-    if (!longest[flag ? 1 : 0].known)
-    {
-        Longest found[2];
-        Node* node = head;
-        for (unsigned i = 0; i < count; ++i, node = node->next)
-            consider(node, found);
-        found[0].known = found[1].known = true;
-        longest[0] = found[0];
-        longest[1] = found[1];
-    }
     lengthSquared = longest[flag ? 1 : 0].lengthSquared;
     return longest[flag ? 1 : 0].node;
-}
-
-bool LotRing::compareCrossing(const Node* a, const Node* b)
-{
-    return a->d < b->d;
-}
-
-void LotRing::sortCrossings(std::vector<Node*>& nodes)
-{
-    if (nodes.size() >= fewCrossings)
-    {
-        std::stable_sort(nodes.begin(), nodes.end(), compareCrossing);
-        return;
-    }
-    // Most cuts meet two edges: an insertion sort, stable as well, spares
-    // stable_sort its buffer.
-    for (size_t i = 1; i < nodes.size(); ++i)
-        for (size_t k = i; k > 0 && compareCrossing(nodes[k], nodes[k - 1]); --k)
-            std::swap(nodes[k], nodes[k - 1]);
 }
 
 std::vector<Ogre::Vector3> LotRing::getPoints() const
@@ -191,11 +108,9 @@ std::vector<Ogre::Vector3> LotRing::getPoints() const
 
 void LotRing::getPoints(std::vector<Ogre::Vector3>& points) const
 {
-    points.clear();
-    points.reserve(count);
-    const Node* node = head;
-    for (unsigned i = 0; i < count; ++i, node = node->next)
-        points.push_back(node->point);
+    points.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        points[i] = nodes[i].point;
 }
 
 std::vector<bool> LotRing::getRoadFacing() const
@@ -207,52 +122,35 @@ std::vector<bool> LotRing::getRoadFacing() const
 
 void LotRing::getRoadFacing(std::vector<bool>& flags) const
 {
-    flags.clear();
-    flags.reserve(count);
-    const Node* node = head;
-    for (unsigned i = 0; i < count; ++i, node = node->next)
-        flags.push_back(node->roadFacing);
+    flags.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        flags[i] = nodes[i].roadFacing;
 }
 
-std::vector<LotRing*> LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b)
+unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b,
+                        std::vector<LotRing>& pieces) const
 {
     // Kept from cut to cut: a block makes thousands of them.
     thread_local std::vector<Crossing> crossings;
-    thread_local std::vector<Node*> nodes;
-    findCrossings(a, b, crossings);
-    const bool unordered = std::any_of(crossings.begin(), crossings.end(),
-                                       [](const Crossing& c) { return std::isnan(c.position); });
-    if (crossings.empty() || crossings.size() % 2 != 0 || unordered)
-        return {this};
-
-    placeCrossings(crossings, nodes);
-    sortCrossings(nodes);
-    Node* node = head;
-    for (unsigned i = 0; i < count; ++i, node = node->next)
-        node->d = 0;
-    for (size_t i = 0; i + 1 < nodes.size(); i += 2)
-        bridge(nodes[i], nodes[i + 1]);
-
-    std::vector<LotRing*> pieces = collectPieces(nodes);
-    release();
-    delete this;
-    return pieces;
+    thread_local std::vector<Node> cut;
+    if (!findCrossings(a, b, crossings))
+        return 0;
+    placeCrossings(crossings, cut);
+    return collectPieces(cut, crossings, pieces);
 }
 
-void LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
+bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
                             std::vector<Crossing>& crossings) const
 {
     const Ogre::Vector3 line = b - a;
     const Ogre::Real lengthSquared = line.squaredLength();
+    const unsigned count = getCount();
 
-    // The signed distances stay in a list of their own: the nodes' scratch
-    // values are overwritten by the crossings' positions as they are found.
     thread_local std::vector<Ogre::Real> side;
-    side.clear();
-    const Node* node = head;
-    for (unsigned i = 0; i < count; ++i, node = node->next)
-        side.push_back(((node->point.x - a.x) * line.z - (node->point.z - a.z) * line.x) /
-                       lengthSquared);
+    side.resize(count);
+    for (unsigned i = 0; i < count; ++i)
+        side[i] = ((nodes[i].point.x - a.x) * line.z - (nodes[i].point.z - a.z) * line.x) /
+                  lengthSquared;
 
     // The side of the first corner off the line met from corner i walking by
     // step (1 forward, count - 1 backward); 0 when every corner is on it.
@@ -263,123 +161,152 @@ void LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
     };
 
     crossings.clear();
-    Node* from = head;
-    for (unsigned i = 0; i < count; ++i, from = from->next)
+    for (unsigned i = 0; i < count; ++i)
     {
-        // The edge from node i to node j is crossed when its ends lie on
+        // The edge from corner i to corner j is crossed when its ends lie on
         // different sides (a corner on the line counting with the side below)
         // and it is not parallel to the line.
-        const unsigned j = (i + 1) % count;
+        const unsigned j = i + 1 < count ? i + 1 : 0;
         if ((side[i] > 0) == (side[j] > 0))
             continue;
-        Node* to = from->next;
-        const Ogre::Vector2 e = groundStep(from->point, to->point);
+        const Ogre::Vector3& from = nodes[i].point;
+        const Ogre::Vector2 e(nodes[j].point.x - from.x, nodes[j].point.z - from.z);
         const Ogre::Real det = line.x * e.y - line.z * e.x;
         if (det == 0)
             continue;
-        const Ogre::Real position = (e.x * (a.z - from->point.z) - e.y * (a.x - from->point.x)) / det;
+        const Ogre::Real position = (e.x * (a.z - from.z) - e.y * (a.x - from.x)) / det;
         // Corners on the line between two corners above it only touch it: no
         // crossing. Otherwise the corner on the line next to the corner above
         // is the crossing.
         if (side[j] == 0)
         {
             if (!(sideBeyondLine(j, 1) > 0))
-                crossings.push_back({to, false, 0, position});
+                crossings.push_back({i, j, false, 0, position, 0, false});
         }
         else if (side[i] == 0)
         {
             if (!(sideBeyondLine(i, count - 1) > 0))
-                crossings.push_back({from, false, 0, position});
+                crossings.push_back({i, i, false, 0, position, 0, false});
         }
         else
         {
-            const Ogre::Real share =
-                (line.x * (a.z - from->point.z) - line.z * (a.x - from->point.x)) / det;
-            crossings.push_back({from, true, share, position});
+            const Ogre::Real share = (line.x * (a.z - from.z) - line.z * (a.x - from.x)) / det;
+            crossings.push_back({i, 0, true, share, position, 0, false});
         }
     }
+    // A position that is not a number cannot be ordered along the line.
+    const bool unordered = std::any_of(crossings.begin(), crossings.end(),
+                                       [](const Crossing& c) { return std::isnan(c.position); });
+    return !crossings.empty() && crossings.size() % 2 == 0 && !unordered;
 }
 
-void LotRing::placeCrossings(const std::vector<Crossing>& crossings, std::vector<Node*>& nodes)
+void LotRing::placeCrossings(std::vector<Crossing>& crossings, std::vector<Node>& cut) const
 {
-    nodes.clear();
-    for (const Crossing& crossing : crossings)
+    // The crossings come edge by edge from the head: the corners before each
+    // new one are copied as they stand.
+    const unsigned count = getCount();
+    cut.clear();
+    unsigned copied = 0;
+    unsigned inserted = 0;
+    for (Crossing& crossing : crossings)
     {
-        Node* node = crossing.node;
-        if (crossing.insert)
-            node = insertAfter(node, node->point + crossing.share * (node->next->point - node->point));
-        node->d = crossing.position;
-        nodes.push_back(node);
-    }
-}
-
-void LotRing::bridge(Node* a, Node* b)
-{
-    Node* aNext = a->next;
-    Node* bNext = b->next;
-
-    Node* a2 = pool->make();
-    a2->point = b->point;
-    a2->roadFacing = b->roadFacing;
-    a2->d = b->d;
-    Node* b2 = pool->make();
-    b2->point = a->point;
-    b2->roadFacing = a->roadFacing;
-    b2->d = a->d;
-
-    a->next = a2;
-    a2->prev = a;
-    a2->next = bNext;
-    bNext->prev = a2;
-    b->next = b2;
-    b2->prev = b;
-    b2->next = aNext;
-    aNext->prev = b2;
-
-    a->roadFacing = false;
-    b->roadFacing = false;
-    count += 2;
-    forgetLongest();
-}
-
-std::vector<LotRing*> LotRing::collectPieces(const std::vector<Node*>& crossings)
-{
-    std::vector<LotRing*> pieces;
-    // Bridging k pairs of crossings makes k + 1 loops.
-    pieces.reserve(crossings.size() / 2 + 1);
-    for (Node* start : crossings)
-    {
-        if (start->d > 0)
-            continue; // its piece was collected from an earlier crossing
-        unsigned length = 0;
-        Node* node = start;
-        bool complete = false;
-        // The piece's longest edges, found on the way round.
-        Longest found[2];
-        // Every node lies on exactly one loop, so the walk comes back to its
-        // start within count steps; the bound only keeps a broken ring finite.
-        while (length < count)
+        if (!crossing.insert)
         {
-            node->d = 1;
-            ++length;
-            consider(node, found);
-            node = node->next;
-            if (node == start)
+            // Past the inserts on the edges before it (the head stays first).
+            if (crossing.corner != 0)
+                crossing.corner += inserted;
+            continue;
+        }
+        cut.insert(cut.end(), nodes.begin() + copied, nodes.begin() + crossing.edge + 1);
+        copied = crossing.edge + 1;
+        const Node& from = nodes[crossing.edge];
+        const Node& to = nodes[copied < count ? copied : 0];
+        cut.push_back({from.point + crossing.share * (to.point - from.point), from.roadFacing});
+        crossing.corner = unsigned(cut.size() - 1);
+        ++inserted;
+    }
+    cut.insert(cut.end(), nodes.begin() + copied, nodes.end());
+}
+
+unsigned LotRing::collectPieces(const std::vector<Node>& cut, std::vector<Crossing>& crossings,
+                                std::vector<LotRing>& pieces)
+{
+    auto alongLine = [](const Crossing& a, const Crossing& b) { return a.position < b.position; };
+    if (crossings.size() >= fewCrossings)
+        std::stable_sort(crossings.begin(), crossings.end(), alongLine);
+    else
+    {
+        // Most cuts meet two edges: an insertion sort, stable as well, spares
+        // stable_sort its buffer.
+        for (size_t i = 1; i < crossings.size(); ++i)
+            for (size_t k = i; k > 0 && alongLine(crossings[k], crossings[k - 1]); --k)
+                std::swap(crossings[k], crossings[k - 1]);
+    }
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+    {
+        crossings[i].partner = crossings[i + 1].corner;
+        crossings[i + 1].partner = crossings[i].corner;
+    }
+
+    // The crossings by their corner, to find the next one along the cut ring.
+    thread_local std::vector<unsigned> byCorner;
+    byCorner.resize(crossings.size());
+    for (unsigned i = 0; i < byCorner.size(); ++i)
+        byCorner[i] = i;
+    std::sort(byCorner.begin(), byCorner.end(),
+              [&](unsigned x, unsigned y) { return crossings[x].corner < crossings[y].corner; });
+    // The first crossing at corner x or after it along the ring.
+    auto nextCrossing = [&](unsigned x) {
+        const auto found = std::lower_bound(byCorner.begin(), byCorner.end(), x,
+            [&](unsigned c, unsigned corner) { return crossings[c].corner < corner; });
+        return found == byCorner.end() ? byCorner.front() : *found;
+    };
+
+    // Each crossing C leads along the line to a copy of its partner P, and
+    // from there along the ring after P to the next crossing: every corner
+    // lies on one loop, each loop has a crossing.
+    const unsigned count = unsigned(cut.size());
+    auto after = [count](unsigned corner) { return corner + 1 < count ? corner + 1 : 0; };
+    // The corners from corner from up to the next crossing, that one left out.
+    auto run = [&](unsigned from, unsigned to) { return to >= from ? to - from : count - from + to; };
+    unsigned made = 0;
+    for (Crossing& start : crossings)
+    {
+        if (start.collected)
+            continue;
+        // The piece's size first: its storage is taken once, to fit.
+        size_t size = 0;
+        const Crossing* crossing = &start;
+        do
+        {
+            const unsigned from = after(crossing->partner);
+            crossing = &crossings[nextCrossing(from)];
+            size += 2 + run(from, crossing->corner);
+        } while (crossing != &start);
+
+        if (made == pieces.size())
+            pieces.emplace_back();
+        std::vector<Node>& piece = pieces[made++].nodes;
+        piece.clear();
+        piece.reserve(size);
+        crossing = &start;
+        do
+        {
+            crossings[size_t(crossing - crossings.data())].collected = true;
+            piece.push_back({cut[crossing->corner].point, false});
+            piece.push_back(cut[crossing->partner]);
+            const unsigned from = after(crossing->partner);
+            crossing = &crossings[nextCrossing(from)];
+            const unsigned to = crossing->corner;
+            if (to >= from)
+                piece.insert(piece.end(), cut.begin() + from, cut.begin() + to);
+            else
             {
-                complete = true;
-                break;
+                piece.insert(piece.end(), cut.begin() + from, cut.end());
+                piece.insert(piece.end(), cut.begin(), cut.begin() + to);
             }
-            if (node->d > 0)
-                break;
-        }
-        if (complete)
-        {
-            LotRing* piece = new LotRing(*this, start, length);
-            found[0].known = found[1].known = true;
-            piece->longest[0] = found[0];
-            piece->longest[1] = found[1];
-            pieces.push_back(piece);
-        }
+        } while (crossing != &start);
+        pieces[made - 1].findLongest();
     }
-    return pieces;
+    return made;
 }

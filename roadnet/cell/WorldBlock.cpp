@@ -3,6 +3,7 @@
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
+#include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <memory>
 
 namespace
@@ -93,7 +93,12 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     if (builder)
         addPavementToMesh(*builder);
 
-    addBuildings(subdivideLots(new LotRing(inner, true), params, random), params, random, builder);
+    // Kept from block to block, with their storage.
+    thread_local LotRing outline;
+    thread_local std::vector<LotRing> lotRings;
+    outline.assign(inner, true);
+    const size_t lotCount = subdivideLots(outline, params, random, lotRings);
+    addBuildings(lotRings, lotCount, params, random, builder);
 }
 
 WorldBlock::~WorldBlock()
@@ -133,20 +138,18 @@ void WorldBlock::addPavementToMesh(MeshBuilder& builder) const
         builder.addGeometry(material, &pavementVertices[piece], &pavementIndices[piece]);
 }
 
-void WorldBlock::addBuildings(const std::vector<LotRing*>& lotRings, const CellGenParams& params,
-                              CellRandom& random, MeshBuilder* builder)
+void WorldBlock::addBuildings(const std::vector<LotRing>& lots, size_t count,
+                              const CellGenParams& params, CellRandom& random, MeshBuilder* builder)
 {
-    std::vector<std::unique_ptr<LotRing>> owned(lotRings.begin(), lotRings.end());
     // Filled anew for every lot.
-    std::vector<Ogre::Vector3> footprint;
-    std::vector<bool> flags;
-    for (std::unique_ptr<LotRing>& lot : owned)
+    thread_local std::vector<Ogre::Vector3> footprint;
+    thread_local std::vector<bool> flags;
+    for (size_t i = 0; i < count; ++i)
     {
         if (budget && !budget->takeBuilding())
             break;
-        lot->getPoints(footprint);
-        lot->getRoadFacing(flags);
-        lot.reset();
+        lots[i].getPoints(footprint);
+        lots[i].getRoadFacing(flags);
         auto building = std::make_unique<Building>(footprint, flags, params, random, arena);
         if (building->isFailed())
             continue;
@@ -156,45 +159,35 @@ void WorldBlock::addBuildings(const std::vector<LotRing*>& lotRings, const CellG
     }
 }
 
-std::vector<LotRing*> WorldBlock::subdivideLots(LotRing* ring, const CellGenParams& params,
-                                                CellRandom& random)
+size_t WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
+                                 CellRandom& random, std::vector<LotRing>& lots)
 {
-    std::deque<QueuedRing> queue{{ring, 0}};
-    std::vector<LotRing*> lotRings;
+    // Kept from block to block: the rings keep their storage.
+    thread_local LotQueue queue;
+    thread_local std::vector<LotRing> pieces;
+    queue.clear();
+    queue.push(0) = ring;
+    size_t lotCount = 0;
     unsigned passes = 0;
     while (!queue.empty())
     {
         if (budget && !budget->hasLot())
-        {
-            for (const QueuedRing& queued : queue)
-                delete queued.ring;
             break;
-        }
-        if (lotRings.size() >= MAX_LOTS || passes >= MAX_LOT_PASSES)
+        if (lotCount >= MAX_LOTS || passes >= MAX_LOT_PASSES)
         {
-            logLine("WorldBlock: lot subdivision stopped at " + std::to_string(lotRings.size())
+            logLine("WorldBlock: lot subdivision stopped at " + std::to_string(lotCount)
                     + " lots after " + std::to_string(passes) + " cuts");
-            for (const QueuedRing& queued : queue)
-                delete queued.ring;
             break;
         }
         ++passes;
-        const QueuedRing front = queue.front();
-        queue.pop_front();
-        LotRing* r = front.ring;
+        const LotRing& r = queue.front();
 
         Ogre::Real lengthSquared = 0;
         Ogre::Real limit = 0;
-        const LotRing::Node* node = edgeToCut(*r, params, lengthSquared, limit);
-        if (!node || front.retries >= MAX_SPLIT_RETRIES)
+        const unsigned edge = edgeToCut(r, params, lengthSquared, limit);
+        if (edge == LotRing::NO_EDGE || queue.frontRetries() >= MAX_SPLIT_RETRIES)
         {
-            if (params.debug)
-                addLot(*r);
-            // Its buildings read it once all lots are cut, in this order.
-            r->gather();
-            if (budget)
-                budget->takeLot();
-            lotRings.push_back(r);
+            takeLot(queue, lots, lotCount++, params.debug);
             continue;
         }
 
@@ -203,48 +196,60 @@ std::vector<LotRing*> WorldBlock::subdivideLots(LotRing* ring, const CellGenPara
             std::floor(std::max(std::sqrt(lengthSquared) / limit + 1.0f, 2.0f));
         const Ogre::Real u = random.draw();
         const Ogre::Real t = std::floor(k / 2) / k + params.lotDeviance * (u - 0.5f) / k;
-        const Ogre::Vector3& a = node->point;
-        const Ogre::Vector3& b = node->next->point;
+        const Ogre::Vector3& a = r.getNodes()[edge].point;
+        const Ogre::Vector3& b = r.getNodes()[edge + 1 < r.getCount() ? edge + 1 : 0].point;
         const Ogre::Vector3 p = a + t * (b - a);
         const Ogre::Vector3 q = p + Ogre::Vector3(-(b.z - a.z), 0, b.x - a.x);
 
-        const std::vector<LotRing*> pieces = r->split(p, q);
-        if (pieces.size() == 1 && pieces.front() == r)
+        const unsigned made = r.split(p, q, pieces);
+        if (made == 0)
         {
-            queue.push_back({r, front.retries + 1});
+            queue.requeueFront();
             continue;
         }
-        for (LotRing* piece : pieces)
+        queue.pop();
+        for (unsigned i = 0; i < made; ++i)
         {
-            if (piece->hasRoadFacingEdge())
-            {
-                queue.push_back({piece, 0});
-                continue;
-            }
-            if (params.debug)
-                addLot(*piece);
-            delete piece;
+            if (pieces[i].hasRoadFacingEdge())
+                swap(queue.push(0), pieces[i]);
+            else if (params.debug)
+                addLot(pieces[i]);
         }
     }
-    return lotRings;
+    return lotCount;
 }
 
-LotRing::Node* WorldBlock::edgeToCut(const LotRing& ring, const CellGenParams& params,
-                                     Ogre::Real& lengthSquared, Ogre::Real& limit)
+void WorldBlock::takeLot(LotQueue& queue, std::vector<LotRing>& lots, size_t count, bool debug)
 {
-    LotRing::Node* node = ring.getLongestEdge(true, lengthSquared);
-    if (node && cuttable(params.lotWidth) && lengthSquared >= params.lotWidth * params.lotWidth)
+    LotRing& ring = queue.front();
+    if (debug)
+        addLot(ring);
+    if (budget)
+        budget->takeLot();
+    if (count == lots.size())
+        lots.emplace_back();
+    swap(lots[count], ring);
+    queue.pop();
+}
+
+unsigned WorldBlock::edgeToCut(const LotRing& ring, const CellGenParams& params,
+                               Ogre::Real& lengthSquared, Ogre::Real& limit)
+{
+    unsigned edge = ring.getLongestEdge(true, lengthSquared);
+    if (edge != LotRing::NO_EDGE && cuttable(params.lotWidth)
+        && lengthSquared >= params.lotWidth * params.lotWidth)
     {
         limit = params.lotWidth;
-        return node;
+        return edge;
     }
-    node = ring.getLongestEdge(false, lengthSquared);
-    if (node && cuttable(params.lotDepth) && lengthSquared >= params.lotDepth * params.lotDepth)
+    edge = ring.getLongestEdge(false, lengthSquared);
+    if (edge != LotRing::NO_EDGE && cuttable(params.lotDepth)
+        && lengthSquared >= params.lotDepth * params.lotDepth)
     {
         limit = params.lotDepth;
-        return node;
+        return edge;
     }
-    return nullptr;
+    return LotRing::NO_EDGE;
 }
 
 void WorldBlock::addLot(const LotRing& ring)

@@ -12,6 +12,7 @@
 
 class Building;
 class CellBudget;
+class LotQueue;
 class CellRandom;
 class GeometryArena;
 
@@ -71,9 +72,11 @@ public:
     WorldBlock(const WorldBlock&) = delete;
     WorldBlock& operator=(const WorldBlock&) = delete;
 
-    /// Cuts ring (taking ownership) into lots and returns them in the order
-    /// they were finished; the caller owns them. A first-in first-out queue
-    /// starts with ring. For its front ring R:
+    /// Cuts ring into lots, written into lots[0], lots[1], ... in the order
+    /// they were finished (lots grows when it holds too few rings; the rings
+    /// past the last lot are left as they were, their storage kept for later
+    /// use); returns the number of lots. A first-in first-out queue starts
+    /// with ring. For its front ring R:
     /// - the longest road-facing edge (the first of equal ones, from head),
     ///   when it is not shorter than lotWidth, is cut with limit lotWidth;
     ///   otherwise the longest other edge, when it is not shorter than
@@ -83,15 +86,17 @@ public:
     ///   t = floor(k / 2) / k + lotDeviance (u - 0.5) / k; R is split along
     ///   the line through a + t (b - a) at right angles to the edge a-b.
     /// - Pieces that front a road go to the back of the queue; the others are
-    ///   deleted. When the split returns R whole (the line misses or cannot
+    ///   dropped. When the split leaves R whole (the line misses or cannot
     ///   cut it), R goes to the back of the queue to be tried with a new draw,
     ///   and becomes a lot after MAX_SPLIT_RETRIES such tries.
     /// With params.debug set, every lot and every dropped piece is recorded
     /// (addLot). The order is that of the queue and of the split's pieces:
-    /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS, MAX_LOT_PASSES) the rings
-    /// still queued are deleted and the stop is logged.
-    std::vector<LotRing*> subdivideLots(LotRing* ring, const CellGenParams& params,
-                                        CellRandom& random);
+    /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS,
+    /// MAX_LOT_PASSES) the rings still queued are dropped and the stop is
+    /// logged. The queue is kept from call to call on each thread, its rings'
+    /// storage with it.
+    size_t subdivideLots(const LotRing& ring, const CellGenParams& params, CellRandom& random,
+                         std::vector<LotRing>& lots);
 
     /// Records the ring's points, from head along the ring, as a lot outline
     /// for the debug drawing.
@@ -115,13 +120,6 @@ public:
     }
 
 private:
-    /// A ring waiting to be cut, and how often a cut returned it whole.
-    struct QueuedRing
-    {
-        LotRing* ring;
-        unsigned retries;
-    };
-
     /// Grows the inner outline back outwards by width into outer. False when
     /// the block ends here: the growth failed, or merged corners (failed).
     bool regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
@@ -129,10 +127,14 @@ private:
     /// Whether every pavement value is finite.
     bool pavementIsFinite() const;
     void addPavementToMesh(MeshBuilder& builder) const;
-    /// The edge R is cut at (its start node) and its limit; null when R is a lot.
-    static LotRing::Node* edgeToCut(const LotRing& ring, const CellGenParams& params,
-                                    Ogre::Real& lengthSquared, Ogre::Real& limit);
-    void addBuildings(const std::vector<LotRing*>& lotRings, const CellGenParams& params,
+    /// The edge R is cut at (its start corner) and its limit; LotRing::NO_EDGE
+    /// when R is a lot.
+    static unsigned edgeToCut(const LotRing& ring, const CellGenParams& params,
+                              Ogre::Real& lengthSquared, Ogre::Real& limit);
+    /// Takes the queue's front ring as lot number count of lots.
+    void takeLot(LotQueue& queue, std::vector<LotRing>& lots, size_t count, bool debug);
+    /// The buildings on lots[0] to lots[count - 1].
+    void addBuildings(const std::vector<LotRing>& lots, size_t count, const CellGenParams& params,
                       CellRandom& random, MeshBuilder* builder);
     void fail();
 

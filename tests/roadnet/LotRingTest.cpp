@@ -18,19 +18,6 @@ using Ogre::Vector3;
 
 namespace
 {
-/// A ring over the points with one flag per edge.
-LotRing* makeRing(const std::vector<Vector3>& points, const std::vector<bool>& flags)
-{
-    LotRing* ring = new LotRing(points, false);
-    LotRing::Node* node = ring->getHead();
-    for (bool flag : flags)
-    {
-        node->roadFacing = flag;
-        node = node->next;
-    }
-    return ring;
-}
-
 /// The square (0,0)-(10,10) on the ground, counter-clockwise from the origin;
 /// its bottom and top edges front a road.
 std::vector<Vector3> square()
@@ -39,130 +26,123 @@ std::vector<Vector3> square()
 }
 const std::vector<bool> squareFlags = {true, false, true, false};
 
-/// Owns the pieces of a split.
+/// The pieces of a split of ring along the line through a and b; none when
+/// it leaves the ring whole.
 struct Pieces
 {
-    std::vector<std::unique_ptr<LotRing>> rings;
+    std::vector<LotRing> rings;
 
-    explicit Pieces(const std::vector<LotRing*>& pieces)
+    Pieces(const LotRing& ring, const Vector3& a, const Vector3& b)
     {
-        for (LotRing* piece : pieces)
-            rings.emplace_back(piece);
+        // A ring of earlier storage past the pieces stays as it was.
+        rings.emplace_back(std::vector<Vector3>(7, Vector3(1, 2, 3)), true);
+        rings.resize(ring.split(a, b, rings));
     }
     size_t size() const { return rings.size(); }
-    const LotRing& operator[](size_t i) const { return *rings[i]; }
+    const LotRing& operator[](size_t i) const { return rings[i]; }
 };
-
-/// Checks that next and prev agree and that the ring closes after count nodes.
-void expectLinked(const LotRing& ring)
-{
-    const LotRing::Node* node = ring.getHead();
-    for (unsigned i = 0; i < ring.getCount(); ++i, node = node->next)
-    {
-        ASSERT_EQ(node, node->next->prev);
-        if (i + 1 < ring.getCount())
-        {
-            ASSERT_NE(ring.getHead(), node->next);
-        }
-    }
-    EXPECT_EQ(ring.getHead(), node);
-}
 
 /// Summed length of the edges whose flag is set.
 Real roadFrontage(const LotRing& ring)
 {
     Real length = 0;
-    const LotRing::Node* node = ring.getHead();
-    for (unsigned i = 0; i < ring.getCount(); ++i, node = node->next)
+    const LotRing::Node* nodes = ring.getNodes();
+    for (unsigned i = 0; i < ring.getCount(); ++i)
     {
-        if (node->roadFacing)
-            length += toGround(node->next->point - node->point).length();
+        if (nodes[i].roadFacing)
+            length += toGround(nodes[(i + 1) % ring.getCount()].point - nodes[i].point).length();
     }
     return length;
 }
+
+/// Expects ring's longest edges to be those of a ring made from its corners.
+void expectLongestAsFound(const LotRing& ring)
+{
+    const LotRing twin(ring.getPoints(), ring.getRoadFacing());
+    for (bool flag : {false, true})
+    {
+        Real length2 = -1;
+        Real twinLength2 = -2;
+        EXPECT_EQ(twin.getLongestEdge(flag, twinLength2), ring.getLongestEdge(flag, length2));
+        EXPECT_EQ(twinLength2, length2);
+    }
+}
 } // namespace
 
-TEST(LotRing, BuildsALinkedRingOfItsPoints)
+TEST(LotRing, BuildsARingOfItsPoints)
 {
     LotRing ring(square(), true);
     EXPECT_EQ(4u, ring.getCount());
     EXPECT_EQ(square(), ring.getPoints());
     EXPECT_EQ(std::vector<bool>(4, true), ring.getRoadFacing());
-    expectLinked(ring);
     EXPECT_TRUE(ring.hasRoadFacingEdge());
     EXPECT_FALSE(LotRing(square(), false).hasRoadFacingEdge());
+    EXPECT_EQ(squareFlags, LotRing(square(), squareFlags).getRoadFacing());
+    // Flags missing at the end front no road.
+    EXPECT_EQ((std::vector<bool>{true, false, false, false}),
+              LotRing(square(), std::vector<bool>{true}).getRoadFacing());
 
     LotRing empty(std::vector<Vector3>(), true);
-    EXPECT_EQ(nullptr, empty.getHead());
+    EXPECT_EQ(0u, empty.getCount());
     EXPECT_FALSE(empty.hasRoadFacingEdge());
+    EXPECT_TRUE(empty.getPoints().empty());
 }
 
-TEST(LotRing, GatherKeepsPointsFlagsAndCutsButTakesNewNodes)
+TEST(LotRing, AssignReplacesCornersFlagsAndLongestEdges)
 {
-    // A piece of a cut: nodes of the first ring, new crossings and bridges.
-    LotRing* ring = makeRing(square(), squareFlags);
-    Pieces pieces(ring->split(Vector3(4, 0, 0), Vector3(4, 0, 10)));
+    LotRing ring(square(), squareFlags);
+    const std::vector<Vector3> triangle = {Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(0, 0, 4)};
+    ring.assign(triangle, false);
+    EXPECT_EQ(triangle, ring.getPoints());
+    EXPECT_EQ(std::vector<bool>(3, false), ring.getRoadFacing());
+    Real length2 = -1;
+    EXPECT_EQ(LotRing::NO_EDGE, ring.getLongestEdge(true, length2));
+    EXPECT_EQ(1u, ring.getLongestEdge(false, length2));
+    EXPECT_EQ(25, length2);
+
+    ring.assign(std::vector<Vector3>(), true);
+    EXPECT_EQ(0u, ring.getCount());
+    EXPECT_EQ(LotRing::NO_EDGE, ring.getLongestEdge(false, length2));
+}
+
+TEST(LotRing, PiecesCutAsRingsOfTheirCornersDo)
+{
+    // A piece of a cut carries corners, flags and longest edges as a ring
+    // made from its corners would have them.
+    const Pieces pieces(LotRing(square(), squareFlags), Vector3(4, 0, 0), Vector3(4, 0, 10));
     ASSERT_EQ(2u, pieces.size());
-    LotRing& piece = *pieces.rings[1];
-    const std::vector<Vector3> points = piece.getPoints();
-    const std::vector<bool> flags = piece.getRoadFacing();
-    const LotRing::Node* oldHead = piece.getHead();
+    const LotRing& piece = pieces[1];
+    const LotRing twin(piece.getPoints(), piece.getRoadFacing());
+    expectLongestAsFound(piece);
 
-    piece.gather();
-    EXPECT_NE(oldHead, piece.getHead());
-    EXPECT_EQ(points, piece.getPoints());
-    EXPECT_EQ(flags, piece.getRoadFacing());
-    expectLinked(piece);
-    // Side by side, in ring order.
-    const LotRing::Node* node = piece.getHead();
-    for (unsigned i = 0; i + 1 < piece.getCount(); ++i, node = node->next)
-        EXPECT_EQ(node + 1, node->next);
-
-    // It cuts as it did before.
-    std::unique_ptr<LotRing> twin(makeRing(points, flags));
-    const Pieces expected(twin.release()->split(Vector3(0, 0, 5), Vector3(10, 0, 5)));
-    const Pieces cut(pieces.rings[1].release()->split(Vector3(0, 0, 5), Vector3(10, 0, 5)));
+    const Pieces expected(twin, Vector3(0, 0, 5), Vector3(10, 0, 5));
+    const Pieces cut(piece, Vector3(0, 0, 5), Vector3(10, 0, 5));
+    ASSERT_EQ(2u, cut.size());
     ASSERT_EQ(expected.size(), cut.size());
     for (size_t i = 0; i < cut.size(); ++i)
     {
         EXPECT_EQ(expected[i].getPoints(), cut[i].getPoints());
         EXPECT_EQ(expected[i].getRoadFacing(), cut[i].getRoadFacing());
+        expectLongestAsFound(cut[i]);
     }
-
-    LotRing empty(std::vector<Vector3>(), true);
-    empty.gather();
-    EXPECT_EQ(nullptr, empty.getHead());
-    EXPECT_EQ(0u, empty.getCount());
 }
 
-TEST(LotRing, InsertAfterSplitsAnEdgeKeepingItsFlag)
+TEST(LotRing, CopiesAndSwapsCarryCornersAndLongestEdges)
 {
-    std::unique_ptr<LotRing> ring(makeRing(square(), squareFlags));
-    LotRing::Node* second = ring->getHead()->next;
-    LotRing::Node* added = ring->insertAfter(second, Vector3(10, 0, 5));
-    EXPECT_EQ(5u, ring->getCount());
-    EXPECT_EQ(second->next, added);
-    EXPECT_FALSE(added->roadFacing);
-    EXPECT_EQ((std::vector<bool>{true, false, false, true, false}), ring->getRoadFacing());
-    expectLinked(*ring);
-}
+    LotRing ring(square(), squareFlags);
+    LotRing other(std::vector<Vector3>{Vector3(0, 0, 0), Vector3(0, 0, 12), Vector3(-1, 0, 1)}, true);
+    swap(ring, other);
+    EXPECT_EQ(square(), other.getPoints());
+    EXPECT_EQ(squareFlags, other.getRoadFacing());
+    Real length2 = -1;
+    EXPECT_EQ(0u, ring.getLongestEdge(true, length2));
+    EXPECT_EQ(144, length2);
+    EXPECT_EQ(LotRing::NO_EDGE, ring.getLongestEdge(false, length2));
 
-TEST(LotRing, ClearAndReleaseLeaveAnEmptyRing)
-{
-    LotRing ring(square(), true);
-    ring.clear();
-    EXPECT_EQ(nullptr, ring.getHead());
-    EXPECT_EQ(0u, ring.getCount());
-    EXPECT_TRUE(ring.getPoints().empty());
-    ring.clear();
-
-    LotRing* source = new LotRing(square(), true);
-    LotRing adopter(*source, source->getHead(), source->getCount());
-    source->release();
-    EXPECT_EQ(nullptr, source->getHead());
-    EXPECT_EQ(0u, source->getCount());
-    delete source; // frees no node: they belong to adopter now
-    EXPECT_EQ(square(), adopter.getPoints());
+    ring = other;
+    EXPECT_EQ(square(), ring.getPoints());
+    EXPECT_EQ(1u, ring.getLongestEdge(false, length2));
+    EXPECT_EQ(100, length2);
 }
 
 TEST(LotRing, LongestEdgeIsTheFirstOfEqualOnesWithTheFlag)
@@ -170,41 +150,43 @@ TEST(LotRing, LongestEdgeIsTheFirstOfEqualOnesWithTheFlag)
     // Ground lengths 10, 10, 10, 10; the heights do not count.
     std::vector<Vector3> points = square();
     points[2].y = 50;
-    std::unique_ptr<LotRing> ring(makeRing(points, squareFlags));
+    const LotRing ring(points, squareFlags);
     Real length2 = -1;
-    EXPECT_EQ(ring->getHead(), ring->getLongestEdge(true, length2));
+    EXPECT_EQ(0u, ring.getLongestEdge(true, length2));
     EXPECT_EQ(100, length2);
-    EXPECT_EQ(ring->getHead()->next, ring->getLongestEdge(false, length2));
+    EXPECT_EQ(1u, ring.getLongestEdge(false, length2));
     EXPECT_EQ(100, length2);
 
-    ring->insertAfter(ring->getHead()->next->next, Vector3(4, 0, 10)); // top edge: 6 and 4
-    EXPECT_EQ(ring->getHead(), ring->getLongestEdge(true, length2));
+    // The top edge cut into 6 and 4.
+    points.insert(points.begin() + 3, Vector3(4, 0, 10));
+    const LotRing cut(points, {true, false, true, true, false});
+    EXPECT_EQ(0u, cut.getLongestEdge(true, length2));
+    EXPECT_EQ(100, length2);
 
-    std::unique_ptr<LotRing> rectangle(makeRing(
-        {Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(4, 0, 12), Vector3(0, 0, 12)},
-        {true, true, true, true}));
-    EXPECT_EQ(rectangle->getHead()->next, rectangle->getLongestEdge(true, length2));
+    const LotRing rectangle(
+        {Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(4, 0, 12), Vector3(0, 0, 12)}, true);
+    EXPECT_EQ(1u, rectangle.getLongestEdge(true, length2));
     EXPECT_EQ(144, length2);
 }
 
-TEST(LotRing, LongestEdgeIsNullWithoutAnEdgeLongerThanZero)
+TEST(LotRing, LongestEdgeIsNoneWithoutAnEdgeLongerThanZero)
 {
     Real length2 = -1;
     LotRing roadOnly(square(), true);
-    EXPECT_EQ(nullptr, roadOnly.getLongestEdge(false, length2));
+    EXPECT_EQ(LotRing::NO_EDGE, roadOnly.getLongestEdge(false, length2));
     EXPECT_EQ(0, length2);
 
     LotRing point(std::vector<Vector3>(3, Vector3(2, 0, 2)), true);
     length2 = -1;
-    EXPECT_EQ(nullptr, point.getLongestEdge(true, length2));
+    EXPECT_EQ(LotRing::NO_EDGE, point.getLongestEdge(true, length2));
     EXPECT_EQ(0, length2);
 
     LotRing empty(std::vector<Vector3>(), true);
-    EXPECT_EQ(nullptr, empty.getLongestEdge(true, length2));
+    EXPECT_EQ(LotRing::NO_EDGE, empty.getLongestEdge(true, length2));
 
     const Real nan = std::numeric_limits<Real>::quiet_NaN();
     LotRing broken({Vector3(0, 0, 0), Vector3(nan, 0, 0), Vector3(0, 0, 3)}, true);
-    EXPECT_EQ(broken.getHead()->next->next, broken.getLongestEdge(true, length2));
+    EXPECT_EQ(2u, broken.getLongestEdge(true, length2));
     EXPECT_EQ(9, length2);
 }
 
@@ -214,8 +196,7 @@ TEST(LotRing, CutThroughTwoEdgesGivesTwoPiecesWithTheirFlags)
     std::vector<Vector3> points = square();
     points[1].y = 10;
     points[2].y = 10;
-    LotRing* ring = makeRing(points, squareFlags);
-    const Pieces pieces(ring->split(Vector3(4, 0, 0), Vector3(4, 0, 10)));
+    const Pieces pieces(LotRing(points, squareFlags), Vector3(4, 0, 0), Vector3(4, 0, 10));
 
     ASSERT_EQ(2u, pieces.size());
     EXPECT_EQ((std::vector<Vector3>{Vector3(4, 4, 0), Vector3(4, 4, 10), Vector3(0, 0, 10),
@@ -229,14 +210,13 @@ TEST(LotRing, CutThroughTwoEdgesGivesTwoPiecesWithTheirFlags)
     for (size_t i = 0; i < 2; ++i)
     {
         EXPECT_EQ((std::vector<bool>{false, true, false, true}), pieces[i].getRoadFacing());
-        expectLinked(pieces[i]);
+        expectLongestAsFound(pieces[i]);
     }
 }
 
 TEST(LotRing, CutThroughCornersUsesThem)
 {
-    LotRing* ring = makeRing(square(), squareFlags);
-    const Pieces pieces(ring->split(Vector3(0, 0, 0), Vector3(10, 0, 10)));
+    const Pieces pieces(LotRing(square(), squareFlags), Vector3(0, 0, 0), Vector3(10, 0, 10));
 
     ASSERT_EQ(2u, pieces.size());
     EXPECT_EQ((std::vector<Vector3>{Vector3(0, 0, 0), Vector3(10, 0, 10), Vector3(0, 0, 10)}),
@@ -251,8 +231,7 @@ TEST(LotRing, CutThroughTheHeadCountsItOnce)
 {
     // Walking from the head, the head is the last crossing found: the edge
     // into it is the ring's last edge.
-    LotRing* ring = makeRing(square(), squareFlags);
-    const Pieces pieces(ring->split(Vector3(0, 0, 0), Vector3(-10, 0, -10)));
+    const Pieces pieces(LotRing(square(), squareFlags), Vector3(0, 0, 0), Vector3(-10, 0, -10));
 
     ASSERT_EQ(2u, pieces.size());
     EXPECT_EQ((std::vector<Vector3>{Vector3(10, 0, 10), Vector3(0, 0, 0), Vector3(10, 0, 0)}),
@@ -260,7 +239,7 @@ TEST(LotRing, CutThroughTheHeadCountsItOnce)
     EXPECT_EQ((std::vector<Vector3>{Vector3(0, 0, 0), Vector3(10, 0, 10), Vector3(0, 0, 10)}),
               pieces[1].getPoints());
     for (size_t i = 0; i < 2; ++i)
-        expectLinked(pieces[i]);
+        expectLongestAsFound(pieces[i]);
 }
 
 TEST(LotRing, ConcaveRingCutThroughBothArmsGivesThreePieces)
@@ -271,10 +250,10 @@ TEST(LotRing, ConcaveRingCutThroughBothArmsGivesThreePieces)
         Vector3(0, 0, 20)};
     for (bool reversed : {false, true})
     {
-        LotRing* ring = new LotRing(u, true);
+        const LotRing ring(u, true);
         const Vector3 a(-5, 0, 15);
         const Vector3 b(35, 0, 15);
-        const Pieces pieces(reversed ? ring->split(b, a) : ring->split(a, b));
+        const Pieces pieces(ring, reversed ? b : a, reversed ? a : b);
 
         ASSERT_EQ(3u, pieces.size()) << reversed;
         std::vector<Real> areas;
@@ -305,12 +284,13 @@ TEST(LotRing, LineMissingOrTouchingLeavesTheRingAlone)
     };
     for (const Line& line : lines)
     {
-        std::unique_ptr<LotRing> ring(makeRing(square(), squareFlags));
-        const std::vector<LotRing*> pieces = ring->split(line.a, line.b);
+        const LotRing ring(square(), squareFlags);
+        std::vector<LotRing> pieces(1, LotRing(square(), true));
+        EXPECT_EQ(0u, ring.split(line.a, line.b, pieces)) << line.name;
         ASSERT_EQ(1u, pieces.size()) << line.name;
-        EXPECT_EQ(ring.get(), pieces[0]) << line.name;
-        EXPECT_EQ(square(), ring->getPoints()) << line.name;
-        EXPECT_EQ(squareFlags, ring->getRoadFacing()) << line.name;
+        EXPECT_EQ(std::vector<bool>(4, true), pieces[0].getRoadFacing()) << line.name;
+        EXPECT_EQ(square(), ring.getPoints()) << line.name;
+        EXPECT_EQ(squareFlags, ring.getRoadFacing()) << line.name;
     }
 }
 
@@ -322,10 +302,10 @@ TEST(LotRing, TouchingCornerDoesNotStopACut)
         Vector3(10, 0, 10), Vector3(0, 0, 20)};
     for (bool reversed : {false, true})
     {
-        LotRing* ring = new LotRing(w, true);
+        const LotRing ring(w, true);
         const Vector3 a(-5, 0, 10);
         const Vector3 b(25, 0, 10);
-        const Pieces pieces(reversed ? ring->split(b, a) : ring->split(a, b));
+        const Pieces pieces(ring, reversed ? b : a, reversed ? a : b);
         ASSERT_EQ(2u, pieces.size()) << reversed;
         EXPECT_EQ(polygonArea(w), polygonArea(pieces[0].getPoints()) +
                                       polygonArea(pieces[1].getPoints()));
@@ -343,12 +323,10 @@ TEST(LotRing, OddCrossingsLeaveTheRingAlone)
     const Vector3 n(-31.0503769f, 0, 9.1353426f);
     const Vector3 m(-15.0503769f, 0, 5.1353426f);
     const std::vector<Vector3> points = {n, m, m + Vector3(0, 0, -20), n + Vector3(0, 0, 20)};
-    std::unique_ptr<LotRing> ring(new LotRing(points, true));
-    const std::vector<LotRing*> pieces = ring->split(a, b);
-    ASSERT_EQ(1u, pieces.size());
-    EXPECT_EQ(ring.get(), pieces[0]);
-    EXPECT_EQ(points, ring->getPoints());
-    EXPECT_EQ(std::vector<bool>(4, true), ring->getRoadFacing());
+    const LotRing ring(points, true);
+    EXPECT_EQ(0u, Pieces(ring, a, b).size());
+    EXPECT_EQ(points, ring.getPoints());
+    EXPECT_EQ(std::vector<bool>(4, true), ring.getRoadFacing());
 }
 
 TEST(LotRing, CutsKeepAreaAndFrontageOfRandomOutlines)
@@ -359,12 +337,12 @@ TEST(LotRing, CutsKeepAreaAndFrontageOfRandomOutlines)
     {
         const std::vector<Vector3> points =
             random.star(3 + trial % 9, Ogre::Vector2(0, 0), trial % 2 ? 5.0f : 20.0f, 20.0f);
-        LotRing* ring = new LotRing(points, false);
-        LotRing::Node* node = ring->getHead();
-        for (unsigned i = 0; i < ring->getCount(); ++i, node = node->next)
-            node->roadFacing = random.uniform(0, 1) < 0.5f;
+        std::vector<bool> flags;
+        for (size_t i = 0; i < points.size(); ++i)
+            flags.push_back(random.uniform(0, 1) < 0.5f);
+        const LotRing ring(points, flags);
         const Real area = polygonArea(points);
-        const Real frontage = roadFrontage(*ring);
+        const Real frontage = roadFrontage(ring);
 
         // Every third line runs through a corner.
         Vector3 a(random.uniform(-10, 10), 0, random.uniform(-10, 10));
@@ -372,18 +350,19 @@ TEST(LotRing, CutsKeepAreaAndFrontageOfRandomOutlines)
             a = points[trial % points.size()];
         const Real angle = random.uniform(0, Ogre::Math::TWO_PI);
         const Vector3 b = a + Vector3(std::cos(angle), 0, std::sin(angle));
-        const Pieces pieces(ring->split(a, b));
+        const Pieces pieces(ring, a, b);
 
-        ASSERT_GE(pieces.size(), 1u);
         cut += pieces.size() > 1;
+        // A ring the line leaves whole counts as its only piece.
+        const std::vector<LotRing> result = pieces.size() ? pieces.rings : std::vector<LotRing>{ring};
         Real pieceArea = 0;
         Real pieceFrontage = 0;
-        for (size_t i = 0; i < pieces.size(); ++i)
+        for (const LotRing& piece : result)
         {
-            expectLinked(pieces[i]);
-            ASSERT_GE(pieces[i].getCount(), 3u);
-            pieceArea += polygonArea(pieces[i].getPoints());
-            pieceFrontage += roadFrontage(pieces[i]);
+            ASSERT_GE(piece.getCount(), 3u);
+            expectLongestAsFound(piece);
+            pieceArea += polygonArea(piece.getPoints());
+            pieceFrontage += roadFrontage(piece);
         }
         EXPECT_NEAR(area, pieceArea, 1e-3f * area) << "trial " << trial;
         EXPECT_NEAR(frontage, pieceFrontage, 1e-3f * (frontage + 1)) << "trial " << trial;
@@ -405,16 +384,19 @@ TEST(LotRing, DegenerateOutlinesSplitWithoutHarm)
     {
         for (const auto& line : lines)
         {
-            LotRing* ring = new LotRing(polygon.points, true);
-            const unsigned count = ring->getCount();
-            const Pieces pieces(ring->split(line.first, line.second));
+            const LotRing ring(polygon.points, true);
+            const Pieces pieces(ring, line.first, line.second);
             unsigned nodes = 0;
             for (size_t i = 0; i < pieces.size(); ++i)
             {
-                expectLinked(pieces[i]);
+                expectLongestAsFound(pieces[i]);
                 nodes += pieces[i].getCount();
             }
-            EXPECT_GE(nodes, count) << polygon.name;
+            // A cut keeps every corner.
+            if (pieces.size() > 0)
+            {
+                EXPECT_GE(nodes, ring.getCount()) << polygon.name;
+            }
         }
     }
 }

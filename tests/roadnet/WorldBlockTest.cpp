@@ -64,31 +64,19 @@ CellGenParams manhattan()
     return CellGenParams::preset(CellGenParams::MANHATTAN);
 }
 
-/// A ring over the points with one flag per edge.
-LotRing* makeRing(const std::vector<Vector3>& points, const std::vector<bool>& flags)
-{
-    LotRing* ring = new LotRing(points, false);
-    LotRing::Node* node = ring->getHead();
-    for (bool flag : flags)
-    {
-        node->roadFacing = flag;
-        node = node->next;
-    }
-    return ring;
-}
-
-/// Owns the lots of a subdivision.
+/// The lots a subdivision of ring makes.
 struct Lots
 {
-    std::vector<std::unique_ptr<LotRing>> rings;
+    std::vector<LotRing> rings;
 
-    explicit Lots(const std::vector<LotRing*>& lots)
+    Lots(WorldBlock& host, const LotRing& ring, const CellGenParams& params, CellRandom& random)
     {
-        for (LotRing* lot : lots)
-            rings.emplace_back(lot);
+        // A few rings of earlier storage: the lots are only those counted.
+        rings.resize(3);
+        rings.resize(host.subdivideLots(ring, params, random, rings));
     }
     size_t size() const { return rings.size(); }
-    const LotRing& operator[](size_t i) const { return *rings[i]; }
+    const LotRing& operator[](size_t i) const { return rings[i]; }
 };
 
 /// A generator that has made count draws from seed.
@@ -263,8 +251,8 @@ TEST_F(WorldBlockTest, FrontageIsCutIntoLotsOfAtMostTheLotWidth)
     params.lotDeviance = 0;
     const auto host = emptyBlock();
     CellRandom random(params.seed);
-    const Lots lots(host->subdivideLots(
-        makeRing(rectangle(0, 0, 40, 18), {true, false, false, false}), params, random));
+    const Lots lots(*host, LotRing(rectangle(0, 0, 40, 18), {true, false, false, false}),
+                  params, random);
 
     // k = 4 cuts the frontage at 20; k = 2 cuts each half at 10. Three draws.
     EXPECT_EQ(drawn(params.seed, 3).getState(), random.getState());
@@ -297,8 +285,8 @@ TEST_F(WorldBlockTest, DepthIsCutAndPiecesWithoutRoadAreDropped)
     params.debug = true;
     const auto host = emptyBlock();
     CellRandom random(params.seed);
-    const Lots lots(host->subdivideLots(
-        makeRing(rectangle(0, 0, 40, 18), {true, false, false, false}), params, random));
+    const Lots lots(*host, LotRing(rectangle(0, 0, 40, 18), {true, false, false, false}),
+                  params, random);
 
     EXPECT_EQ(drawn(params.seed, 7).getState(), random.getState());
     ASSERT_EQ(4u, lots.size());
@@ -346,7 +334,7 @@ TEST_P(LotsCoverTheBlock, LotsAndDroppedPiecesAddUpToTheRing)
     const std::vector<Vector3>& outline = GetParam().outline;
     const auto host = emptyBlock();
     CellRandom random(params.seed);
-    const Lots lots(host->subdivideLots(new LotRing(outline, true), params, random));
+    const Lots lots(*host, LotRing(outline, true), params, random);
     ASSERT_FALSE(lots.size() == 0);
 
     // Every lot fronts a road, with frontage below lotWidth and other edges
@@ -388,8 +376,8 @@ TEST_F(WorldBlockTest, RingThatNoCutMeetsBecomesALotAfterBoundedRetries)
     params.lotDeviance = std::numeric_limits<Real>::quiet_NaN();
     const auto host = emptyBlock();
     CellRandom random(params.seed);
-    const Lots lots(host->subdivideLots(
-        makeRing(rectangle(0, 0, 40, 18), {true, false, false, false}), params, random));
+    const Lots lots(*host, LotRing(rectangle(0, 0, 40, 18), {true, false, false, false}),
+                  params, random);
     ASSERT_EQ(1u, lots.size());
     EXPECT_EQ(rectangle(0, 0, 40, 18), lots[0].getPoints());
     EXPECT_EQ(drawn(params.seed, int(WorldBlock::MAX_SPLIT_RETRIES)).getState(), random.getState());
@@ -409,7 +397,7 @@ TEST_F(WorldBlockTest, LotSizesBelowHalfAMetreCutNothing)
         params.lotDepth = size;
         const auto host = emptyBlock();
         CellRandom random(params.seed);
-        const Lots lots(host->subdivideLots(new LotRing(rectangle(0, 0, 40, 18), true), params, random));
+        const Lots lots(*host, LotRing(rectangle(0, 0, 40, 18), true), params, random);
         EXPECT_EQ(1u, lots.size());
         EXPECT_EQ(CellRandom(params.seed).getState(), random.getState());
     }
@@ -419,8 +407,8 @@ TEST_F(WorldBlockTest, LotSizesBelowHalfAMetreCutNothing)
     params.lotDeviance = 0;
     const auto host = emptyBlock();
     CellRandom random(params.seed);
-    const Lots lots(host->subdivideLots(
-        makeRing(rectangle(0, 0, 40, 18), {true, false, false, false}), params, random));
+    const Lots lots(*host, LotRing(rectangle(0, 0, 40, 18), {true, false, false, false}),
+                  params, random);
     EXPECT_EQ(4u, lots.size());
 }
 
@@ -433,8 +421,8 @@ TEST_F(WorldBlockTest, SubdivisionStopsAtTheLotCap)
     const auto host = emptyBlock();
     CellRandom random(params.seed);
     LogCapture log;
-    const Lots lots(host->subdivideLots(
-        makeRing(rectangle(0, 0, 200000, 1), {true, false, false, false}), params, random));
+    const Lots lots(*host, LotRing(rectangle(0, 0, 200000, 1), {true, false, false, false}),
+                  params, random);
     EXPECT_EQ(WorldBlock::MAX_LOTS, lots.size());
     EXPECT_TRUE(log.contains("lot subdivision stopped"));
 }
@@ -457,7 +445,7 @@ TEST_F(WorldBlockTest, EveryLotGetsItsBuildingAfterTheCuts)
         p.y += params.pavementHeight;
     ASSERT_TRUE(insetPolygon(params.pavementWidth, inner));
     CellRandom cuts(params.seed);
-    const Lots lots(emptyBlock()->subdivideLots(new LotRing(inner, true), params, cuts));
+    const Lots lots(*emptyBlock(), LotRing(inner, true), params, cuts);
     ASSERT_EQ(lots.size(), block.getBuildings().size());
     for (size_t i = 0; i < lots.size(); ++i)
     {
