@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 
 unsigned Building::buildCount = 0;
 
@@ -32,6 +34,20 @@ Ogre::Real lowestHeight(const std::vector<Ogre::Vector3>& footprint)
     for (const Ogre::Vector3& p : footprint)
         lowest = std::min(lowest, p.y);
     return lowest;
+}
+
+/// Whether each of count values (a multiple of 8) is finite. A value less
+/// itself is zero when it is finite and not a number otherwise; summed in
+/// eight lanes, without a branch per value.
+bool allFinite(const float* values, size_t count)
+{
+    float lanes[8] = {};
+    for (size_t i = 0; i < count; i += 8)
+    {
+        for (size_t k = 0; k < 8; ++k)
+            lanes[k] += values[i + k] - values[i + k];
+    }
+    return std::all_of(std::begin(lanes), std::end(lanes), [](float lane) { return lane == 0; });
 }
 
 /// Where the line through p with ground direction d crosses the edges of the
@@ -170,7 +186,8 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     takeLists(footprint.size(), roof.size());
     writeWalls(footprint, base, top, height, wall, writeRoof(footprint, roof, top));
     // A point that is not finite, or a wall length that overflows.
-    if (!std::all_of(vertices, vertices + vertexFloats, [](float f) { return std::isfinite(f); }))
+    static_assert(MeshBuilder::FLOATS_PER_VERTEX == 8, "allFinite takes whole vertices");
+    if (!allFinite(vertices, vertexFloats))
         fail();
 }
 
@@ -191,7 +208,8 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
     const MaterialSet::MaterialList* walls = &none;
     if (set)
     {
-        const auto category = set->getCategories().find("wall");
+        static const std::string wallCategory = "wall";
+        const auto category = set->getCategories().find(wallCategory);
         if (category != set->getCategories().end())
             walls = &category->second;
     }
@@ -242,7 +260,7 @@ void Building::writeWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Rea
     for (size_t i = 0; i < n; ++i)
     {
         const Ogre::Vector3& p = footprint[i];
-        const Ogre::Vector3& q = footprint[(i + 1) % n];
+        const Ogre::Vector3& q = footprint[i + 1 == n ? 0 : i + 1];
         const Ogre::uint16 b = Ogre::uint16(n + 4 * i);
         const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
         const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 namespace
 {
 using Ogre::Real;
@@ -16,32 +18,10 @@ const std::uint32_t leafCorners = 16;
 /// overflow in single precision.
 const Real largestCoordinate = 1e18f;
 
-/// One edge of a triangle, from `from` to `to`, and which side of it a
-/// ground point lies on.
-class TriangleEdge
-{
-public:
-    TriangleEdge(const Vector3& from, const Vector3& to)
-        : fromX(from.x), fromZ(from.z), dx(to.x - from.x), dz(to.z - from.z)
-    {
-    }
-
-    /// Twice the signed area of the ground triangle from, to, (x, z):
-    /// positive when the point lies to the left of the edge (x to the right,
-    /// z up).
-    Real side(Real x, Real z) const { return (z - fromZ) * dx - (x - fromX) * dz; }
-    Real side(const Vector3& p) const { return side(p.x, p.z); }
-
-    /// The largest side value of a point of the box: its value at the box's
-    /// corner furthest to the left of the edge.
-    Real largestSide(Real minX, Real minZ, Real maxX, Real maxZ) const
-    {
-        return side(dz >= 0 ? minX : maxX, dx >= 0 ? maxZ : minZ);
-    }
-
-private:
-    Real fromX, fromZ, dx, dz;
-};
+/// Four floats, and four lane masks, worked on at once: each lane with the
+/// operations the scalar code would do on it.
+typedef float Float4 __attribute__((vector_size(4 * sizeof(float))));
+typedef std::int32_t Mask4 __attribute__((vector_size(4 * sizeof(std::int32_t))));
 
 bool isUsable(const Vector3& p)
 {
@@ -49,19 +29,48 @@ bool isUsable(const Vector3& p)
 }
 } // namespace
 
+/// The triangle a, b, c of an ear test, its edges bc, ca and ab in three
+/// lanes (the fourth holds a zero edge, on which every point lies).
 struct EarRing::Triangle
 {
     Triangle(const Vector3& a, const Vector3& b, const Vector3& c, size_t u, size_t v, size_t w)
-        : turn(TriangleEdge(a, b).side(c)), bc(b, c), ca(c, a), ab(a, b), u(u), v(v), w(w)
+        : fromX{b.x, c.x, a.x, 0}, fromZ{b.z, c.z, a.z, 0}, dx(Float4{c.x, a.x, b.x, 0} - fromX),
+          dz(Float4{c.z, a.z, b.z, 0} - fromZ), leftmostX(dz >= 0), uppermostZ(dx >= 0), u(u), v(v), w(w)
     {
+        turn = sides(Float4{c.x, c.x, c.x, c.x}, Float4{c.z, c.z, c.z, c.z})[2];
     }
 
-    /// True when p lies inside the counter-clockwise triangle or on its border.
-    bool holds(const Vector3& p) const { return bc.side(p) >= 0 && ca.side(p) >= 0 && ab.side(p) >= 0; }
+    /// Twice the signed areas of the ground triangles edge start, edge end,
+    /// (x, z) for each edge: positive when the point lies to the left of the
+    /// edge (x to the right, z up).
+    Float4 sides(Float4 x, Float4 z) const { return (z - fromZ) * dx - (x - fromX) * dz; }
 
+    /// True when (x, z) lies inside the counter-clockwise triangle or on its border.
+    bool holds(Real x, Real z) const { return allLeft(sides(Float4{x, x, x, x}, Float4{z, z, z, z})); }
+    bool holds(const Vector3& p) const { return holds(p.x, p.z); }
+
+    /// False when no point of the box can lie inside: for some edge even
+    /// the box's corner furthest to its left (where its side value is
+    /// largest) lies to its right.
+    bool mayHold(Real minX, Real minZ, Real maxX, Real maxZ) const
+    {
+        const Float4 x = leftmostX ? Float4{minX, minX, minX, minX} : Float4{maxX, maxX, maxX, maxX};
+        const Float4 z = uppermostZ ? Float4{maxZ, maxZ, maxZ, maxZ} : Float4{minZ, minZ, minZ, minZ};
+        return allLeft(sides(x, z));
+    }
+
+    static bool allLeft(Float4 sides)
+    {
+        // The signs of the lanes' masks, one bit a lane.
+        return (_mm_movemask_ps(__m128(sides >= 0)) & 7) == 7;
+    }
+
+    Float4 fromX, fromZ, dx, dz;
+    /// The edges whose corner furthest to the left of a box has the box's
+    /// least x (else its greatest), and its greatest z (else its least).
+    Mask4 leftmostX, uppermostZ;
     /// Twice the signed area of the triangle.
     Real turn;
-    TriangleEdge bc, ca, ab;
     size_t u, v, w;
 };
 
@@ -77,21 +86,12 @@ void EarRing::assign(const std::vector<Vector3>& points, bool reversed)
     for (size_t k = 0; k < n; ++k)
     {
         corners[k].index = std::uint32_t(reversed ? n - 1 - k : k);
-        corners[k].prev = std::uint32_t((k + n - 1) % n);
-        corners[k].next = std::uint32_t((k + 1) % n);
+        corners[k].prev = std::uint32_t(k == 0 ? n - 1 : k - 1);
+        corners[k].next = std::uint32_t(k + 1 == n ? 0 : k + 1);
         corners[k].removed = false;
     }
-    if (!treeWorthwhile(points))
-        return;
-
-    entries.reserve(n);
-    for (size_t k = 0; k < n; ++k)
-        entries.push_back(Entry{point(k), std::uint32_t(k)});
-    tree.reserve(2 * (n / leafCorners + 1));
-    build(0, std::uint32_t(n));
-    entryOf.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        entryOf[entries[i].corner] = std::uint32_t(i);
+    if (treeWorthwhile(points))
+        buildTree(0);
 }
 
 bool EarRing::treeWorthwhile(const std::vector<Vector3>& polygon)
@@ -99,13 +99,32 @@ bool EarRing::treeWorthwhile(const std::vector<Vector3>& polygon)
     return polygon.size() >= minTreeCorners && std::all_of(polygon.begin(), polygon.end(), isUsable);
 }
 
+void EarRing::buildTree(size_t start)
+{
+    tree.clear();
+    entries.clear();
+    treeCorners = count;
+    if (count < minTreeCorners)
+        return;
+    size_t k = start;
+    do
+    {
+        entries.push_back(Entry{point(k).x, point(k).z, std::uint32_t(k), false});
+        k = next(k);
+    } while (k != start);
+    tree.reserve(2 * (count / leafCorners + 1));
+    build(0, std::uint32_t(count));
+    entryOf.resize(corners.size());
+    for (size_t i = 0; i < count; ++i)
+        entryOf[entries[i].corner] = std::uint32_t(i);
+}
+
 std::uint32_t EarRing::build(std::uint32_t begin, std::uint32_t end)
 {
-    Node node{entries[begin].point.x, entries[begin].point.z, entries[begin].point.x, entries[begin].point.z,
-              begin, end, 0, 0, end - begin};
+    Node node{entries[begin].x, entries[begin].z, entries[begin].x, entries[begin].z, begin, end, 0, 0, end - begin};
     for (std::uint32_t i = begin; i < end; ++i)
     {
-        const Vector3& p = entries[i].point;
+        const Entry& p = entries[i];
         node.minX = std::min(node.minX, p.x);
         node.minZ = std::min(node.minZ, p.z);
         node.maxX = std::max(node.maxX, p.x);
@@ -121,7 +140,7 @@ std::uint32_t EarRing::build(std::uint32_t begin, std::uint32_t end)
     const std::uint32_t middle = begin + (end - begin) / 2;
     std::nth_element(entries.begin() + begin, entries.begin() + middle, entries.begin() + end,
                      [alongX](const Entry& p, const Entry& q) {
-                         return alongX ? p.point.x < q.point.x : p.point.z < q.point.z;
+                         return alongX ? p.x < q.x : p.z < q.z;
                      });
     const std::uint32_t left = build(begin, middle);
     const std::uint32_t right = build(middle, end);
@@ -139,7 +158,15 @@ void EarRing::remove(size_t corner)
     --count;
     if (tree.empty())
         return;
+    // Boxes drawn round the corners left prune more than boxes round all
+    // those there were.
+    if (count < treeCorners / 2)
+    {
+        buildTree(gone.next);
+        return;
+    }
     const std::uint32_t entry = entryOf[corner];
+    entries[entry].removed = true;
     for (std::uint32_t node = 0;;)
     {
         --tree[node].alive;
@@ -173,10 +200,7 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
     const Node& node = tree[index];
     if (node.alive == 0)
         return false;
-    const bool mayHold = t.bc.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0 &&
-                         t.ca.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0 &&
-                         t.ab.largestSide(node.minX, node.minZ, node.maxX, node.maxZ) >= 0;
-    if (!mayHold)
+    if (!t.mayHold(node.minX, node.minZ, node.maxX, node.maxZ))
         return false;
     if (node.left != 0)
         return anyInsideTree(node.left, t) || anyInsideTree(node.right, t);
@@ -184,7 +208,7 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
     {
         const Entry& entry = entries[i];
         const size_t k = entry.corner;
-        if (!corners[k].removed && k != t.u && k != t.v && k != t.w && t.holds(entry.point))
+        if (!entry.removed && t.holds(entry.x, entry.z) && k != t.u && k != t.v && k != t.w)
             return true;
     }
     return false;

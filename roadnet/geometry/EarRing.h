@@ -20,7 +20,9 @@
 /// single precision, grows and shrinks steadily with x and with z (rounding
 /// keeps the order of values), so its largest value over a box is its value
 /// at one of the box's corners, and a box whose corner fails a test holds no
-/// point that passes it. The answer is the same; only the work differs.
+/// point that passes it. The tree is made again round the corners left
+/// whenever half of its corners have left (and dropped below 64 corners).
+/// The answer is the same; only the work differs.
 class EarRing
 {
 public:
@@ -54,11 +56,13 @@ private:
         std::uint32_t next;
         bool removed;
     };
-    /// A corner as a tree leaf holds it.
+    /// A corner as a tree leaf holds it: its ground position, and whether
+    /// it has left the ring, at hand for the leaf's scan.
     struct Entry
     {
-        Ogre::Vector3 point;
+        float x, z;
         std::uint32_t corner;
+        bool removed;
     };
     /// A node of the tree: the box of its entries and how many of them are
     /// still in the ring. A leaf has no children (left == 0).
@@ -73,6 +77,9 @@ private:
     struct Triangle;
 
     static bool treeWorthwhile(const std::vector<Ogre::Vector3>& polygon);
+    /// Makes the tree of the corners in the ring, listed from start round
+    /// the ring; no tree when fewer than 64 corners are left.
+    void buildTree(size_t start);
     std::uint32_t build(std::uint32_t begin, std::uint32_t end);
     const Ogre::Vector3& point(size_t corner) const { return (*polygon)[corners[corner].index]; }
     bool anyInsideRing(const Triangle& t) const;
@@ -84,6 +91,8 @@ private:
     /// Empty when the ring is small, or holds a point that is not finite or
     /// so large that the tests could overflow.
     std::vector<Node> tree;
+    /// The corners in the ring when the tree was made.
+    size_t treeCorners = 0;
     std::vector<Entry> entries;
     /// Where each corner is among entries.
     std::vector<std::uint32_t> entryOf;

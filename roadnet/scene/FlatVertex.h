@@ -16,10 +16,15 @@ inline void appendMeshVertex(MeshBuilder::VertexList& list, const Ogre::Vector3&
 inline void writeMeshVertex(float*& out, const Ogre::Vector3& position, const Ogre::Vector3& normal, Ogre::Real u,
                             Ogre::Real v)
 {
-    const float values[MeshBuilder::FLOATS_PER_VERTEX] = {position.x, position.y, position.z, normal.x,
-                                                          normal.y,   normal.z,   u,          v};
-    for (float value : values)
-        *out++ = value;
+    out[0] = position.x;
+    out[1] = position.y;
+    out[2] = position.z;
+    out[3] = normal.x;
+    out[4] = normal.y;
+    out[5] = normal.z;
+    out[6] = u;
+    out[7] = v;
+    out += MeshBuilder::FLOATS_PER_VERTEX;
 }
 
 /// Appends one vertex with the upward normal (0, 1, 0).

@@ -12,6 +12,7 @@
 #include <OgreSubMesh.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 static_assert(sizeof(float) == 4, "vertex lists hold 32-bit floats");
@@ -44,9 +45,15 @@ BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& 
     return buffer;
 }
 
-Ogre::Vector3 positionAt(const float* vertex)
+/// Four floats worked on at once, each lane with the operations the scalar
+/// code would do on it.
+typedef float Float4 __attribute__((vector_size(4 * sizeof(float))));
+
+Float4 load4(const float* values)
 {
-    return Ogre::Vector3(vertex[0], vertex[1], vertex[2]);
+    Float4 lanes;
+    std::memcpy(&lanes, values, sizeof lanes);
+    return lanes;
 }
 
 /// The tangent of a triangle from its positions and texture coordinates,
@@ -59,43 +66,72 @@ Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
     const float dvc = c[7] - a[7];
     const float det = dub * dvc - duc * dvb;
     const float r = det == 0.0f ? 1.0f : 1.0f / det;
-    // ((b - a) dvc - (c - a) dvb) r, computed component by component as the
-    // vector operators do, without their round trips through memory.
-    const auto component = [&](int i) { return ((b[i] - a[i]) * dvc - (c[i] - a[i]) * dvb) * r; };
-    return normalised(Ogre::Vector3(component(0), component(1), component(2)));
+    // ((b - a) dvc - (c - a) dvb) r, each component as the vector operators
+    // compute it, three at once (the fourth lane, from the normal, is dropped).
+    const Float4 pa = load4(a);
+    const Float4 lanes = ((load4(b) - pa) * dvc - (load4(c) - pa) * dvb) * r;
+    const Ogre::Vector3 tangent(lanes[0], lanes[1], lanes[2]);
+    // Without a change of v every component is a zero (or not a number),
+    // which normalising leaves as it is: spared its square root.
+    if (dvb == 0.0f && dvc == 0.0f)
+        return tangent;
+    return normalised(tangent);
 }
 
-/// Merges the positions of count vertices into bounds, as merging them one
-/// by one does, keeping the corners in registers while the box is finite.
-void mergePositions(const float* in, size_t count, Ogre::AxisAlignedBox& bounds)
+/// The box of the positions written so far, as merging them one by one into
+/// an AxisAlignedBox makes it, kept in registers.
+class PositionBounds
 {
-    if (count > 0 && bounds.isNull())
-        bounds.merge(positionAt(in));
-    if (!bounds.isFinite())
-        return;
-    Ogre::Vector3 low = bounds.getMinimum();
-    Ogre::Vector3 high = bounds.getMaximum();
-    for (size_t i = 0; i < count; ++i)
+public:
+    explicit PositionBounds(const Ogre::AxisAlignedBox& box)
+        : empty(box.isNull()), merging(!box.isInfinite()), low(lanesOf(box.getMinimum())),
+          high(lanesOf(box.getMaximum()))
     {
-        const Ogre::Vector3 p = positionAt(in + i * MeshBuilder::FLOATS_PER_VERTEX);
-        high.makeCeil(p);
-        low.makeFloor(p);
     }
-    bounds.setMinimum(low);
-    bounds.setMaximum(high);
-}
+
+    /// Merges the position at the start of vertex.
+    void merge(const float* vertex)
+    {
+        // The fourth lane, the normal's x, is merged too and dropped.
+        const Float4 p = load4(vertex);
+        if (empty)
+        {
+            low = high = p;
+            empty = false;
+        }
+        // The comparisons of Vector3::makeCeil and makeFloor, lane by lane.
+        high = p > high ? p : high;
+        low = p < low ? p : low;
+    }
+
+    /// Stores the box in box (the one it was made from, or a copy of it).
+    void store(Ogre::AxisAlignedBox& box) const
+    {
+        if (merging && !empty)
+            box.setExtents(Ogre::Vector3(low[0], low[1], low[2]), Ogre::Vector3(high[0], high[1], high[2]));
+    }
+
+private:
+    static Float4 lanesOf(const Ogre::Vector3& v) { return Float4{v.x, v.y, v.z, 0.0f}; }
+
+    bool empty;
+    /// An infinite box stays so: what is merged into it is dropped.
+    bool merging;
+    Float4 low;
+    Float4 high;
+};
 
 /// Copies count vertices into the built layout at out, each with its
-/// tangent, one after the other.
-void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out)
+/// tangent, one after the other, and merges their positions into bounds.
+void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out,
+                   PositionBounds& bounds)
 {
     for (size_t i = 0; i < count; ++i)
     {
-        // Element by element: a copy of a range calls the library per vertex.
-        for (size_t k = 0; k < MeshBuilder::FLOATS_PER_VERTEX; ++k)
-            out[k] = in[k];
-        for (size_t k = 0; k < 3; ++k)
-            out[MeshBuilder::FLOATS_PER_VERTEX + k] = tangents[i][k];
+        // Copies of a fixed size, which the compiler writes inline.
+        std::memcpy(out, in, MeshBuilder::FLOATS_PER_VERTEX * sizeof(float));
+        std::memcpy(out + MeshBuilder::FLOATS_PER_VERTEX, tangents[i].ptr(), 3 * sizeof(float));
+        bounds.merge(in);
         in += MeshBuilder::FLOATS_PER_VERTEX;
         out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
@@ -281,13 +317,15 @@ void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* ver
     // A part's tangents are found first, so that each built vertex is
     // written once, in order; kept from part to part.
     thread_local std::vector<Ogre::Vector3> tangents;
+    PositionBounds box(bounds);
     size_t base = 0;
     for (const Part& part : pieces)
     {
         tangents.assign(part.vertexCount, Ogre::Vector3::ZERO);
         indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, tangents.data());
-        writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX);
-        mergePositions(part.vertices, part.vertexCount, bounds);
+        writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX,
+                      box);
         base += part.vertexCount;
     }
+    box.store(bounds);
 }

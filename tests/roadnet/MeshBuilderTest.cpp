@@ -241,6 +241,7 @@ TEST_F(MeshBuilderTest, TangentFollowsTheTextureUDirection)
         {"mirrored", {{0, 0, 0}, 0, 0}, {{2, 0, 0}, 0, 1}, {{0, 0, -3}, 1, 0}, {0, 0, -1}},
         {"same coordinates: zero", {{0, 0, 0}, 3, 3}, {{2, 0, 0}, 3, 3}, {{0, 0, -3}, 3, 3},
          {0, 0, 0}},
+        {"u changes, v does not: zero", {{0, 0, 0}, 0, 2}, {{2, 0, 0}, 1, 2}, {{0, 0, -3}, 2, 2}, {0, 0, 0}},
         {"collinear coordinates: r = 1", {{0, 0, 0}, 0, 0}, {{1, 0, 0}, 1, 1}, {{0, 0, 1}, 2, 2},
          {2 / rootFive, 0, -1 / rootFive}},
     };
