@@ -108,13 +108,14 @@ private:
     /// when they cannot cut the ring.
     bool findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
                        std::vector<Crossing>& crossings) const;
-    /// The ring with the new crossing corners in place into cut; sets each
-    /// crossing's corner there.
-    void placeCrossings(std::vector<Crossing>& crossings, std::vector<Node>& cut) const;
-    /// Writes the loops of cut bridged along the line into pieces; returns
-    /// their number. crossings are sorted along the line.
-    static unsigned collectPieces(const std::vector<Node>& cut, std::vector<Crossing>& crossings,
-                                  std::vector<LotRing>& pieces);
+    /// Sorts crossings along the line, equal ones staying in their order.
+    static void sortCrossings(std::vector<Crossing>& crossings);
+    /// Sorts crossings along the line and joins them in pairs; sets each
+    /// one's partner and the next one along the ring.
+    static void linkCrossings(std::vector<Crossing>& crossings);
+    /// Writes the loops of the ring bridged at the linked crossings into
+    /// pieces; returns their number.
+    unsigned collectPieces(std::vector<Crossing>& crossings, std::vector<LotRing>& pieces) const;
     /// Finds both longest edges.
     void findLongest();
 
