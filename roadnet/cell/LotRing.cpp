@@ -1,15 +1,21 @@
 #include "roadnet/cell/LotRing.h"
 
+#include "roadnet/geometry/PointAlong.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace
 {
-/// The squared ground length of the edge from p to q.
+/// The squared ground length of the edge from p to q. Written out: the
+/// engine's vector operations are loops over the components, which the
+/// cuts' tight loops feel; the operations and their order are the same.
 Ogre::Real groundLengthSquared(const Ogre::Vector3& p, const Ogre::Vector3& q)
 {
-    return Ogre::Vector2(q.x - p.x, q.z - p.z).squaredLength();
+    const Ogre::Real dx = q.x - p.x;
+    const Ogre::Real dz = q.z - p.z;
+    return dx * dx + dz * dz;
 }
 /// Below this many crossings a cut sorts them by insertion.
 const size_t fewCrossings = 32;
@@ -44,32 +50,35 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
 
 LotRing::LotRing(const std::vector<Ogre::Vector3>& points, const std::vector<bool>& flags)
 {
-    nodes.resize(points.size());
+    Node* corners = makeCorners(unsigned(points.size()));
     for (size_t i = 0; i < points.size(); ++i)
-        nodes[i] = {points[i], i < flags.size() && flags[i]};
+        corners[i] = {points[i], i < flags.size() && flags[i]};
     findLongest();
 }
 
 void LotRing::assign(const std::vector<Ogre::Vector3>& points, bool roadFacing)
 {
-    nodes.resize(points.size());
+    Node* corners = makeCorners(unsigned(points.size()));
     for (size_t i = 0; i < points.size(); ++i)
-        nodes[i] = {points[i], roadFacing};
+        corners[i] = {points[i], roadFacing};
     findLongest();
 }
 
 void swap(LotRing& a, LotRing& b) noexcept
 {
     a.nodes.swap(b.nodes);
+    std::swap(a.count, b.count);
     std::swap(a.longest, b.longest);
+    std::swap(a.roadFacingEdge, b.roadFacingEdge);
 }
 
 void LotRing::findLongest()
 {
     Longest found[2];
-    const size_t count = nodes.size();
+    roadFacingEdge = false;
     for (size_t i = 0; i < count; ++i)
     {
+        roadFacingEdge |= nodes[i].roadFacing;
         Longest& entry = found[nodes[i].roadFacing ? 1 : 0];
         const size_t next = i + 1 < count ? i + 1 : 0;
         const Ogre::Real length2 = groundLengthSquared(nodes[i].point, nodes[next].point);
@@ -83,18 +92,22 @@ void LotRing::findLongest()
     longest[1] = found[1];
 }
 
+LotRing::Node* LotRing::makeCorners(unsigned corners)
+{
+    // The storage only grows: the corners past count are not the ring's.
+    if (nodes.size() < corners)
+        nodes.resize(corners);
+    count = corners;
+    return nodes.data();
+}
+
 void LotRing::release(unsigned keep)
 {
     if (nodes.capacity() > keep)
         std::vector<Node>().swap(nodes);
-    else
-        nodes.clear();
+    count = 0;
     longest[0] = longest[1] = Longest();
-}
-
-bool LotRing::hasRoadFacingEdge() const
-{
-    return std::any_of(nodes.begin(), nodes.end(), [](const Node& node) { return node.roadFacing; });
+    roadFacingEdge = false;
 }
 
 unsigned LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
@@ -112,8 +125,8 @@ std::vector<Ogre::Vector3> LotRing::getPoints() const
 
 void LotRing::getPoints(std::vector<Ogre::Vector3>& points) const
 {
-    points.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i)
+    points.resize(count);
+    for (size_t i = 0; i < count; ++i)
         points[i] = nodes[i].point;
 }
 
@@ -126,8 +139,8 @@ std::vector<bool> LotRing::getRoadFacing() const
 
 void LotRing::getRoadFacing(std::vector<bool>& flags) const
 {
-    flags.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i)
+    flags.resize(count);
+    for (size_t i = 0; i < count; ++i)
         flags[i] = nodes[i].roadFacing;
 }
 
@@ -145,9 +158,8 @@ unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b,
 bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
                             std::vector<Crossing>& crossings) const
 {
-    const Ogre::Vector3 line = b - a;
-    const Ogre::Real lengthSquared = line.squaredLength();
-    const unsigned count = getCount();
+    const Ogre::Vector3 line(b.x - a.x, b.y - a.y, b.z - a.z);
+    const Ogre::Real lengthSquared = line.x * line.x + line.y * line.y + line.z * line.z;
 
     thread_local std::vector<Ogre::Real> side;
     side.resize(count);
@@ -199,7 +211,7 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
         else
         {
             const Ogre::Real share = (line.x * (a.z - from.z) - line.z * (a.x - from.x)) / det;
-            crossings.push_back({{from + share * (to - from), nodes[i].roadFacing}, 2 * i + 1, j, j,
+            crossings.push_back({{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1, j, j,
                                  position, 0, 0, false});
         }
     }
@@ -227,28 +239,35 @@ void LotRing::sortCrossings(std::vector<Crossing>& crossings)
 void LotRing::linkCrossings(std::vector<Crossing>& crossings)
 {
     sortCrossings(crossings);
-    const unsigned count = unsigned(crossings.size());
-    for (unsigned i = 0; i + 1 < count; i += 2)
+    const unsigned crossingCount = unsigned(crossings.size());
+    for (unsigned i = 0; i + 1 < crossingCount; i += 2)
     {
         crossings[i].partner = i + 1;
         crossings[i + 1].partner = i;
     }
+    // Two crossings follow each other along the ring whatever their places.
+    if (crossingCount == 2)
+    {
+        crossings[0].nextAlong = 1;
+        crossings[1].nextAlong = 0;
+        return;
+    }
     // Their order along the ring, by place (no two share one).
     thread_local std::vector<unsigned> byPlace;
-    byPlace.resize(count);
-    for (unsigned i = 0; i < count; ++i)
+    byPlace.resize(crossingCount);
+    for (unsigned i = 0; i < crossingCount; ++i)
         byPlace[i] = i;
     auto before = [&](unsigned x, unsigned y) { return crossings[x].place < crossings[y].place; };
-    if (count >= fewCrossings)
+    if (crossingCount >= fewCrossings)
         std::sort(byPlace.begin(), byPlace.end(), before);
     else
     {
-        for (size_t i = 1; i < count; ++i)
+        for (size_t i = 1; i < crossingCount; ++i)
             for (size_t k = i; k > 0 && before(byPlace[k], byPlace[k - 1]); --k)
                 std::swap(byPlace[k], byPlace[k - 1]);
     }
-    for (unsigned i = 0; i < count; ++i)
-        crossings[byPlace[i]].nextAlong = byPlace[i + 1 < count ? i + 1 : 0];
+    for (unsigned i = 0; i < crossingCount; ++i)
+        crossings[byPlace[i]].nextAlong = byPlace[i + 1 < crossingCount ? i + 1 : 0];
 }
 
 unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<LotRing>& pieces) const
@@ -256,7 +275,6 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
     // Each crossing C leads along the line to a copy of its partner P, and
     // from there along the ring after P to the next crossing: every corner
     // lies on one loop, each loop has a crossing.
-    const unsigned count = getCount();
     // The ring's corners from P up to the crossing after it.
     auto run = [&](const Crossing& p) {
         const unsigned from = p.after;
@@ -280,9 +298,7 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
 
         if (made == pieces.size())
             pieces.emplace_back();
-        std::vector<Node>& piece = pieces[made++].nodes;
-        piece.resize(size);
-        Node* out = piece.data();
+        Node* out = pieces[made++].makeCorners(unsigned(size));
         Crossing* at = &start;
         do
         {
@@ -296,7 +312,7 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
                 out = std::copy(nodes.begin() + from, nodes.begin() + to, out);
             else
             {
-                out = std::copy(nodes.begin() + from, nodes.end(), out);
+                out = std::copy(nodes.begin() + from, nodes.begin() + count, out);
                 out = std::copy(nodes.begin(), nodes.begin() + to, out);
             }
             at = &crossings[partner.nextAlong];
