@@ -6,6 +6,7 @@
 #include "world/ViewHost.h"
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"
+#include "world/terrain/TerrainSceneManager.h"
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldCell.h"
 #include "roadnet/scene/MaterialSet.h"
@@ -393,7 +394,12 @@ void WorldFrame::destroyScene()
     for (WorldNode* node : nodes)
         delete node;
     nodes.clear();
-    sceneManager->clearScene();
+    // The terrain is set aside: the next document most often has the same
+    // one, which then need not be built again.
+    if (auto* terrainScene = dynamic_cast<TerrainSceneManager*>(sceneManager))
+        terrainScene->clearSceneKeepingTerrain();
+    else
+        sceneManager->clearScene();
     // Cleared with the scene: the next scene makes its own.
     cameraNode = nullptr;
     sunLight = nullptr;

@@ -1,34 +1,44 @@
 #include "roadnet/cell/LotRing.h"
 
+#include "roadnet/geometry/PointAlong.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace
 {
-/// The squared ground length of the edge from p to q.
+/// The squared ground length of the edge from p to q. Written out: the
+/// engine's vector operations are loops over the components, which the
+/// cuts' tight loops feel; the operations and their order are the same.
 Ogre::Real groundLengthSquared(const Ogre::Vector3& p, const Ogre::Vector3& q)
 {
-    return Ogre::Vector2(q.x - p.x, q.z - p.z).squaredLength();
+    const Ogre::Real dx = q.x - p.x;
+    const Ogre::Real dz = q.z - p.z;
+    return dx * dx + dz * dz;
 }
 /// Below this many crossings a cut sorts them by insertion.
 const size_t fewCrossings = 32;
 } // namespace
 
-/// A crossing found on the edge from corner `edge` to the next.
+/// A crossing of a split.
 struct LotRing::Crossing
 {
-    unsigned edge;
-    /// The crossing corner: of the ring while the crossings are found (unused
-    /// when a new corner is to be inserted), then of the cut ring.
-    unsigned corner;
-    /// A new corner goes after the edge's start, at start + share (end - start).
-    bool insert;
-    Ogre::Real share;
+    /// The corner as the pieces take it: a corner of the ring, or a new one
+    /// on the crossed edge.
+    Node node;
+    /// Its place along the ring: 2k at corner k, 2i + 1 on edge i.
+    unsigned place;
+    /// The ring's corners strictly between it and the crossing before it
+    /// along the ring end before upTo; those after it start at after.
+    unsigned upTo;
+    unsigned after;
     /// Position along the split line.
     Ogre::Real position;
-    /// The corner of the cut ring it is joined with.
+    /// The crossing it is joined with, and the next one along the ring
+    /// (indices into the crossings).
     unsigned partner;
+    unsigned nextAlong;
     /// Its piece is written.
     bool collected;
 };
@@ -40,32 +50,35 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
 
 LotRing::LotRing(const std::vector<Ogre::Vector3>& points, const std::vector<bool>& flags)
 {
-    nodes.resize(points.size());
+    Node* corners = makeCorners(unsigned(points.size()));
     for (size_t i = 0; i < points.size(); ++i)
-        nodes[i] = {points[i], i < flags.size() && flags[i]};
+        corners[i] = {points[i], i < flags.size() && flags[i]};
     findLongest();
 }
 
 void LotRing::assign(const std::vector<Ogre::Vector3>& points, bool roadFacing)
 {
-    nodes.resize(points.size());
+    Node* corners = makeCorners(unsigned(points.size()));
     for (size_t i = 0; i < points.size(); ++i)
-        nodes[i] = {points[i], roadFacing};
+        corners[i] = {points[i], roadFacing};
     findLongest();
 }
 
 void swap(LotRing& a, LotRing& b) noexcept
 {
     a.nodes.swap(b.nodes);
+    std::swap(a.count, b.count);
     std::swap(a.longest, b.longest);
+    std::swap(a.roadFacingEdge, b.roadFacingEdge);
 }
 
 void LotRing::findLongest()
 {
     Longest found[2];
-    const size_t count = nodes.size();
+    roadFacingEdge = false;
     for (size_t i = 0; i < count; ++i)
     {
+        roadFacingEdge |= nodes[i].roadFacing;
         Longest& entry = found[nodes[i].roadFacing ? 1 : 0];
         const size_t next = i + 1 < count ? i + 1 : 0;
         const Ogre::Real length2 = groundLengthSquared(nodes[i].point, nodes[next].point);
@@ -79,18 +92,22 @@ void LotRing::findLongest()
     longest[1] = found[1];
 }
 
+LotRing::Node* LotRing::makeCorners(unsigned corners)
+{
+    // The storage only grows: the corners past count are not the ring's.
+    if (nodes.size() < corners)
+        nodes.resize(corners);
+    count = corners;
+    return nodes.data();
+}
+
 void LotRing::release(unsigned keep)
 {
     if (nodes.capacity() > keep)
         std::vector<Node>().swap(nodes);
-    else
-        nodes.clear();
+    count = 0;
     longest[0] = longest[1] = Longest();
-}
-
-bool LotRing::hasRoadFacingEdge() const
-{
-    return std::any_of(nodes.begin(), nodes.end(), [](const Node& node) { return node.roadFacing; });
+    roadFacingEdge = false;
 }
 
 unsigned LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
@@ -108,8 +125,8 @@ std::vector<Ogre::Vector3> LotRing::getPoints() const
 
 void LotRing::getPoints(std::vector<Ogre::Vector3>& points) const
 {
-    points.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i)
+    points.resize(count);
+    for (size_t i = 0; i < count; ++i)
         points[i] = nodes[i].point;
 }
 
@@ -122,8 +139,8 @@ std::vector<bool> LotRing::getRoadFacing() const
 
 void LotRing::getRoadFacing(std::vector<bool>& flags) const
 {
-    flags.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i)
+    flags.resize(count);
+    for (size_t i = 0; i < count; ++i)
         flags[i] = nodes[i].roadFacing;
 }
 
@@ -132,19 +149,17 @@ unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b,
 {
     // Kept from cut to cut: a block makes thousands of them.
     thread_local std::vector<Crossing> crossings;
-    thread_local std::vector<Node> cut;
     if (!findCrossings(a, b, crossings))
         return 0;
-    placeCrossings(crossings, cut);
-    return collectPieces(cut, crossings, pieces);
+    linkCrossings(crossings);
+    return collectPieces(crossings, pieces);
 }
 
 bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
                             std::vector<Crossing>& crossings) const
 {
-    const Ogre::Vector3 line = b - a;
-    const Ogre::Real lengthSquared = line.squaredLength();
-    const unsigned count = getCount();
+    const Ogre::Vector3 line(b.x - a.x, b.y - a.y, b.z - a.z);
+    const Ogre::Real lengthSquared = line.x * line.x + line.y * line.y + line.z * line.z;
 
     thread_local std::vector<Ogre::Real> side;
     side.resize(count);
@@ -159,6 +174,10 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
             i = (i + step) % count;
         return side[i];
     };
+    auto atCorner = [&](unsigned k, Ogre::Real position) {
+        crossings.push_back({{nodes[k].point, nodes[k].roadFacing}, 2 * k, k,
+                             k + 1 < count ? k + 1 : 0, position, 0, 0, false});
+    };
 
     crossings.clear();
     for (unsigned i = 0; i < count; ++i)
@@ -170,28 +189,30 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
         if ((side[i] > 0) == (side[j] > 0))
             continue;
         const Ogre::Vector3& from = nodes[i].point;
-        const Ogre::Vector2 e(nodes[j].point.x - from.x, nodes[j].point.z - from.z);
+        const Ogre::Vector3& to = nodes[j].point;
+        const Ogre::Vector2 e(to.x - from.x, to.z - from.z);
         const Ogre::Real det = line.x * e.y - line.z * e.x;
         if (det == 0)
             continue;
         const Ogre::Real position = (e.x * (a.z - from.z) - e.y * (a.x - from.x)) / det;
         // Corners on the line between two corners above it only touch it: no
         // crossing. Otherwise the corner on the line next to the corner above
-        // is the crossing.
+        // is the crossing; a new corner inherits the edge's flag.
         if (side[j] == 0)
         {
             if (!(sideBeyondLine(j, 1) > 0))
-                crossings.push_back({i, j, false, 0, position, 0, false});
+                atCorner(j, position);
         }
         else if (side[i] == 0)
         {
             if (!(sideBeyondLine(i, count - 1) > 0))
-                crossings.push_back({i, i, false, 0, position, 0, false});
+                atCorner(i, position);
         }
         else
         {
             const Ogre::Real share = (line.x * (a.z - from.z) - line.z * (a.x - from.x)) / det;
-            crossings.push_back({i, 0, true, share, position, 0, false});
+            crossings.push_back({{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1, j, j,
+                                 position, 0, 0, false});
         }
     }
     // A position that is not a number cannot be ordered along the line.
@@ -200,75 +221,66 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
     return !crossings.empty() && crossings.size() % 2 == 0 && !unordered;
 }
 
-void LotRing::placeCrossings(std::vector<Crossing>& crossings, std::vector<Node>& cut) const
-{
-    // The crossings come edge by edge from the head: the corners before each
-    // new one are copied as they stand.
-    const unsigned count = getCount();
-    cut.clear();
-    unsigned copied = 0;
-    unsigned inserted = 0;
-    for (Crossing& crossing : crossings)
-    {
-        if (!crossing.insert)
-        {
-            // Past the inserts on the edges before it (the head stays first).
-            if (crossing.corner != 0)
-                crossing.corner += inserted;
-            continue;
-        }
-        cut.insert(cut.end(), nodes.begin() + copied, nodes.begin() + crossing.edge + 1);
-        copied = crossing.edge + 1;
-        const Node& from = nodes[crossing.edge];
-        const Node& to = nodes[copied < count ? copied : 0];
-        cut.push_back({from.point + crossing.share * (to.point - from.point), from.roadFacing});
-        crossing.corner = unsigned(cut.size() - 1);
-        ++inserted;
-    }
-    cut.insert(cut.end(), nodes.begin() + copied, nodes.end());
-}
-
-unsigned LotRing::collectPieces(const std::vector<Node>& cut, std::vector<Crossing>& crossings,
-                                std::vector<LotRing>& pieces)
+void LotRing::sortCrossings(std::vector<Crossing>& crossings)
 {
     auto alongLine = [](const Crossing& a, const Crossing& b) { return a.position < b.position; };
     if (crossings.size() >= fewCrossings)
+    {
         std::stable_sort(crossings.begin(), crossings.end(), alongLine);
+        return;
+    }
+    // Most cuts meet two edges: an insertion sort, stable as well, spares
+    // stable_sort its buffer.
+    for (size_t i = 1; i < crossings.size(); ++i)
+        for (size_t k = i; k > 0 && alongLine(crossings[k], crossings[k - 1]); --k)
+            std::swap(crossings[k], crossings[k - 1]);
+}
+
+void LotRing::linkCrossings(std::vector<Crossing>& crossings)
+{
+    sortCrossings(crossings);
+    const unsigned crossingCount = unsigned(crossings.size());
+    for (unsigned i = 0; i + 1 < crossingCount; i += 2)
+    {
+        crossings[i].partner = i + 1;
+        crossings[i + 1].partner = i;
+    }
+    // Two crossings follow each other along the ring whatever their places.
+    if (crossingCount == 2)
+    {
+        crossings[0].nextAlong = 1;
+        crossings[1].nextAlong = 0;
+        return;
+    }
+    // Their order along the ring, by place (no two share one).
+    thread_local std::vector<unsigned> byPlace;
+    byPlace.resize(crossingCount);
+    for (unsigned i = 0; i < crossingCount; ++i)
+        byPlace[i] = i;
+    auto before = [&](unsigned x, unsigned y) { return crossings[x].place < crossings[y].place; };
+    if (crossingCount >= fewCrossings)
+        std::sort(byPlace.begin(), byPlace.end(), before);
     else
     {
-        // Most cuts meet two edges: an insertion sort, stable as well, spares
-        // stable_sort its buffer.
-        for (size_t i = 1; i < crossings.size(); ++i)
-            for (size_t k = i; k > 0 && alongLine(crossings[k], crossings[k - 1]); --k)
-                std::swap(crossings[k], crossings[k - 1]);
+        for (size_t i = 1; i < crossingCount; ++i)
+            for (size_t k = i; k > 0 && before(byPlace[k], byPlace[k - 1]); --k)
+                std::swap(byPlace[k], byPlace[k - 1]);
     }
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-    {
-        crossings[i].partner = crossings[i + 1].corner;
-        crossings[i + 1].partner = crossings[i].corner;
-    }
+    for (unsigned i = 0; i < crossingCount; ++i)
+        crossings[byPlace[i]].nextAlong = byPlace[i + 1 < crossingCount ? i + 1 : 0];
+}
 
-    // The crossings by their corner, to find the next one along the cut ring.
-    thread_local std::vector<unsigned> byCorner;
-    byCorner.resize(crossings.size());
-    for (unsigned i = 0; i < byCorner.size(); ++i)
-        byCorner[i] = i;
-    std::sort(byCorner.begin(), byCorner.end(),
-              [&](unsigned x, unsigned y) { return crossings[x].corner < crossings[y].corner; });
-    // The first crossing at corner x or after it along the ring.
-    auto nextCrossing = [&](unsigned x) {
-        const auto found = std::lower_bound(byCorner.begin(), byCorner.end(), x,
-            [&](unsigned c, unsigned corner) { return crossings[c].corner < corner; });
-        return found == byCorner.end() ? byCorner.front() : *found;
-    };
-
+unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<LotRing>& pieces) const
+{
     // Each crossing C leads along the line to a copy of its partner P, and
     // from there along the ring after P to the next crossing: every corner
     // lies on one loop, each loop has a crossing.
-    const unsigned count = unsigned(cut.size());
-    auto after = [count](unsigned corner) { return corner + 1 < count ? corner + 1 : 0; };
-    // The corners from corner from up to the next crossing, that one left out.
-    auto run = [&](unsigned from, unsigned to) { return to >= from ? to - from : count - from + to; };
+    // The ring's corners from P up to the crossing after it.
+    auto run = [&](const Crossing& p) {
+        const unsigned from = p.after;
+        const unsigned to = crossings[p.nextAlong].upTo;
+        return to >= from ? to - from : count - from + to;
+    };
     unsigned made = 0;
     for (Crossing& start : crossings)
     {
@@ -279,33 +291,32 @@ unsigned LotRing::collectPieces(const std::vector<Node>& cut, std::vector<Crossi
         const Crossing* crossing = &start;
         do
         {
-            const unsigned from = after(crossing->partner);
-            crossing = &crossings[nextCrossing(from)];
-            size += 2 + run(from, crossing->corner);
+            const Crossing& partner = crossings[crossing->partner];
+            size += 2 + run(partner);
+            crossing = &crossings[partner.nextAlong];
         } while (crossing != &start);
 
         if (made == pieces.size())
             pieces.emplace_back();
-        std::vector<Node>& piece = pieces[made++].nodes;
-        piece.clear();
-        piece.reserve(size);
-        crossing = &start;
+        Node* out = pieces[made++].makeCorners(unsigned(size));
+        Crossing* at = &start;
         do
         {
-            crossings[size_t(crossing - crossings.data())].collected = true;
-            piece.push_back({cut[crossing->corner].point, false});
-            piece.push_back(cut[crossing->partner]);
-            const unsigned from = after(crossing->partner);
-            crossing = &crossings[nextCrossing(from)];
-            const unsigned to = crossing->corner;
+            at->collected = true;
+            const Crossing& partner = crossings[at->partner];
+            *out++ = {at->node.point, false};
+            *out++ = partner.node;
+            const unsigned from = partner.after;
+            const unsigned to = crossings[partner.nextAlong].upTo;
             if (to >= from)
-                piece.insert(piece.end(), cut.begin() + from, cut.begin() + to);
+                out = std::copy(nodes.begin() + from, nodes.begin() + to, out);
             else
             {
-                piece.insert(piece.end(), cut.begin() + from, cut.end());
-                piece.insert(piece.end(), cut.begin(), cut.begin() + to);
+                out = std::copy(nodes.begin() + from, nodes.begin() + count, out);
+                out = std::copy(nodes.begin(), nodes.begin() + to, out);
             }
-        } while (crossing != &start);
+            at = &crossings[partner.nextAlong];
+        } while (at != &start);
         pieces[made - 1].findLongest();
     }
     return made;

@@ -17,11 +17,12 @@
 class LotRing
 {
 public:
+    /// A corner; Node() is all zero, as a ring's storage is made cheaply.
     struct Node
     {
-        Ogre::Vector3 point = Ogre::Vector3::ZERO;
+        Ogre::Vector3 point;
         /// The edge from this corner to the next lies along a road.
-        bool roadFacing = false;
+        bool roadFacing;
     };
 
     /// getLongestEdge's answer when no edge qualifies.
@@ -42,7 +43,7 @@ public:
     void release(unsigned keep);
 
     /// Whether some edge fronts a road.
-    bool hasRoadFacingEdge() const;
+    bool hasRoadFacingEdge() const { return roadFacingEdge; }
     /// The start corner of the longest edge (ground length) whose flag equals
     /// flag, walking from the head and keeping the first of equal edges; its
     /// squared ground length in lengthSquared. NO_EDGE and 0 when no such edge
@@ -80,7 +81,7 @@ public:
 
     /// The corners from the head along the ring; getCount() of them.
     const Node* getNodes() const { return nodes.data(); }
-    unsigned getCount() const { return unsigned(nodes.size()); }
+    unsigned getCount() const { return count; }
     /// The corners from the head along the ring.
     std::vector<Ogre::Vector3> getPoints() const;
     /// The same into points, in place of what it held.
@@ -108,17 +109,25 @@ private:
     /// when they cannot cut the ring.
     bool findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
                        std::vector<Crossing>& crossings) const;
-    /// The ring with the new crossing corners in place into cut; sets each
-    /// crossing's corner there.
-    void placeCrossings(std::vector<Crossing>& crossings, std::vector<Node>& cut) const;
-    /// Writes the loops of cut bridged along the line into pieces; returns
-    /// their number. crossings are sorted along the line.
-    static unsigned collectPieces(const std::vector<Node>& cut, std::vector<Crossing>& crossings,
-                                  std::vector<LotRing>& pieces);
-    /// Finds both longest edges.
+    /// Sorts crossings along the line, equal ones staying in their order.
+    static void sortCrossings(std::vector<Crossing>& crossings);
+    /// Sorts crossings along the line and joins them in pairs; sets each
+    /// one's partner and the next one along the ring.
+    static void linkCrossings(std::vector<Crossing>& crossings);
+    /// Writes the loops of the ring bridged at the linked crossings into
+    /// pieces; returns their number.
+    unsigned collectPieces(std::vector<Crossing>& crossings, std::vector<LotRing>& pieces) const;
+    /// Room for corners corners from the head, the ring's count set to it; the
+    /// corners hold what the storage held.
+    Node* makeCorners(unsigned corners);
+    /// Finds both longest edges and whether some edge fronts a road.
     void findLongest();
 
+    /// The corners are the first count nodes; the storage past them is kept
+    /// for the ring's next contents.
     std::vector<Node> nodes;
+    unsigned count = 0;
     /// By flag: [0] the edges along no road, [1] the road-facing ones.
     Longest longest[2];
+    bool roadFacingEdge = false;
 };

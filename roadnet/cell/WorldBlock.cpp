@@ -5,6 +5,7 @@
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
+#include "roadnet/geometry/PointAlong.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
 #include "roadnet/scene/GeometryArena.h"
@@ -198,8 +199,9 @@ size_t WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& param
         const Ogre::Real t = std::floor(k / 2) / k + params.lotDeviance * (u - 0.5f) / k;
         const Ogre::Vector3& a = r.getNodes()[edge].point;
         const Ogre::Vector3& b = r.getNodes()[edge + 1 < r.getCount() ? edge + 1 : 0].point;
-        const Ogre::Vector3 p = a + t * (b - a);
-        const Ogre::Vector3 q = p + Ogre::Vector3(-(b.z - a.z), 0, b.x - a.x);
+        const Ogre::Vector3 p = pointAlong(a, b, t);
+        // p + (-(b - a).z, 0, (b - a).x), written out as pointAlong is.
+        const Ogre::Vector3 q(p.x + -(b.z - a.z), p.y + 0.0f, p.z + (b.x - a.x));
 
         const unsigned made = r.split(p, q, pieces);
         if (made == 0)

@@ -79,7 +79,7 @@ void WorldCell::seedGrowth(std::deque<GrowthEntry>& queue, CellBudget& budget)
 {
     std::vector<BoundarySeed> seeds;
     for (unsigned i = 0; i < boundaryRoads.size(); ++i)
-        if (auto* road = dynamic_cast<PrimaryRoadInterface*>(boundaryRoads[i]))
+        if (PrimaryRoadInterface* road = boundaryRoads[i]->asPrimary())
             seeds.emplace_back(i, road);
     std::sort(seeds.begin(), seeds.end(), RoadLengthGreater());
     const size_t count = genParams.connectivity >= 1.0f ? 1 : cycle.size() / 2;
@@ -239,7 +239,7 @@ SimpleNode* WorldCell::splitNode(const RoadGraph::Edge& crossed, const Vector3& 
 {
     // On a primary road the node keeps the height along the road; on a
     // secondary one it stands on the terrain.
-    if (dynamic_cast<PrimaryRoadInterface*>(graph[crossed]))
+    if (graph[crossed]->asPrimary())
         return createNode(point);
     return createNode(Vector2(point.x, point.z));
 }
@@ -249,7 +249,7 @@ void WorldCell::splitEdge(const RoadGraph::Edge& crossed, SimpleNode* node)
     NodeInterface* source = graph[boost::source(crossed, graph)];
     NodeInterface* target = graph[boost::target(crossed, graph)];
     RoadInterface* road = graph[crossed];
-    if (dynamic_cast<PrimaryRoadInterface*>(road))
+    if (road->asPrimary())
     {
         RoadGraph::removeRoad(graph, source->vertex, target->vertex);
         RoadGraph::Edge half;

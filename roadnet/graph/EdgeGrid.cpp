@@ -49,7 +49,7 @@ void EdgeGrid::added(const Edge& edge)
     if (!awake)
         return;
     const void* slot = edge.get_property();
-    Record record{{nextSequence++, edge, Vector2::ZERO, Vector2::ZERO}, true, pending.size(), false, {}};
+    Record record{{nextSequence++, edge, Vector2::ZERO, Vector2::ZERO, 0, 0}, true, pending.size(), false, {}};
     records.emplace(slot, record);
     pending.push_back(slot);
 }
@@ -106,23 +106,28 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
         return false;
 
     // The roads of the cells whose own boxes come within the margin, and
-    // every loose one.
-    found.assign(loose.begin(), loose.end());
-    forEachCell(range, [&](std::uint64_t key) {
-        const auto cell = cells.find(key);
-        if (cell == cells.end())
-            return;
-        for (const Entry& entry : cell->second)
-            if (!(entry.low.x > wideHigh.x || entry.high.x < wideLow.x || entry.low.y > wideHigh.y
-                    || entry.high.y < wideLow.y))
-                found.push_back(entry);
-    });
+    // every loose one. A road filed in several cells of the range is taken
+    // in the lowest of them only, so that each comes once.
+    found.clear();
+    for (const Entry& entry : loose)
+        found.push_back({entry.sequence, &entry});
+    for (std::int64_t x = range.x0; x <= range.x1; ++x)
+        for (std::int64_t z = range.z0; z <= range.z1; ++z)
+        {
+            const auto cell = cells.find(cellKey(x, z));
+            if (cell == cells.end())
+                continue;
+            for (const Entry& entry : cell->second)
+                if (std::max<std::int64_t>(entry.firstX, range.x0) == x
+                    && std::max<std::int64_t>(entry.firstZ, range.z0) == z
+                    && !(entry.low.x > wideHigh.x || entry.high.x < wideLow.x || entry.low.y > wideHigh.y
+                        || entry.high.y < wideLow.y))
+                    found.push_back({entry.sequence, &entry});
+        }
     std::sort(found.begin(), found.end(),
-        [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
-    const auto last = std::unique(found.begin(), found.end(),
-        [](const Entry& a, const Entry& b) { return a.sequence == b.sequence; });
-    for (auto entry = found.begin(); entry != last; ++entry)
-        out.push_back(entry->edge);
+        [](const Found& a, const Found& b) { return a.sequence < b.sequence; });
+    for (const Found& entry : found)
+        out.push_back(entry.entry->edge);
     return true;
 }
 
@@ -183,6 +188,8 @@ void EdgeGrid::file(const RoadGraph& graph, Record& record)
     record.entry.high = high;
     record.loose = !isFinite(ends.first) || !isFinite(ends.second)
         || !cellRange(low, high, record.cells) || record.cells.count() > maxCellsPerRoad;
+    record.entry.firstX = std::int32_t(record.cells.x0);
+    record.entry.firstZ = std::int32_t(record.cells.z0);
     if (record.loose)
         loose.push_back(record.entry);
     else

@@ -63,13 +63,16 @@ private:
         std::int64_t count() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
     };
     /// A road as a cell holds it; sequence is its place in the edge list, low
-    /// and high the corners of its box when it was filed.
+    /// and high the corners of its box when it was filed, (firstX, firstZ)
+    /// the lowest cell it is filed in.
     struct Entry
     {
         std::uint64_t sequence;
         Edge edge;
         Ogre::Vector2 low;
         Ogre::Vector2 high;
+        std::int32_t firstX;
+        std::int32_t firstZ;
     };
     struct Record
     {
@@ -80,6 +83,12 @@ private:
         /// Filed in no cell but in loose.
         bool loose;
         CellRange cells;
+    };
+    /// An entry a query keeps, by its place in the edge list.
+    struct Found
+    {
+        std::uint64_t sequence;
+        const Entry* entry;
     };
 
     void wake(const RoadGraph& graph, double queryExtent);
@@ -105,5 +114,5 @@ private:
     /// Roads in no cell: boxes not finite or spanning too many cells.
     std::vector<Entry> loose;
     /// The entries a query gathers, kept to save allocations.
-    std::vector<Entry> found;
+    std::vector<Found> found;
 };

@@ -8,10 +8,12 @@
 /// A primary road as the road network sees it: a road of the world's road
 /// graph, plotted over the terrain as a chain of segments in the plot graph.
 /// The 3D view's primary road implements it; whether a road is primary is
-/// asked by a run-time type test on this class.
+/// asked through RoadInterface::asPrimary.
 class PrimaryRoadInterface : public RoadInterface
 {
 public:
+    PrimaryRoadInterface* asPrimary() final { return this; }
+    const PrimaryRoadInterface* asPrimary() const final { return this; }
     /// Length estimate of the last plot: the ground length of its advance
     /// steps (a sample size each) plus the gap the join closed; not the length
     /// of the plotted polyline. Finite. Cells order their roads by it.

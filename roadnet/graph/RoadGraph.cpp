@@ -61,7 +61,8 @@ struct SegmentRoadParameters
 
 bool isPrimary(const RoadGraph& graph, const Edge& edge)
 {
-    return dynamic_cast<PrimaryRoadInterface*>(graph[edge]) != nullptr;
+    const RoadInterface* road = graph[edge];
+    return road != nullptr && road->asPrimary() != nullptr;
 }
 
 bool touches(const RoadGraph& graph, const Edge& edge, Vertex v)
@@ -77,13 +78,19 @@ Vertex adjacent(const RoadGraph& graph, Vertex v, std::size_t index)
     return *std::next(boost::adjacent_vertices(v, graph).first, index);
 }
 
-/// Puts the vertices from index first on in insertion order, each once.
-void sortInInsertionOrder(std::vector<Vertex>& vertices, std::size_t first)
+/// Puts v among the vertices from index first on, which are in insertion
+/// order and each once, unless it is there already. Ends of roads come
+/// mostly in insertion order, so v mostly goes last.
+void insertInInsertionOrder(std::vector<Vertex>& vertices, std::size_t first, Vertex v)
 {
-    const auto begin = vertices.begin() + std::ptrdiff_t(first);
-    std::sort(begin, vertices.end(),
-        [](Vertex x, Vertex y) { return insertionNumberOf(x) < insertionNumberOf(y); });
-    vertices.erase(std::unique(begin, vertices.end()), vertices.end());
+    // Equal numbers are the same vertex.
+    const std::uint64_t number = insertionNumberOf(v);
+    std::size_t i = vertices.size();
+    while (i > first && insertionNumberOf(vertices[i - 1]) > number)
+        --i;
+    if (i > first && vertices[i - 1] == v)
+        return;
+    vertices.insert(vertices.begin() + std::ptrdiff_t(i), v);
 }
 
 /// The box of a segment a-b grown by a radius on both axes, and the roads
@@ -124,11 +131,10 @@ public:
             const bool primary = isPrimary(graph, edge);
             (primary ? primaryRoads : secondaryRoads).push_back(edge);
             std::vector<Vertex>& ends = primary ? primaryVertices : secondaryVertices;
-            ends.push_back(boost::source(edge, graph));
-            ends.push_back(boost::target(edge, graph));
+            const std::size_t first = primary ? firstPrimary : firstSecondary;
+            insertInInsertionOrder(ends, first, boost::source(edge, graph));
+            insertInInsertionOrder(ends, first, boost::target(edge, graph));
         }
-        sortInInsertionOrder(secondaryVertices, firstSecondary);
-        sortInInsertionOrder(primaryVertices, firstPrimary);
     }
 
 private:

@@ -6,12 +6,19 @@
 #include <vector>
 
 class NodeInterface;
+class PrimaryRoadInterface;
 
 /// A road of a road graph: a road or a segment of a plotted road.
 class RoadInterface
 {
 public:
     virtual ~RoadInterface();
+
+    /// The road itself when it is a primary road (PrimaryRoadInterface),
+    /// otherwise null. The answer of a run-time type test, at the price of
+    /// one virtual call: growth asks it of every road near every query.
+    virtual PrimaryRoadInterface* asPrimary() { return nullptr; }
+    virtual const PrimaryRoadInterface* asPrimary() const { return nullptr; }
 
     virtual NodeInterface* getSrcNode() const = 0;
     virtual NodeInterface* getDstNode() const = 0;

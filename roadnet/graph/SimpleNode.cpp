@@ -69,9 +69,10 @@ void SimpleNode::setPosition3D(Real x, Real y, Real z)
 
 std::pair<Vector3, Vector3> SimpleNode::getJunctionCorners(RoadGraph::Edge road)
 {
-    const auto found = corners.find(slotOf(road));
-    if (found != corners.end())
-        return found->second;
+    const void* slot = slotOf(road);
+    for (const auto& entry : corners)
+        if (entry.first == slot)
+            return entry.second;
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
         log->logMessage("Error: SimpleNode road not found.", Ogre::LML_CRITICAL);
     return {position, position};
@@ -84,11 +85,22 @@ void SimpleNode::computeCorners()
     indices.clear();
     const JunctionCorners junction(*graph, vertex, position, getDegree());
     for (const JunctionCorners::Arm& arm : junction.getArms())
-        corners[slotOf(arm.edge)] = junction.cornersOf(arm);
+        setCorners(slotOf(arm.edge), junction.cornersOf(arm));
     // Where a cell's road meets a primary road, the primary road's surface
     // covers the junction.
     if (!hasPrimaryRoad())
         junction.appendFan(position, vertices, indices);
+}
+
+void SimpleNode::setCorners(const void* slot, const CornerPair& pair)
+{
+    for (auto& entry : corners)
+        if (entry.first == slot)
+        {
+            entry.second = pair;
+            return;
+        }
+    corners.emplace_back(slot, pair);
 }
 
 void SimpleNode::addToMesh(MeshBuilder& builder, const Ogre::Material* material) const
@@ -99,7 +111,10 @@ void SimpleNode::addToMesh(MeshBuilder& builder, const Ogre::Material* material)
 bool SimpleNode::hasPrimaryRoad() const
 {
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::out_edges(vertex, *graph)))
-        if (dynamic_cast<const PrimaryRoadInterface*>((*graph)[edge]) != nullptr)
+    {
+        const RoadInterface* road = (*graph)[edge];
+        if (road != nullptr && road->asPrimary() != nullptr)
             return true;
+    }
     return false;
 }

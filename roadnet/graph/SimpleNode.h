@@ -3,8 +3,8 @@
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/scene/MeshBuilder.h"
 
-#include <map>
 #include <utility>
+#include <vector>
 
 /// The plain node of a road graph: a junction of a cell's secondary roads,
 /// or a point placed along a plotted primary road.
@@ -14,8 +14,8 @@
 /// where only secondary roads meet, a fan-shaped junction surface. Corners
 /// are keyed by the edge's road slot, so the segments of one primary road
 /// that share a road pointer keep corners of their own, and a handle of
-/// either direction finds them. The corner map is only ever looked up,
-/// never walked, so its address order never shows in any output.
+/// either direction finds them. The corners are only ever looked up,
+/// never walked, so the order they are kept in never shows in any output.
 ///
 /// The node owns its corners and surface lists, not its graph or roads;
 /// its owner adds the vertex carrying it and stores the handle in vertex.
@@ -76,10 +76,13 @@ private:
     using CornerPair = std::pair<Ogre::Vector3, Ogre::Vector3>;
 
     bool hasPrimaryRoad() const;
+    /// The road of that slot gets the pair, in place of any it had.
+    void setCorners(const void* slot, const CornerPair& pair);
 
     MeshBuilder::VertexList vertices;
     MeshBuilder::IndexList indices;
     Ogre::Vector3 position;
-    /// Keyed by the edge's road slot.
-    std::map<const void*, CornerPair> corners;
+    /// Per road, by the edge's road slot: a node has few roads, so a short
+    /// list searched from its start.
+    std::vector<std::pair<const void*, CornerPair>> corners;
 };

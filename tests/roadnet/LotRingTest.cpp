@@ -264,6 +264,43 @@ TEST(LotRing, ConcaveRingCutThroughBothArmsGivesThreePieces)
     }
 }
 
+TEST(LotRing, CombCutAcrossItsTeethGivesAPiecePerToothAndTheBase)
+{
+    // Twenty teeth of width 1 standing on a base 2 deep: a line across the
+    // teeth meets forty edges, more than a cut sorts by insertion.
+    const int teeth = 20;
+    std::vector<Vector3> comb = {Vector3(0, 0, 0), Vector3(2 * teeth - 1, 0, 0)};
+    for (int t = teeth - 1; t >= 0; --t)
+    {
+        comb.push_back(Vector3(Real(2 * t + 1), 0, 10));
+        comb.push_back(Vector3(Real(2 * t), 0, 10));
+        if (t > 0)
+        {
+            comb.push_back(Vector3(Real(2 * t), 0, 2));
+            comb.push_back(Vector3(Real(2 * t - 1), 0, 2));
+        }
+    }
+    const LotRing ring(comb, true);
+    for (bool reversed : {false, true})
+    {
+        const Vector3 a(-1, 0, 5);
+        const Vector3 b(2 * teeth, 0, 5);
+        const Pieces pieces(ring, reversed ? b : a, reversed ? a : b);
+        ASSERT_EQ(size_t(teeth + 1), pieces.size()) << reversed;
+        Real area = 0;
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            area += polygonArea(pieces[i].getPoints());
+            expectLongestAsFound(pieces[i]);
+            // Each piece has one edge along the line per tooth it holds.
+            const std::vector<bool> flags = pieces[i].getRoadFacing();
+            EXPECT_EQ(pieces[i].getCount() == 4 ? 1 : teeth,
+                      std::count(flags.begin(), flags.end(), false)) << i;
+        }
+        EXPECT_FLOAT_EQ(polygonArea(comb), area) << reversed;
+    }
+}
+
 TEST(LotRing, LineMissingOrTouchingLeavesTheRingAlone)
 {
     struct Line

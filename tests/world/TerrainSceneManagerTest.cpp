@@ -234,6 +234,48 @@ TEST_F(TerrainSceneManagerTest, ClearSceneRemovesTheTerrain)
     ASSERT_TRUE(heightAt(30, 20, y));
 }
 
+TEST_F(TerrainSceneManagerTest, TerrainSetAsideComesBackOnlyForTheSameTextAndHeights)
+{
+    load(configuration());
+    const auto pageMaterial = [&] { return scene->getTerrainPage()->getMaterial()->getName(); };
+    const Ogre::String first = pageMaterial();
+    scene->clearSceneKeepingTerrain();
+    Real y = 0;
+    EXPECT_FALSE(heightAt(30, 20, y));
+    EXPECT_EQ(scene->getTerrainPage(), nullptr);
+    EXPECT_EQ(scene->getRootSceneNode()->numAttachedObjects(), 0u);
+
+    // A bad text leaves it aside; the same text takes it back, tiles and all.
+    EXPECT_THROW(load(configuration("missing.png")), Ogre::Exception);
+    load(configuration());
+    EXPECT_EQ(pageMaterial(), first);
+    EXPECT_EQ(scene->getRootSceneNode()->numAttachedObjects(), 4u);
+    ASSERT_TRUE(heightAt(30, 20, y));
+    EXPECT_NEAR(y, 34, 1e-3);
+
+    // Another text over the same image builds a new page; the old one goes.
+    scene->clearSceneKeepingTerrain();
+    load(configuration("hills.pgm", "17"));
+    const Ogre::String second = pageMaterial();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(first));
+    EXPECT_EQ(scene->getRootSceneNode()->numAttachedObjects(), 1u);
+
+    // The same text over an image whose heights changed on disk, too.
+    scene->clearSceneKeepingTerrain();
+    images.writeGrey("hills.pgm", 17, 17, [](unsigned x, unsigned y) { return Ogre::uchar(hillsGrey(x, y) + 1); });
+    load(configuration("hills.pgm", "17"));
+    EXPECT_NE(pageMaterial(), second);
+    ASSERT_TRUE(heightAt(30, 20, y));
+    EXPECT_NEAR(y, 35, 1e-3);
+
+    // A plain clear drops a page set aside.
+    const Ogre::String third = pageMaterial();
+    scene->clearSceneKeepingTerrain();
+    scene->clearScene();
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(third));
+}
+
 TEST_F(TerrainSceneManagerTest, BadConfigurationIsReportedAndTheOldTerrainStays)
 {
     load(configuration());

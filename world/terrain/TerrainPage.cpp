@@ -15,6 +15,8 @@
 #include <OgreTextureUnitState.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -62,24 +64,25 @@ void loadTextureFile(const Ogre::String& name)
 
 } // namespace
 
-TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings,
+TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, Heights heights,
                          const Ogre::String& pageName)
-    : scene(scene), grid(loadHeightGrid(settings))
+    : scene(scene),
+      grid(heights.columns, heights.rows, std::move(heights.values), settings.pageWorldX, settings.pageWorldZ)
 {
     createMaterial(settings, pageName);
     createTiles(settings, pageName);
+    attachTiles();
 }
 
 TerrainPage::~TerrainPage()
 {
-    for (const auto& tile : tiles)
-        tile->detachFromParent();
+    detachTiles();
     tiles.clear();
     if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr())
         materials->remove(material);
 }
 
-HeightGrid TerrainPage::loadHeightGrid(const TerrainPageSettings& settings)
+TerrainPage::Heights TerrainPage::loadHeights(const TerrainPageSettings& settings)
 {
     const Ogre::Image image = loadImage(settings.heightmapImage);
     const unsigned width = image.getWidth();
@@ -89,12 +92,44 @@ HeightGrid TerrainPage::loadHeightGrid(const TerrainPageSettings& settings)
                     "The heightmap image '" + settings.heightmapImage + "' is " + std::to_string(width) + " x "
                         + std::to_string(height) + " pixels; each side must be 2^n+1 pixels (65, 129, 257, ...)",
                     source);
-    std::vector<float> heights;
-    heights.reserve(size_t(width) * height);
-    for (unsigned row = 0; row < height; ++row)
-        for (unsigned column = 0; column < width; ++column)
-            heights.push_back(image.getColourAt(column, row, 0).r * settings.maxHeight);
-    return HeightGrid(int(width), int(height), std::move(heights), settings.pageWorldX, settings.pageWorldZ);
+    Heights heights{int(width), int(height), {}};
+    heights.values.reserve(size_t(width) * height);
+    if (Ogre::PixelUtil::getNumElemBytes(image.getFormat()) != 1) {
+        for (unsigned row = 0; row < height; ++row)
+            for (unsigned column = 0; column < width; ++column)
+                heights.values.push_back(image.getColourAt(column, row, 0).r * settings.maxHeight);
+        return heights;
+    }
+    // A pixel of one byte has one of 256 heights: each is worked out once,
+    // from the first pixel that holds it, as that pixel's own would be.
+    std::array<float, 256> byteHeight;
+    std::array<bool, 256> known{};
+    for (unsigned row = 0; row < height; ++row) {
+        const Ogre::uchar* pixels = image.getData(0, row);
+        for (unsigned column = 0; column < width; ++column) {
+            const Ogre::uchar byte = pixels[column];
+            if (!known[byte]) {
+                byteHeight[byte] = image.getColourAt(column, row, 0).r * settings.maxHeight;
+                known[byte] = true;
+            }
+            heights.values.push_back(byteHeight[byte]);
+        }
+    }
+    return heights;
+}
+
+void TerrainPage::detachTiles()
+{
+    for (const auto& tile : tiles)
+        tile->detachFromParent();
+}
+
+void TerrainPage::attachTiles()
+{
+    Ogre::SceneNode* root = scene.getRootSceneNode();
+    for (const auto& tile : tiles)
+        if (!tile->isAttached())
+            root->attachObject(tile.get());
 }
 
 void TerrainPage::createMaterial(const TerrainPageSettings& settings, const Ogre::String& pageName)
@@ -114,12 +149,10 @@ void TerrainPage::createTiles(const TerrainPageSettings& settings, const Ogre::S
 {
     // Page sides and tile sides are all 2^n+1, so the smallest divides the others.
     const int side = std::min({int(settings.tileSize), grid.getColumns(), grid.getRows()});
-    Ogre::SceneNode* root = scene.getRootSceneNode();
     for (int row = 0; row + 1 < grid.getRows(); row += side - 1) {
         for (int column = 0; column + 1 < grid.getColumns(); column += side - 1) {
             const Ogre::String tileName = pageName + "/Tile/" + std::to_string(tiles.size());
             tiles.push_back(createTile(column, row, side, settings.detailTile, tileName));
-            root->attachObject(tiles.back().get());
         }
     }
 }

@@ -22,23 +22,38 @@
 class TerrainPage
 {
 public:
-    /// Loads the heightmap from the world resource group and builds the page,
-    /// named after pageName. Raises an Ogre::Exception naming the fault when
-    /// the image cannot be loaded or its sides are not 2^n+1; the scene is
-    /// then untouched.
-    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, const Ogre::String& pageName);
+    /// The grid points' heights of a heightmap, row by row from its top row.
+    struct Heights
+    {
+        int columns;
+        int rows;
+        std::vector<float> values;
+    };
+
+    /// The heights of settings' heightmap, read from the world resource
+    /// group. Raises an Ogre::Exception naming the fault when the image
+    /// cannot be loaded or its sides are not 2^n+1.
+    static Heights loadHeights(const TerrainPageSettings& settings);
+
+    /// Builds the page over heights (loaded from settings' heightmap), named
+    /// after pageName, its tiles attached to the scene's root node.
+    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, Heights heights,
+                const Ogre::String& pageName);
     ~TerrainPage();
 
     TerrainPage(const TerrainPage&) = delete;
     TerrainPage& operator=(const TerrainPage&) = delete;
 
     const HeightGrid& getHeightGrid() const { return grid; }
+    /// Takes the tiles out of the scene, or puts them back into it at its
+    /// root node; the page keeps them either way.
+    void detachTiles();
+    void attachTiles();
     const Ogre::MaterialPtr& getMaterial() const { return material; }
     /// The tiles, row by row from z = 0, each from x = 0 to PageWorldX.
     const std::vector<std::unique_ptr<Ogre::ManualObject>>& getTiles() const { return tiles; }
 
 private:
-    static HeightGrid loadHeightGrid(const TerrainPageSettings& settings);
     void createMaterial(const TerrainPageSettings& settings, const Ogre::String& pageName);
     void createTiles(const TerrainPageSettings& settings, const Ogre::String& pageName);
     std::unique_ptr<Ogre::ManualObject> createTile(int firstColumn, int firstRow, int side, unsigned detailTile,

@@ -14,6 +14,7 @@ TerrainSceneManager::TerrainSceneManager(const Ogre::String& instanceName)
 TerrainSceneManager::~TerrainSceneManager()
 {
     page.reset();
+    setAside.reset();
 }
 
 const Ogre::String& TerrainSceneManager::getTypeName() const
@@ -23,15 +24,36 @@ const Ogre::String& TerrainSceneManager::getTypeName() const
 
 void TerrainSceneManager::setWorldGeometry(Ogre::DataStreamPtr& stream, const Ogre::String&)
 {
-    const TerrainPageSettings settings = TerrainPageSettings::parse(stream->getAsString());
-    const Ogre::String pageName = TYPE_NAME + "/" + getName() + "/Page" + std::to_string(++pagesBuilt);
-    auto built = std::make_unique<TerrainPage>(*this, settings, pageName);
-    page = std::move(built);
+    Ogre::String text = stream->getAsString();
+    const TerrainPageSettings settings = TerrainPageSettings::parse(text);
+    TerrainPage::Heights heights = TerrainPage::loadHeights(settings);
+    if (setAside && setAsideText == text
+        && setAside->getHeightGrid().hasHeights(heights.columns, heights.rows, heights.values)) {
+        page = std::move(setAside);
+        page->attachTiles();
+    } else {
+        const Ogre::String pageName = TYPE_NAME + "/" + getName() + "/Page" + std::to_string(++pagesBuilt);
+        auto built = std::make_unique<TerrainPage>(*this, settings, std::move(heights), pageName);
+        page = std::move(built);
+        setAside.reset();
+    }
+    pageText = std::move(text);
 }
 
 void TerrainSceneManager::clearScene()
 {
     page.reset();
+    setAside.reset();
+    Ogre::SceneManager::clearScene();
+}
+
+void TerrainSceneManager::clearSceneKeepingTerrain()
+{
+    if (page) {
+        page->detachTiles();
+        setAside = std::move(page);
+        setAsideText = std::move(pageText);
+    }
     Ogre::SceneManager::clearScene();
 }
 

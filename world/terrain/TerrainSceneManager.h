@@ -27,10 +27,17 @@ public:
     /// zero character may end it); typeName is not used. The new terrain
     /// replaces the old one only once it is built: on a bad configuration an
     /// Ogre::Exception naming the fault is raised and the old terrain stays.
+    /// A page set aside by clearSceneKeepingTerrain is taken back instead of
+    /// built again when the text is the same and the heightmap still holds
+    /// the same heights; otherwise it goes once the new one stands.
     void setWorldGeometry(Ogre::DataStreamPtr& stream, const Ogre::String& typeName) override;
 
     /// Removes the terrain along with the rest of the scene.
     void clearScene() override;
+    /// Removes the rest of the scene as clearScene does and takes the terrain
+    /// out of it, but sets the page aside for the next setWorldGeometry: a
+    /// document opened over one with the same terrain keeps its tiles.
+    void clearSceneKeepingTerrain();
 
     /// A ray query that also reports the terrain as a world fragment of type
     /// WFT_SINGLE_INTERSECTION (its default fragment type).
@@ -62,6 +69,11 @@ public:
 
 private:
     std::unique_ptr<TerrainPage> page;
+    /// The configuration text page was built from.
+    Ogre::String pageText;
+    /// The page clearSceneKeepingTerrain took out of the scene, and its text.
+    std::unique_ptr<TerrainPage> setAside;
+    Ogre::String setAsideText;
     /// Counts the pages built, so that each page's resources get names of their own.
     unsigned pagesBuilt = 0;
 };
