@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -50,12 +51,31 @@ Nearby scanned(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real 
     return found;
 }
 
-/// collectNearby finds what a scan of every road finds, and something.
+/// The roads of both kinds that nearby holds, in the graph's edge-list order.
+std::vector<Edge> inEdgeListOrder(const RoadGraph& graph, const Nearby& nearby)
+{
+    const auto holds = [](const std::vector<Edge>& roads, const Edge& edge) {
+        return std::find(roads.begin(), roads.end(), edge) != roads.end();
+    };
+    std::vector<Edge> roads;
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+        if (holds(nearby.secondaryRoads, edge) || holds(nearby.primaryRoads, edge))
+            roads.push_back(edge);
+    return roads;
+}
+
+/// collectNearby finds what a scan of every road finds, and something;
+/// collectNearbyRoads the same roads, both kinds in one list.
 void expectSameAsScan(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real radius)
 {
     const Nearby expected = scanned(graph, a, b, radius);
     EXPECT_EQ(collected(graph, a, b, radius), expected)
         << "segment (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << "), radius " << radius;
+    std::vector<Edge> roads;
+    RoadGraph::collectNearbyRoads(graph, a, b, radius, roads);
+    EXPECT_EQ(roads, inEdgeListOrder(graph, expected))
+        << "roads only, segment (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << "), radius "
+        << radius;
 }
 
 /// Grows a network the way a city cell does: a ring of primary roads, then
