@@ -95,11 +95,6 @@ void HeightGrid::findRanges()
     }
 }
 
-bool HeightGrid::hasHeights(int columns, int rows, const std::vector<float>& heights) const
-{
-    return this->columns == columns && this->rows == rows && this->heights == heights;
-}
-
 bool HeightGrid::getHeight(Ogre::Real x, Ogre::Real z, Ogre::Real& y) const
 {
     if (!(x >= 0 && x <= extentX && z >= 0 && z <= extentZ))

@@ -26,10 +26,6 @@ public:
     Ogre::Real getMinHeight() const { return minHeight; }
     Ogre::Real getMaxHeight() const { return maxHeight; }
 
-    /// Whether the grid has columns x rows points with these heights (laid
-    /// out as the constructor takes them).
-    bool hasHeights(int columns, int rows, const std::vector<float>& heights) const;
-
     /// Height of grid point (column, row).
     float getGridHeight(int column, int row) const { return heights[row * columns + column]; }
 

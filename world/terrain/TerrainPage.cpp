@@ -62,12 +62,50 @@ void loadTextureFile(const Ogre::String& name)
     }
 }
 
+/// Hands visit each grid point's height (column, row, height), row by row
+/// from the image's top row: its red channel times maxHeight.
+template <typename Visit>
+void forEachHeight(const Ogre::Image& heightmap, Ogre::Real maxHeight, Visit&& visit)
+{
+    const unsigned width = heightmap.getWidth();
+    const unsigned height = heightmap.getHeight();
+    if (Ogre::PixelUtil::getNumElemBytes(heightmap.getFormat()) != 1) {
+        for (unsigned row = 0; row < height; ++row)
+            for (unsigned column = 0; column < width; ++column)
+                visit(column, row, heightmap.getColourAt(column, row, 0).r * maxHeight);
+        return;
+    }
+    // A pixel of one byte has one of 256 heights: each is worked out once,
+    // from the first pixel that holds it, as that pixel's own would be.
+    std::array<float, 256> byteHeight;
+    std::array<bool, 256> known{};
+    for (unsigned row = 0; row < height; ++row) {
+        const Ogre::uchar* pixels = heightmap.getData(0, row);
+        for (unsigned column = 0; column < width; ++column) {
+            const Ogre::uchar byte = pixels[column];
+            if (!known[byte]) {
+                byteHeight[byte] = heightmap.getColourAt(column, row, 0).r * maxHeight;
+                known[byte] = true;
+            }
+            visit(column, row, byteHeight[byte]);
+        }
+    }
+}
+
+HeightGrid heightGrid(const Ogre::Image& heightmap, const TerrainPageSettings& settings)
+{
+    std::vector<float> heights;
+    heights.reserve(size_t(heightmap.getWidth()) * heightmap.getHeight());
+    forEachHeight(heightmap, settings.maxHeight, [&](unsigned, unsigned, float h) { heights.push_back(h); });
+    return HeightGrid(int(heightmap.getWidth()), int(heightmap.getHeight()), std::move(heights),
+                      settings.pageWorldX, settings.pageWorldZ);
+}
+
 } // namespace
 
-TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, Heights heights,
-                         const Ogre::String& pageName)
-    : scene(scene),
-      grid(heights.columns, heights.rows, std::move(heights.values), settings.pageWorldX, settings.pageWorldZ)
+TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings,
+                         const Ogre::Image& heightmap, const Ogre::String& pageName)
+    : scene(scene), grid(heightGrid(heightmap, settings))
 {
     createMaterial(settings, pageName);
     createTiles(settings, pageName);
@@ -82,9 +120,9 @@ TerrainPage::~TerrainPage()
         materials->remove(material);
 }
 
-TerrainPage::Heights TerrainPage::loadHeights(const TerrainPageSettings& settings)
+Ogre::Image TerrainPage::loadHeightmap(const TerrainPageSettings& settings)
 {
-    const Ogre::Image image = loadImage(settings.heightmapImage);
+    Ogre::Image image = loadImage(settings.heightmapImage);
     const unsigned width = image.getWidth();
     const unsigned height = image.getHeight();
     if (!TerrainPageSettings::isPowerOfTwoPlusOne(width) || !TerrainPageSettings::isPowerOfTwoPlusOne(height))
@@ -92,30 +130,18 @@ TerrainPage::Heights TerrainPage::loadHeights(const TerrainPageSettings& setting
                     "The heightmap image '" + settings.heightmapImage + "' is " + std::to_string(width) + " x "
                         + std::to_string(height) + " pixels; each side must be 2^n+1 pixels (65, 129, 257, ...)",
                     source);
-    Heights heights{int(width), int(height), {}};
-    heights.values.reserve(size_t(width) * height);
-    if (Ogre::PixelUtil::getNumElemBytes(image.getFormat()) != 1) {
-        for (unsigned row = 0; row < height; ++row)
-            for (unsigned column = 0; column < width; ++column)
-                heights.values.push_back(image.getColourAt(column, row, 0).r * settings.maxHeight);
-        return heights;
-    }
-    // A pixel of one byte has one of 256 heights: each is worked out once,
-    // from the first pixel that holds it, as that pixel's own would be.
-    std::array<float, 256> byteHeight;
-    std::array<bool, 256> known{};
-    for (unsigned row = 0; row < height; ++row) {
-        const Ogre::uchar* pixels = image.getData(0, row);
-        for (unsigned column = 0; column < width; ++column) {
-            const Ogre::uchar byte = pixels[column];
-            if (!known[byte]) {
-                byteHeight[byte] = image.getColourAt(column, row, 0).r * settings.maxHeight;
-                known[byte] = true;
-            }
-            heights.values.push_back(byteHeight[byte]);
-        }
-    }
-    return heights;
+    return image;
+}
+
+bool TerrainPage::hasHeightsOf(const Ogre::Image& heightmap, Ogre::Real maxHeight) const
+{
+    if (int(heightmap.getWidth()) != grid.getColumns() || int(heightmap.getHeight()) != grid.getRows())
+        return false;
+    bool same = true;
+    forEachHeight(heightmap, maxHeight, [&](unsigned column, unsigned row, float h) {
+        same = same && grid.getGridHeight(int(column), int(row)) == h;
+    });
+    return same;
 }
 
 void TerrainPage::detachTiles()

@@ -3,6 +3,7 @@
 #include "world/terrain/HeightGrid.h"
 #include "world/terrain/TerrainPageSettings.h"
 
+#include <OgreImage.h>
 #include <OgreManualObject.h>
 #include <OgreMaterial.h>
 
@@ -22,22 +23,14 @@
 class TerrainPage
 {
 public:
-    /// The grid points' heights of a heightmap, row by row from its top row.
-    struct Heights
-    {
-        int columns;
-        int rows;
-        std::vector<float> values;
-    };
+    /// settings' heightmap, read from the world resource group. Raises an
+    /// Ogre::Exception naming the fault when the image cannot be loaded or
+    /// its sides are not 2^n+1.
+    static Ogre::Image loadHeightmap(const TerrainPageSettings& settings);
 
-    /// The heights of settings' heightmap, read from the world resource
-    /// group. Raises an Ogre::Exception naming the fault when the image
-    /// cannot be loaded or its sides are not 2^n+1.
-    static Heights loadHeights(const TerrainPageSettings& settings);
-
-    /// Builds the page over heights (loaded from settings' heightmap), named
-    /// after pageName, its tiles attached to the scene's root node.
-    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, Heights heights,
+    /// Builds the page over heightmap (loaded from settings' heightmap),
+    /// named after pageName, its tiles attached to the scene's root node.
+    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, const Ogre::Image& heightmap,
                 const Ogre::String& pageName);
     ~TerrainPage();
 
@@ -45,6 +38,9 @@ public:
     TerrainPage& operator=(const TerrainPage&) = delete;
 
     const HeightGrid& getHeightGrid() const { return grid; }
+    /// Whether the page's grid holds the heights heightmap gives with
+    /// maxHeight, point for point.
+    bool hasHeightsOf(const Ogre::Image& heightmap, Ogre::Real maxHeight) const;
     /// Takes the tiles out of the scene, or puts them back into it at its
     /// root node; the page keeps them either way.
     void detachTiles();

@@ -26,14 +26,13 @@ void TerrainSceneManager::setWorldGeometry(Ogre::DataStreamPtr& stream, const Og
 {
     Ogre::String text = stream->getAsString();
     const TerrainPageSettings settings = TerrainPageSettings::parse(text);
-    TerrainPage::Heights heights = TerrainPage::loadHeights(settings);
-    if (setAside && setAsideText == text
-        && setAside->getHeightGrid().hasHeights(heights.columns, heights.rows, heights.values)) {
+    const Ogre::Image heightmap = TerrainPage::loadHeightmap(settings);
+    if (setAside && setAsideText == text && setAside->hasHeightsOf(heightmap, settings.maxHeight)) {
         page = std::move(setAside);
         page->attachTiles();
     } else {
         const Ogre::String pageName = TYPE_NAME + "/" + getName() + "/Page" + std::to_string(++pagesBuilt);
-        auto built = std::make_unique<TerrainPage>(*this, settings, std::move(heights), pageName);
+        auto built = std::make_unique<TerrainPage>(*this, settings, heightmap, pageName);
         page = std::move(built);
         setAside.reset();
     }
