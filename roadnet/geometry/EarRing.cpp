@@ -188,10 +188,13 @@ std::uint32_t EarRing::build(std::uint32_t begin, std::uint32_t end)
     // Halves at the median of the box's longer side.
     const bool alongX = node.maxX - node.minX >= node.maxZ - node.minZ;
     const std::uint32_t middle = begin + (end - begin) / 2;
-    std::nth_element(entries.begin() + begin, entries.begin() + middle, entries.begin() + end,
-                     [alongX](const Entry& p, const Entry& q) {
-                         return alongX ? p.x < q.x : p.z < q.z;
-                     });
+    const auto first = entries.begin() + begin;
+    if (alongX)
+        std::nth_element(first, entries.begin() + middle, entries.begin() + end,
+                         [](const Entry& p, const Entry& q) { return p.x < q.x; });
+    else
+        std::nth_element(first, entries.begin() + middle, entries.begin() + end,
+                         [](const Entry& p, const Entry& q) { return p.z < q.z; });
     const std::uint32_t left = build(begin, middle);
     const std::uint32_t right = build(middle, end);
     tree[index].left = left;
