@@ -47,8 +47,10 @@ BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& 
 }
 
 /// The tangent of a triangle from its positions and texture coordinates,
-/// normalised; zero when the positions or coordinates give none.
-Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
+/// normalised; zero when the positions or coordinates give none. Written
+/// into the loop over a part's triangles: a call cost a tenth of the mesh's
+/// work.
+inline __attribute__((always_inline)) Ogre::Vector3 triangleTangent(const float* a, const float* b, const float* c)
 {
     const float dub = b[6] - a[6];
     const float dvb = b[7] - a[7];
