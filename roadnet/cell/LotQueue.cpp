@@ -6,6 +6,8 @@ void LotQueue::clear()
 {
     first = 0;
     count = 0;
+    if (slots.size() > KEPT_SLOTS)
+        slots.resize(KEPT_SLOTS);
 }
 
 void LotQueue::pop()

@@ -15,8 +15,11 @@ public:
     /// most: the few large rings of a block do not hold memory for good.
     static constexpr unsigned KEPT_CORNERS = 256;
 
+    /// Slots (rings' storage) kept through clear() at most.
+    static constexpr size_t KEPT_SLOTS = 1024;
+
     bool empty() const { return count == 0; }
-    /// Empties the queue; the storage stays.
+    /// Empties the queue; the storage of KEPT_SLOTS rings stays.
     void clear();
 
     /// The ring at the front; the queue must not be empty.

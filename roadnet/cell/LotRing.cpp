@@ -17,6 +17,8 @@ Ogre::Real groundLengthSquared(const Ogre::Vector3& p, const Ogre::Vector3& q)
     const Ogre::Real dz = q.z - p.z;
     return dx * dx + dz * dz;
 }
+/// Corners a ring's storage holds at least.
+const unsigned smallRing = 16;
 /// Below this many crossings a cut sorts them by insertion.
 const size_t fewCrossings = 32;
 } // namespace
@@ -95,8 +97,10 @@ void LotRing::findLongest()
 LotRing::Node* LotRing::makeCorners(unsigned corners)
 {
     // The storage only grows: the corners past count are not the ring's.
+    // Most rings have a handful of corners: storage for a few more at once
+    // spares the first generation its growth step by step.
     if (nodes.size() < corners)
-        nodes.resize(corners);
+        nodes.resize(std::max(corners, smallRing));
     count = corners;
     return nodes.data();
 }
@@ -125,9 +129,14 @@ std::vector<Ogre::Vector3> LotRing::getPoints() const
 
 void LotRing::getPoints(std::vector<Ogre::Vector3>& points) const
 {
-    points.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        points[i] = nodes[i].point;
+    getPoints(nodes.data(), count, points);
+}
+
+void LotRing::getPoints(const Node* corners, unsigned cornerCount, std::vector<Ogre::Vector3>& points)
+{
+    points.resize(cornerCount);
+    for (size_t i = 0; i < cornerCount; ++i)
+        points[i] = corners[i].point;
 }
 
 std::vector<bool> LotRing::getRoadFacing() const
@@ -139,9 +148,14 @@ std::vector<bool> LotRing::getRoadFacing() const
 
 void LotRing::getRoadFacing(std::vector<bool>& flags) const
 {
-    flags.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        flags[i] = nodes[i].roadFacing;
+    getRoadFacing(nodes.data(), count, flags);
+}
+
+void LotRing::getRoadFacing(const Node* corners, unsigned cornerCount, std::vector<bool>& flags)
+{
+    flags.resize(cornerCount);
+    for (size_t i = 0; i < cornerCount; ++i)
+        flags[i] = corners[i].roadFacing;
 }
 
 unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b,

@@ -91,6 +91,10 @@ public:
     std::vector<bool> getRoadFacing() const;
     /// The same into flags, in place of what it held.
     void getRoadFacing(std::vector<bool>& flags) const;
+    /// The points and the flags of cornerCount corners in a row.
+    static void getPoints(const Node* corners, unsigned cornerCount,
+                          std::vector<Ogre::Vector3>& points);
+    static void getRoadFacing(const Node* corners, unsigned cornerCount, std::vector<bool>& flags);
 
     friend void swap(LotRing& a, LotRing& b) noexcept;
 

@@ -6,24 +6,27 @@
 
 #include <OgreException.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 static_assert(8 * PAVEMENT_EDGES_PER_PIECE < 0xFFFF, "a pavement piece fits 16-bit indices");
 
 namespace
 {
-/// The two triangles of the quad whose four vertices start at base.
-void appendQuad(MeshBuilder::IndexList& indices, size_t base)
+/// Writes the two triangles of the quad whose four vertices start at base
+/// and moves out past them.
+void writeQuad(Ogre::uint16*& out, size_t base)
 {
     const auto b = Ogre::uint16(base);
-    indices.insert(indices.end(), {b, Ogre::uint16(b + 1), Ogre::uint16(b + 2),
-                                   Ogre::uint16(b + 2), Ogre::uint16(b + 1), Ogre::uint16(b + 3)});
+    const Ogre::uint16 quad[] = {b, Ogre::uint16(b + 1), Ogre::uint16(b + 2),
+                                 Ogre::uint16(b + 2), Ogre::uint16(b + 1), Ogre::uint16(b + 3)};
+    out = std::copy(std::begin(quad), std::end(quad), out);
 }
 
-size_t vertexCountOf(const MeshBuilder::VertexList& vertices)
-{
-    return vertices.size() / MeshBuilder::FLOATS_PER_VERTEX;
-}
+/// Vertices and indices of one edge: a kerb quad and a top quad.
+constexpr size_t verticesPerEdge = 8;
+constexpr size_t indicesPerEdge = 12;
 } // namespace
 
 Ogre::Vector3 kerbNormal(const Ogre::Vector3& d)
@@ -47,15 +50,21 @@ void makePavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogr
     const Ogre::Vector3 drop(0, height, 0);
     Ogre::Real u = 0;
     bool backwards = false;
+    // Each piece's lists are sized once and written in place.
+    float* vertex = nullptr;
+    Ogre::uint16* index = nullptr;
+    size_t base = 0;
     for (size_t i = 0; i < m; ++i)
     {
         if (i % PAVEMENT_EDGES_PER_PIECE == 0)
         {
-            vertexPieces.emplace_back();
-            indexPieces.emplace_back();
+            const size_t edges = std::min(PAVEMENT_EDGES_PER_PIECE, m - i);
+            vertexPieces.emplace_back(edges * verticesPerEdge * MeshBuilder::FLOATS_PER_VERTEX);
+            indexPieces.emplace_back(edges * indicesPerEdge);
+            vertex = vertexPieces.back().data();
+            index = indexPieces.back().data();
+            base = 0;
         }
-        MeshBuilder::VertexList& vertices = vertexPieces.back();
-        MeshBuilder::IndexList& indices = indexPieces.back();
         const size_t j = (i + 1) % m;
 
         const Ogre::Vector3 dI = inner[i] - inner[j];
@@ -80,17 +89,18 @@ void makePavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogr
         }
 
         const Ogre::Vector3 kerb = kerbNormal(dI);
-        appendQuad(indices, vertexCountOf(vertices));
-        appendMeshVertex(vertices, outer[i], kerb, u, height);
-        appendMeshVertex(vertices, outer[j], kerb, uOut2, height);
-        appendMeshVertex(vertices, outer[i] - drop, kerb, u, 0);
-        appendMeshVertex(vertices, outer[j] - drop, kerb, uOut2, 0);
+        writeQuad(index, base);
+        writeMeshVertex(vertex, outer[i], kerb, u, height);
+        writeMeshVertex(vertex, outer[j], kerb, uOut2, height);
+        writeMeshVertex(vertex, outer[i] - drop, kerb, u, 0);
+        writeMeshVertex(vertex, outer[j] - drop, kerb, uOut2, 0);
 
-        appendQuad(indices, vertexCountOf(vertices));
-        appendMeshVertex(vertices, inner[i], Ogre::Vector3::UNIT_Y, uIn, 0);
-        appendMeshVertex(vertices, inner[j], Ogre::Vector3::UNIT_Y, uIn2, 0);
-        appendMeshVertex(vertices, outer[i], Ogre::Vector3::UNIT_Y, u, width);
-        appendMeshVertex(vertices, outer[j], Ogre::Vector3::UNIT_Y, uOut2, width);
+        writeQuad(index, base + 4);
+        writeMeshVertex(vertex, inner[i], Ogre::Vector3::UNIT_Y, uIn, 0);
+        writeMeshVertex(vertex, inner[j], Ogre::Vector3::UNIT_Y, uIn2, 0);
+        writeMeshVertex(vertex, outer[i], Ogre::Vector3::UNIT_Y, u, width);
+        writeMeshVertex(vertex, outer[j], Ogre::Vector3::UNIT_Y, uOut2, width);
+        base += verticesPerEdge;
 
         u = uOut2;
         backwards = !backwards;

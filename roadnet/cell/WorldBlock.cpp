@@ -3,6 +3,7 @@
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
+#include "roadnet/cell/LotList.h"
 #include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
 #include "roadnet/geometry/PointAlong.h"
@@ -96,10 +97,10 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
 
     // Kept from block to block, with their storage.
     thread_local LotRing outline;
-    thread_local std::vector<LotRing> lotRings;
+    thread_local LotList lots;
     outline.assign(inner, true);
-    const size_t lotCount = subdivideLots(outline, params, random, lotRings);
-    addBuildings(lotRings, lotCount, params, random, builder);
+    subdivideLots(outline, params, random, lots);
+    addBuildings(lots, params, random, builder);
 }
 
 WorldBlock::~WorldBlock()
@@ -139,18 +140,18 @@ void WorldBlock::addPavementToMesh(MeshBuilder& builder) const
         builder.addGeometry(material, &pavementVertices[piece], &pavementIndices[piece]);
 }
 
-void WorldBlock::addBuildings(const std::vector<LotRing>& lots, size_t count,
-                              const CellGenParams& params, CellRandom& random, MeshBuilder* builder)
+void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, CellRandom& random,
+                              MeshBuilder* builder)
 {
     // Filled anew for every lot.
     thread_local std::vector<Ogre::Vector3> footprint;
     thread_local std::vector<bool> flags;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < lots.size(); ++i)
     {
         if (budget && !budget->takeBuilding())
             break;
-        lots[i].getPoints(footprint);
-        lots[i].getRoadFacing(flags);
+        lots.getPoints(i, footprint);
+        lots.getRoadFacing(i, flags);
         auto building = std::make_unique<Building>(footprint, flags, params, random, arena);
         if (building->isFailed())
             continue;
@@ -160,23 +161,23 @@ void WorldBlock::addBuildings(const std::vector<LotRing>& lots, size_t count,
     }
 }
 
-size_t WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
-                                 CellRandom& random, std::vector<LotRing>& lots)
+void WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
+                               CellRandom& random, LotList& lots)
 {
     // Kept from block to block: the rings keep their storage.
     thread_local LotQueue queue;
     thread_local std::vector<LotRing> pieces;
     queue.clear();
     queue.push(0) = ring;
-    size_t lotCount = 0;
+    lots.clear();
     unsigned passes = 0;
     while (!queue.empty())
     {
         if (budget && !budget->hasLot())
             break;
-        if (lotCount >= MAX_LOTS || passes >= MAX_LOT_PASSES)
+        if (lots.size() >= MAX_LOTS || passes >= MAX_LOT_PASSES)
         {
-            logLine("WorldBlock: lot subdivision stopped at " + std::to_string(lotCount)
+            logLine("WorldBlock: lot subdivision stopped at " + std::to_string(lots.size())
                     + " lots after " + std::to_string(passes) + " cuts");
             break;
         }
@@ -188,7 +189,7 @@ size_t WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& param
         const unsigned edge = edgeToCut(r, params, lengthSquared, limit);
         if (edge == LotRing::NO_EDGE || queue.frontRetries() >= MAX_SPLIT_RETRIES)
         {
-            takeLot(queue, lots, lotCount++, params.debug);
+            takeLot(queue, lots, params.debug);
             continue;
         }
 
@@ -218,19 +219,16 @@ size_t WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& param
                 addLot(pieces[i]);
         }
     }
-    return lotCount;
 }
 
-void WorldBlock::takeLot(LotQueue& queue, std::vector<LotRing>& lots, size_t count, bool debug)
+void WorldBlock::takeLot(LotQueue& queue, LotList& lots, bool debug)
 {
-    LotRing& ring = queue.front();
+    const LotRing& ring = queue.front();
     if (debug)
         addLot(ring);
     if (budget)
         budget->takeLot();
-    if (count == lots.size())
-        lots.emplace_back();
-    swap(lots[count], ring);
+    lots.add(ring);
     queue.pop();
 }
 

@@ -12,6 +12,7 @@
 
 class Building;
 class CellBudget;
+class LotList;
 class LotQueue;
 class CellRandom;
 class GeometryArena;
@@ -72,11 +73,9 @@ public:
     WorldBlock(const WorldBlock&) = delete;
     WorldBlock& operator=(const WorldBlock&) = delete;
 
-    /// Cuts ring into lots, written into lots[0], lots[1], ... in the order
-    /// they were finished (lots grows when it holds too few rings; the rings
-    /// past the last lot are left as they were, their storage kept for later
-    /// use); returns the number of lots. A first-in first-out queue starts
-    /// with ring. For its front ring R:
+    /// Cuts ring into lots, added to lots (cleared first) in the order they
+    /// were finished. A first-in first-out queue starts with ring. For its
+    /// front ring R:
     /// - the longest road-facing edge (the first of equal ones, from head),
     ///   when it is not shorter than lotWidth, is cut with limit lotWidth;
     ///   otherwise the longest other edge, when it is not shorter than
@@ -95,8 +94,8 @@ public:
     /// MAX_LOT_PASSES) the rings still queued are dropped and the stop is
     /// logged. The queue is kept from call to call on each thread, its rings'
     /// storage with it.
-    size_t subdivideLots(const LotRing& ring, const CellGenParams& params, CellRandom& random,
-                         std::vector<LotRing>& lots);
+    void subdivideLots(const LotRing& ring, const CellGenParams& params, CellRandom& random,
+                       LotList& lots);
 
     /// Records the ring's points, from head along the ring, as a lot outline
     /// for the debug drawing.
@@ -131,11 +130,11 @@ private:
     /// when R is a lot.
     static unsigned edgeToCut(const LotRing& ring, const CellGenParams& params,
                               Ogre::Real& lengthSquared, Ogre::Real& limit);
-    /// Takes the queue's front ring as lot number count of lots.
-    void takeLot(LotQueue& queue, std::vector<LotRing>& lots, size_t count, bool debug);
-    /// The buildings on lots[0] to lots[count - 1].
-    void addBuildings(const std::vector<LotRing>& lots, size_t count, const CellGenParams& params,
-                      CellRandom& random, MeshBuilder* builder);
+    /// Takes the queue's front ring as the next lot.
+    void takeLot(LotQueue& queue, LotList& lots, bool debug);
+    /// The buildings on the lots, in order.
+    void addBuildings(const LotList& lots, const CellGenParams& params, CellRandom& random,
+                      MeshBuilder* builder);
     void fail();
 
     /// The arena of the block's own, when it was given none.

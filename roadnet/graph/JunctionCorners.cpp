@@ -59,6 +59,7 @@ JunctionCorners::JunctionCorners(const RoadGraph& graph, Vertex vertex, const Ve
                                  unsigned degree)
     : graph(graph), vertex(vertex), centre(centre)
 {
+    arms.reserve(degree);
     switch (degree)
     {
     case 0:
@@ -180,6 +181,8 @@ void JunctionCorners::computeWalkCorners(unsigned steps)
     Real previousWidth = armTo(previous, previousDirection).width;
     // between[i] lies between the road before arms[i] and arms[i].
     std::vector<Vector3> between;
+    between.reserve(steps);
+    arms.reserve(steps);
     for (unsigned i = 0; i < steps; ++i)
     {
         Vertex next;

@@ -66,31 +66,26 @@ bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const
 std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
 {
     std::unordered_set<RoadSlot> crossing;
-    std::vector<Edge> secondary, primary;
-    std::vector<Vertex> secondaryVertices, primaryVertices;
+    std::vector<Edge> nearby;
     for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
     {
         const Vertex u = boost::source(edge, graph);
         const Vertex v = boost::target(edge, graph);
         const Vector2 a = crossingGround(graph, u);
         const Vector2 b = crossingGround(graph, v);
-        secondary.clear();
-        primary.clear();
-        secondaryVertices.clear();
-        primaryVertices.clear();
-        RoadGraph::collectNearby(graph, a, b, 0, secondary, primary, secondaryVertices, primaryVertices);
-        for (const std::vector<Edge>* roads : {&secondary, &primary})
-            for (const Edge& other : *roads)
+        nearby.clear();
+        RoadGraph::collectNearbyRoads(graph, a, b, 0, nearby);
+        for (const Edge& other : nearby)
+        {
+            if (endsAt(graph, other, u) || endsAt(graph, other, v))
+                continue;
+            if (segmentsMeet(a, b, crossingGround(graph, boost::source(other, graph)),
+                    crossingGround(graph, boost::target(other, graph))))
             {
-                if (endsAt(graph, other, u) || endsAt(graph, other, v))
-                    continue;
-                if (segmentsMeet(a, b, crossingGround(graph, boost::source(other, graph)),
-                        crossingGround(graph, boost::target(other, graph))))
-                {
-                    crossing.insert(slotOfRoad(graph, edge));
-                    crossing.insert(slotOfRoad(graph, other));
-                }
+                crossing.insert(slotOfRoad(graph, edge));
+                crossing.insert(slotOfRoad(graph, other));
             }
+        }
     }
     return crossing;
 }

@@ -124,17 +124,24 @@ public:
         primaryRoads.reserve(expectedRoads);
         const std::size_t firstSecondary = secondaryVertices.size();
         const std::size_t firstPrimary = primaryVertices.size();
-        for (const Edge& edge : edges)
-        {
-            if (!meets(graph, edge))
-                continue;
+        forEachMeeting(graph, edges, [&](const Edge& edge) {
             const bool primary = isPrimary(graph, edge);
             (primary ? primaryRoads : secondaryRoads).push_back(edge);
             std::vector<Vertex>& ends = primary ? primaryVertices : secondaryVertices;
             const std::size_t first = primary ? firstPrimary : firstSecondary;
             insertInInsertionOrder(ends, first, boost::source(edge, graph));
             insertInInsertionOrder(ends, first, boost::target(edge, graph));
-        }
+        });
+    }
+
+    /// Calls f with each road among edges whose box meets this one, in the
+    /// order given.
+    template <class Edges, class F>
+    void forEachMeeting(const RoadGraph& graph, const Edges& edges, F f) const
+    {
+        for (const Edge& edge : edges)
+            if (meets(graph, edge))
+                f(edge);
     }
 
 private:
@@ -433,11 +440,10 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
             return newRoadCrosses(graph, from, endVertex, end, endingSlot, secondaryRoads)
                 || newRoadCrosses(graph, from, endVertex, end, endingSlot, primaryRoads);
         // An end snapped beyond the box: the roads near the new road itself.
-        std::vector<Edge> secondary, primary;
-        std::vector<Vertex> secondaryEnds, primaryEnds;
-        collectNearby(graph, start, end, 0, secondary, primary, secondaryEnds, primaryEnds);
-        return newRoadCrosses(graph, from, endVertex, end, endingSlot, secondary)
-            || newRoadCrosses(graph, from, endVertex, end, endingSlot, primary);
+        thread_local std::vector<Edge> beyond;
+        beyond.clear();
+        collectNearbyRoads(graph, start, end, 0, beyond);
+        return newRoadCrosses(graph, from, endVertex, end, endingSlot, beyond);
     };
     const auto reaches = [&](Vertex v) { return !crosses(v, position(graph, v), nullptr); };
 
@@ -512,13 +518,30 @@ void RoadGraph::collectNearby(const RoadGraph& graph, const Vector2& a, const Ve
     std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices)
 {
     const NearbyBox box(a, b, radius);
+    if (const std::vector<Edge>* candidates = gridCandidates(graph, box.low(), box.high()))
+        box.sort(graph, *candidates, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
+    else
+        scanNearby(graph, a, b, radius, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
+}
+
+void RoadGraph::collectNearbyRoads(const RoadGraph& graph, const Vector2& a, const Vector2& b,
+    Real radius, std::vector<Edge>& roads)
+{
+    const NearbyBox box(a, b, radius);
+    const auto keep = [&roads](const Edge& edge) { roads.push_back(edge); };
+    if (const std::vector<Edge>* candidates = gridCandidates(graph, box.low(), box.high()))
+        box.forEachMeeting(graph, *candidates, keep);
+    else
+        box.forEachMeeting(graph, boost::make_iterator_range(boost::edges(graph)), keep);
+}
+
+const std::vector<Edge>* RoadGraph::gridCandidates(const RoadGraph& graph, const Vector2& low,
+    const Vector2& high)
+{
     thread_local std::vector<Edge> candidates;
     candidates.clear();
     // The graph library keeps the list of all edges in m_edges.
-    if (graph.m_edges.roadGrid().candidates(graph, box.low(), box.high(), candidates))
-        box.sort(graph, candidates, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
-    else
-        scanNearby(graph, a, b, radius, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
+    return graph.m_edges.roadGrid().candidates(graph, low, high, candidates) ? &candidates : nullptr;
 }
 
 void RoadGraph::scanNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real radius,

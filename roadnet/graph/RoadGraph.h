@@ -167,12 +167,20 @@ public:
     static void collectNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
         Ogre::Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
         std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices);
+    /// Appends to roads the roads of collectNearby, both kinds together, in
+    /// edge-list order; their ends are not gathered.
+    static void collectNearbyRoads(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
+        Ogre::Real radius, std::vector<Edge>& roads);
     /// collectNearby by testing every road of the graph.
     static void scanNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
         Ogre::Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
         std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices);
 
 private:
+    /// The grid's candidates for the box from low to high, kept until the
+    /// next call; null when the grid does not answer (EdgeGrid::candidates).
+    static const std::vector<Edge>* gridCandidates(const RoadGraph& graph, const Ogre::Vector2& low,
+        const Ogre::Vector2& high);
     static bool findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
         Ogre::Real radius, const std::vector<Vertex>& vertices, Ogre::Real& limit, Vertex& out);
     static bool findRayCrossing(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,

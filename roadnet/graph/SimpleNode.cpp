@@ -84,6 +84,7 @@ void SimpleNode::computeCorners()
     vertices.clear();
     indices.clear();
     const JunctionCorners junction(*graph, vertex, position, getDegree());
+    corners.reserve(junction.getArms().size());
     for (const JunctionCorners::Arm& arm : junction.getArms())
         setCorners(slotOf(arm.edge), junction.cornersOf(arm));
     // Where a cell's road meets a primary road, the primary road's surface

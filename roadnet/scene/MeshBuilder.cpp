@@ -137,6 +137,23 @@ void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents,
     }
 }
 
+/// How many parts ahead of the one being written the lists are asked for
+/// from memory: the parts of one material lie among those of the others
+/// (a cell's buildings' lists follow one another in its arena), too far
+/// apart for the processor to foresee, and reading them one after the other
+/// waited for memory at every part.
+constexpr size_t PARTS_AHEAD = 4;
+
+/// Asks for the cache lines of a part's vertices (vertexCount of them) and
+/// of the first of its indices, to be read soon.
+void prefetch(const float* vertices, size_t vertexCount, const Ogre::uint16* indices)
+{
+    constexpr size_t floatsPerLine = 64 / sizeof(float);
+    for (size_t offset = 0; offset < vertexCount * MeshBuilder::FLOATS_PER_VERTEX; offset += floatsPerLine)
+        __builtin_prefetch(vertices + offset);
+    __builtin_prefetch(indices);
+}
+
 /// Writes the triangles at indexOut, raised by base (the vertices of the
 /// parts before), and gives each triangle's three vertices the triangle's
 /// tangent in tangents (so a shared vertex keeps the tangent of its last
@@ -319,8 +336,12 @@ void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* ver
     thread_local std::vector<Ogre::Vector3> tangents;
     PositionBounds box(bounds);
     size_t base = 0;
-    for (const Part& part : pieces)
+    for (size_t i = 0; i < pieces.size(); ++i)
     {
+        const Part& part = pieces[i];
+        if (i + PARTS_AHEAD < pieces.size())
+            prefetch(pieces[i + PARTS_AHEAD].vertices, pieces[i + PARTS_AHEAD].vertexCount,
+                     pieces[i + PARTS_AHEAD].indices);
         tangents.assign(part.vertexCount, Ogre::Vector3::ZERO);
         indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, tangents.data());
         writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX,

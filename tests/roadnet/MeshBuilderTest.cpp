@@ -227,16 +227,19 @@ TEST_F(MeshBuilderTest, SubMeshesComeInTheOrderOfEachMaterialsFirstUse)
     }
 }
 
-TEST_F(MeshBuilderTest, TangentFollowsTheTextureUDirection)
+namespace
 {
-    struct Case
-    {
-        const char* name;
-        Vertex a, b, c;
-        Ogre::Vector3 tangent;
-    };
+struct TangentCase
+{
+    const char* name;
+    Vertex a, b, c;
+    Ogre::Vector3 tangent;
+};
+
+std::vector<TangentCase> tangentCases()
+{
     const Ogre::Real rootFive = std::sqrt(Ogre::Real(5));
-    const Case cases[] = {
+    return {
         {"u along x", {{0, 0, 0}, 0, 0}, {{2, 0, 0}, 1, 0}, {{0, 0, -3}, 0, 1}, {1, 0, 0}},
         {"mirrored", {{0, 0, 0}, 0, 0}, {{2, 0, 0}, 0, 1}, {{0, 0, -3}, 1, 0}, {0, 0, -1}},
         {"same coordinates: zero", {{0, 0, 0}, 3, 3}, {{2, 0, 0}, 3, 3}, {{0, 0, -3}, 3, 3},
@@ -245,7 +248,19 @@ TEST_F(MeshBuilderTest, TangentFollowsTheTextureUDirection)
         {"collinear coordinates: r = 1", {{0, 0, 0}, 0, 0}, {{1, 0, 0}, 1, 1}, {{0, 0, 1}, 2, 2},
          {2 / rootFive, 0, -1 / rootFive}},
     };
-    for (const Case& c : cases)
+}
+
+void expectTangent(const Ogre::Vector3& expected, const Ogre::Vector3& tangent, size_t vertex)
+{
+    EXPECT_NEAR(expected.x, tangent.x, 1e-6) << "vertex " << vertex;
+    EXPECT_NEAR(expected.y, tangent.y, 1e-6) << "vertex " << vertex;
+    EXPECT_NEAR(expected.z, tangent.z, 1e-6) << "vertex " << vertex;
+}
+} // namespace
+
+TEST_F(MeshBuilderTest, TangentFollowsTheTextureUDirection)
+{
+    for (const TangentCase& c : tangentCases())
     {
         SCOPED_TRACE(c.name);
         MeshBuilder oneTriangle(meshName, group, &loader);
@@ -254,12 +269,31 @@ TEST_F(MeshBuilderTest, TangentFollowsTheTextureUDirection)
         oneTriangle.build();
         const SubMeshContents contents = readBack(*builtMesh()->getSubMesh(0));
         for (size_t i = 0; i < 3; ++i)
-        {
-            EXPECT_NEAR(c.tangent.x, contents.tangent(i).x, 1e-6) << "vertex " << i;
-            EXPECT_NEAR(c.tangent.y, contents.tangent(i).y, 1e-6) << "vertex " << i;
-            EXPECT_NEAR(c.tangent.z, contents.tangent(i).z, 1e-6) << "vertex " << i;
-        }
+            expectTangent(c.tangent, contents.tangent(i), i);
         Ogre::MeshManager::getSingleton().remove(meshName, group);
+    }
+}
+
+TEST_F(MeshBuilderTest, EachTriangleOfAPartGetsItsOwnTangent)
+{
+    // More triangles than the builder works on at once, each with a tangent
+    // of its own, and one left over.
+    const std::vector<TangentCase> cases = tangentCases();
+    MeshBuilder::VertexList vertices;
+    MeshBuilder::IndexList indices;
+    for (const TangentCase& c : cases)
+    {
+        const MeshBuilder::VertexList corners = vertexList({c.a, c.b, c.c});
+        const auto base = Ogre::uint16(vertices.size() / MeshBuilder::FLOATS_PER_VERTEX);
+        vertices.insert(vertices.end(), corners.begin(), corners.end());
+        indices.insert(indices.end(), {base, Ogre::uint16(base + 1), Ogre::uint16(base + 2)});
+    }
+    const SubMeshContents contents = buildOnePart(vertices, indices);
+    for (size_t t = 0; t < cases.size(); ++t)
+    {
+        SCOPED_TRACE(cases[t].name);
+        for (size_t i = 3 * t; i < 3 * t + 3; ++i)
+            expectTangent(cases[t].tangent, contents.tangent(i), i);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <OgreEntity.h>
 #include <OgreHardwareBufferManager.h>
+#include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
 #include <gtest/gtest.h>

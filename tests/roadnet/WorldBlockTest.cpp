@@ -2,6 +2,7 @@
 
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellRandom.h"
+#include "roadnet/cell/LotList.h"
 #include "roadnet/cell/LotRing.h"
 #include "roadnet/cell/Pavement.h"
 #include "roadnet/geometry/Geometry.h"
@@ -71,9 +72,19 @@ struct Lots
 
     Lots(WorldBlock& host, const LotRing& ring, const CellGenParams& params, CellRandom& random)
     {
-        // A few rings of earlier storage: the lots are only those counted.
-        rings.resize(3);
-        rings.resize(host.subdivideLots(ring, params, random, rings));
+        // A lot of earlier storage: the list is cleared first.
+        LotList lots;
+        lots.add(ring);
+        host.subdivideLots(ring, params, random, lots);
+        std::vector<Vector3> points;
+        std::vector<bool> flags;
+        for (size_t i = 0; i < lots.size(); ++i)
+        {
+            lots.getPoints(i, points);
+            lots.getRoadFacing(i, flags);
+            EXPECT_EQ(points.size(), lots.getCount(i));
+            rings.emplace_back(points, flags);
+        }
     }
     size_t size() const { return rings.size(); }
     const LotRing& operator[](size_t i) const { return rings[i]; }
