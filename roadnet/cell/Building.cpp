@@ -115,9 +115,11 @@ void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
                               const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
                               const Ogre::Real& otherInset)
 {
-    std::vector<Ogre::Real> distances;
-    for (bool facing : roadFacing)
-        distances.push_back(facing ? roadInset : otherInset);
+    // Kept from building to building.
+    thread_local std::vector<Ogre::Real> distances;
+    distances.resize(roadFacing.size());
+    for (size_t i = 0; i < roadFacing.size(); ++i)
+        distances[i] = roadFacing[i] ? roadInset : otherInset;
     if (!insetPolygon(distances, footprint))
         footprint.clear();
 }

@@ -1,5 +1,7 @@
 #include "roadnet/geometry/EarRing.h"
 
+#include "roadnet/geometry/Float4.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,11 +20,6 @@ const std::uint32_t leafCorners = 16;
 /// Differences of coordinates up to this size, and their products, cannot
 /// overflow in single precision.
 const Real largestCoordinate = 1e18f;
-
-/// Four floats, and four lane masks, worked on at once: each lane with the
-/// operations the scalar code would do on it.
-typedef float Float4 __attribute__((vector_size(4 * sizeof(float))));
-typedef std::int32_t Mask4 __attribute__((vector_size(4 * sizeof(std::int32_t))));
 
 bool isUsable(const Vector3& p)
 {
