@@ -109,6 +109,19 @@ void decodeWorldImage(Ogre::Image& image, const std::string& name)
     image.load(openWorldImage(name), extensionOf(name));
 }
 
+std::string readWorldImage(const std::string& name)
+{
+    return openWorldImage(name)->getAsString();
+}
+
+void decodeWorldImage(Ogre::Image& image, const std::string& name, const std::string& bytes)
+{
+    // The stream reads the bytes where they are, without a copy.
+    Ogre::DataStreamPtr stream(
+        new Ogre::MemoryDataStream(const_cast<char*>(bytes.data()), bytes.size(), false, true));
+    image.load(stream, extensionOf(name));
+}
+
 bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message)
 {
     return reportingFailure(name, message, [&] { decodeWorldImage(image, name); });

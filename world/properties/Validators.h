@@ -38,6 +38,13 @@ Ogre::DataStreamPtr openWorldImage(const std::string& name);
 /// Decodes the image called `name` (see openWorldImage) into image. Throws
 /// Ogre::Exception when it cannot be opened or decoded.
 void decodeWorldImage(Ogre::Image& image, const std::string& name);
+/// The bytes of the image file called `name` (see openWorldImage), as they
+/// are stored. Throws Ogre::Exception when it cannot be opened or read.
+std::string readWorldImage(const std::string& name);
+/// Decodes bytes read from the image file called `name` (its extension
+/// tells the format) into image. Throws Ogre::Exception when they cannot be
+/// decoded.
+void decodeWorldImage(Ogre::Image& image, const std::string& name, const std::string& bytes);
 
 /// What reading a heightmap's size found.
 enum class HeightmapSize

@@ -27,7 +27,16 @@ const Ogre::String& worldGroup()
     return Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName();
 }
 
-Ogre::Image loadImage(const Ogre::String& name)
+/// Raises the heightmap fault named after the image for an engine error e.
+[[noreturn]] void heightmapFault(const Ogre::String& name, const Ogre::Exception& e)
+{
+    OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                "Could not load the heightmap image '" + name + "': " + e.getDescription(), source);
+}
+
+/// Decodes the heightmap file's bytes read from the image called name,
+/// refusing one larger than the terrain takes or whose sides are not 2^n+1.
+Ogre::Image decodeHeightmap(const Ogre::String& name, const std::string& file)
 {
     unsigned width = 0, height = 0;
     std::string reason;
@@ -35,11 +44,17 @@ Ogre::Image loadImage(const Ogre::String& name)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, reason, source);
     Ogre::Image image;
     try {
-        decodeWorldImage(image, name);
+        decodeWorldImage(image, name, file);
     } catch (const Ogre::Exception& e) {
-        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
-                    "Could not load the heightmap image '" + name + "': " + e.getDescription(), source);
+        heightmapFault(name, e);
     }
+    width = image.getWidth();
+    height = image.getHeight();
+    if (!TerrainPageSettings::isPowerOfTwoPlusOne(width) || !TerrainPageSettings::isPowerOfTwoPlusOne(height))
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "The heightmap image '" + name + "' is " + std::to_string(width) + " x "
+                        + std::to_string(height) + " pixels; each side must be 2^n+1 pixels (65, 129, 257, ...)",
+                    source);
     return image;
 }
 
@@ -62,50 +77,45 @@ void loadTextureFile(const Ogre::String& name)
     }
 }
 
-/// Hands visit each grid point's height (column, row, height), row by row
-/// from the image's top row: its red channel times maxHeight.
-template <typename Visit>
-void forEachHeight(const Ogre::Image& heightmap, Ogre::Real maxHeight, Visit&& visit)
+/// The page's grid: each grid point's height is its pixel's red channel
+/// times MaxHeight.
+HeightGrid heightGrid(const Ogre::Image& heightmap, const TerrainPageSettings& settings)
 {
     const unsigned width = heightmap.getWidth();
     const unsigned height = heightmap.getHeight();
+    std::vector<float> heights;
+    heights.reserve(size_t(width) * height);
     if (Ogre::PixelUtil::getNumElemBytes(heightmap.getFormat()) != 1) {
         for (unsigned row = 0; row < height; ++row)
             for (unsigned column = 0; column < width; ++column)
-                visit(column, row, heightmap.getColourAt(column, row, 0).r * maxHeight);
-        return;
-    }
-    // A pixel of one byte has one of 256 heights: each is worked out once,
-    // from the first pixel that holds it, as that pixel's own would be.
-    std::array<float, 256> byteHeight;
-    std::array<bool, 256> known{};
-    for (unsigned row = 0; row < height; ++row) {
-        const Ogre::uchar* pixels = heightmap.getData(0, row);
-        for (unsigned column = 0; column < width; ++column) {
-            const Ogre::uchar byte = pixels[column];
-            if (!known[byte]) {
-                byteHeight[byte] = heightmap.getColourAt(column, row, 0).r * maxHeight;
-                known[byte] = true;
+                heights.push_back(heightmap.getColourAt(column, row, 0).r * settings.maxHeight);
+    } else {
+        // A pixel of one byte has one of 256 heights: each is worked out
+        // once, from the first pixel that holds it, as that pixel's own would be.
+        std::array<float, 256> byteHeight;
+        std::array<bool, 256> known{};
+        for (unsigned row = 0; row < height; ++row) {
+            const Ogre::uchar* pixels = heightmap.getData(0, row);
+            for (unsigned column = 0; column < width; ++column) {
+                const Ogre::uchar byte = pixels[column];
+                if (!known[byte]) {
+                    byteHeight[byte] = heightmap.getColourAt(column, row, 0).r * settings.maxHeight;
+                    known[byte] = true;
+                }
+                heights.push_back(byteHeight[byte]);
             }
-            visit(column, row, byteHeight[byte]);
         }
     }
-}
-
-HeightGrid heightGrid(const Ogre::Image& heightmap, const TerrainPageSettings& settings)
-{
-    std::vector<float> heights;
-    heights.reserve(size_t(heightmap.getWidth()) * heightmap.getHeight());
-    forEachHeight(heightmap, settings.maxHeight, [&](unsigned, unsigned, float h) { heights.push_back(h); });
-    return HeightGrid(int(heightmap.getWidth()), int(heightmap.getHeight()), std::move(heights),
-                      settings.pageWorldX, settings.pageWorldZ);
+    return HeightGrid(int(width), int(height), std::move(heights), settings.pageWorldX, settings.pageWorldZ);
 }
 
 } // namespace
 
 TerrainPage::TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings,
-                         const Ogre::Image& heightmap, const Ogre::String& pageName)
-    : scene(scene), grid(heightGrid(heightmap, settings))
+                         std::string heightmapFile, const Ogre::String& pageName)
+    : scene(scene),
+      heightmapFile(std::move(heightmapFile)),
+      grid(heightGrid(decodeHeightmap(settings.heightmapImage, this->heightmapFile), settings))
 {
     createMaterial(settings, pageName);
     createTiles(settings, pageName);
@@ -120,28 +130,13 @@ TerrainPage::~TerrainPage()
         materials->remove(material);
 }
 
-Ogre::Image TerrainPage::loadHeightmap(const TerrainPageSettings& settings)
+std::string TerrainPage::readHeightmap(const TerrainPageSettings& settings)
 {
-    Ogre::Image image = loadImage(settings.heightmapImage);
-    const unsigned width = image.getWidth();
-    const unsigned height = image.getHeight();
-    if (!TerrainPageSettings::isPowerOfTwoPlusOne(width) || !TerrainPageSettings::isPowerOfTwoPlusOne(height))
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "The heightmap image '" + settings.heightmapImage + "' is " + std::to_string(width) + " x "
-                        + std::to_string(height) + " pixels; each side must be 2^n+1 pixels (65, 129, 257, ...)",
-                    source);
-    return image;
-}
-
-bool TerrainPage::hasHeightsOf(const Ogre::Image& heightmap, Ogre::Real maxHeight) const
-{
-    if (int(heightmap.getWidth()) != grid.getColumns() || int(heightmap.getHeight()) != grid.getRows())
-        return false;
-    bool same = true;
-    forEachHeight(heightmap, maxHeight, [&](unsigned column, unsigned row, float h) {
-        same = same && grid.getGridHeight(int(column), int(row)) == h;
-    });
-    return same;
+    try {
+        return readWorldImage(settings.heightmapImage);
+    } catch (const Ogre::Exception& e) {
+        heightmapFault(settings.heightmapImage, e);
+    }
 }
 
 void TerrainPage::detachTiles()

@@ -3,11 +3,11 @@
 #include "world/terrain/HeightGrid.h"
 #include "world/terrain/TerrainPageSettings.h"
 
-#include <OgreImage.h>
 #include <OgreManualObject.h>
 #include <OgreMaterial.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 /// One page of terrain in a scene: the height grid read from the heightmap
@@ -23,14 +23,17 @@
 class TerrainPage
 {
 public:
-    /// settings' heightmap, read from the world resource group. Raises an
-    /// Ogre::Exception naming the fault when the image cannot be loaded or
-    /// its sides are not 2^n+1.
-    static Ogre::Image loadHeightmap(const TerrainPageSettings& settings);
+    /// The bytes of settings' heightmap file, read from the world resource
+    /// group. Raises an Ogre::Exception naming the fault when it cannot be
+    /// read.
+    static std::string readHeightmap(const TerrainPageSettings& settings);
 
-    /// Builds the page over heightmap (loaded from settings' heightmap),
-    /// named after pageName, its tiles attached to the scene's root node.
-    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, const Ogre::Image& heightmap,
+    /// Builds the page over the heightmap whose file holds heightmapFile
+    /// (read from settings' heightmap), named after pageName, its tiles
+    /// attached to the scene's root node. Raises an Ogre::Exception naming
+    /// the fault when the image cannot be decoded or its sides are not
+    /// 2^n+1; the scene is then untouched.
+    TerrainPage(Ogre::SceneManager& scene, const TerrainPageSettings& settings, std::string heightmapFile,
                 const Ogre::String& pageName);
     ~TerrainPage();
 
@@ -38,9 +41,8 @@ public:
     TerrainPage& operator=(const TerrainPage&) = delete;
 
     const HeightGrid& getHeightGrid() const { return grid; }
-    /// Whether the page's grid holds the heights heightmap gives with
-    /// maxHeight, point for point.
-    bool hasHeightsOf(const Ogre::Image& heightmap, Ogre::Real maxHeight) const;
+    /// The bytes of the heightmap file the page was built from.
+    const std::string& getHeightmapFile() const { return heightmapFile; }
     /// Takes the tiles out of the scene, or puts them back into it at its
     /// root node; the page keeps them either way.
     void detachTiles();
@@ -56,6 +58,7 @@ private:
                                                    const Ogre::String& tileName) const;
 
     Ogre::SceneManager& scene;
+    std::string heightmapFile;
     HeightGrid grid;
     Ogre::MaterialPtr material;
     std::vector<std::unique_ptr<Ogre::ManualObject>> tiles;

@@ -26,13 +26,13 @@ void TerrainSceneManager::setWorldGeometry(Ogre::DataStreamPtr& stream, const Og
 {
     Ogre::String text = stream->getAsString();
     const TerrainPageSettings settings = TerrainPageSettings::parse(text);
-    const Ogre::Image heightmap = TerrainPage::loadHeightmap(settings);
-    if (setAside && setAsideText == text && setAside->hasHeightsOf(heightmap, settings.maxHeight)) {
+    std::string heightmapFile = TerrainPage::readHeightmap(settings);
+    if (setAside && setAsideText == text && setAside->getHeightmapFile() == heightmapFile) {
         page = std::move(setAside);
         page->attachTiles();
     } else {
         const Ogre::String pageName = TYPE_NAME + "/" + getName() + "/Page" + std::to_string(++pagesBuilt);
-        auto built = std::make_unique<TerrainPage>(*this, settings, heightmap, pageName);
+        auto built = std::make_unique<TerrainPage>(*this, settings, std::move(heightmapFile), pageName);
         page = std::move(built);
         setAside.reset();
     }

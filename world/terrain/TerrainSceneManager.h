@@ -28,8 +28,8 @@ public:
     /// replaces the old one only once it is built: on a bad configuration an
     /// Ogre::Exception naming the fault is raised and the old terrain stays.
     /// A page set aside by clearSceneKeepingTerrain is taken back instead of
-    /// built again when the text is the same and the heightmap still holds
-    /// the same heights; otherwise it goes once the new one stands.
+    /// built again when the text is the same and the heightmap's file still
+    /// holds the same bytes; otherwise it goes once the new one stands.
     void setWorldGeometry(Ogre::DataStreamPtr& stream, const Ogre::String& typeName) override;
 
     /// Removes the terrain along with the rest of the scene.
