@@ -14,6 +14,8 @@ using Ogre::Vector2;
 const std::int64_t maxCellsPerRoad = 64;
 /// A query's box makes cells at most this many times the median road.
 const double maxQueryCellRatio = 8;
+/// The dense cells span at most this many cells per road.
+const std::int64_t maxDenseCellsPerRoad = 16;
 /// Cell coordinates stay within this, so that a key holds both.
 const double maxCellCoordinate = double(1 << 30);
 
@@ -34,6 +36,19 @@ std::pair<Vector2, Vector2> endsOf(const RoadGraph& graph, const EdgeGrid::Edge&
         graph[boost::target(edge, graph)]->getPosition2D()};
 }
 
+/// Takes the road of that sequence out of entries, the last one taking its
+/// place.
+template <class Entries>
+void drop(Entries& entries, std::uint64_t sequence)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(),
+        [sequence](const auto& e) { return e.sequence == sequence; });
+    if (found == entries.end())
+        return;
+    *found = entries.back();
+    entries.pop_back();
+}
+
 }
 
 template <class F>
@@ -41,7 +56,7 @@ void EdgeGrid::forEachCell(const CellRange& range, F f)
 {
     for (std::int64_t x = range.x0; x <= range.x1; ++x)
         for (std::int64_t z = range.z0; z <= range.z1; ++z)
-            f(cellKey(x, z));
+            f(x, z);
 }
 
 void EdgeGrid::added(const Edge& edge)
@@ -114,10 +129,10 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     for (std::int64_t x = range.x0; x <= range.x1; ++x)
         for (std::int64_t z = range.z0; z <= range.z1; ++z)
         {
-            const auto cell = cells.find(cellKey(x, z));
-            if (cell == cells.end())
+            const std::vector<Entry>* cell = findCell(x, z);
+            if (cell == nullptr)
                 continue;
-            for (const Entry& entry : cell->second)
+            for (const Entry& entry : *cell)
                 if (std::max<std::int64_t>(entry.firstX, range.x0) == x
                     && std::max<std::int64_t>(entry.firstZ, range.z0) == z
                     && !(entry.low.x > wideHigh.x || entry.high.x < wideLow.x || entry.low.y > wideHigh.y
@@ -170,6 +185,7 @@ void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
     cellSize = extents.empty() ? 1 : *median;
     cellSize = std::max(cellSize, std::min(queryExtent, maxQueryCellRatio * cellSize));
 
+    spanDense(graph);
     cells.clear();
     loose.clear();
     pending.clear();
@@ -181,42 +197,98 @@ void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
 void EdgeGrid::file(const RoadGraph& graph, Record& record)
 {
     record.pending = false;
-    const auto ends = endsOf(graph, record.entry.edge);
-    const Vector2 low(std::min(ends.first.x, ends.second.x), std::min(ends.first.y, ends.second.y));
-    const Vector2 high(std::max(ends.first.x, ends.second.x), std::max(ends.first.y, ends.second.y));
-    record.entry.low = low;
-    record.entry.high = high;
-    record.loose = !isFinite(ends.first) || !isFinite(ends.second)
-        || !cellRange(low, high, record.cells) || record.cells.count() > maxCellsPerRoad;
+    record.loose = !boxOf(graph, record.entry.edge, record.entry.low, record.entry.high, record.cells);
     record.entry.firstX = std::int32_t(record.cells.x0);
     record.entry.firstZ = std::int32_t(record.cells.z0);
     if (record.loose)
         loose.push_back(record.entry);
     else
-        forEachCell(record.cells, [&](std::uint64_t key) { cells[key].push_back(record.entry); });
+        forEachCell(record.cells, [&](std::int64_t x, std::int64_t z) { cellAt(x, z).push_back(record.entry); });
+}
+
+bool EdgeGrid::boxOf(const RoadGraph& graph, const Edge& edge, Vector2& low, Vector2& high,
+    CellRange& range) const
+{
+    const auto ends = endsOf(graph, edge);
+    low = Vector2(std::min(ends.first.x, ends.second.x), std::min(ends.first.y, ends.second.y));
+    high = Vector2(std::max(ends.first.x, ends.second.x), std::max(ends.first.y, ends.second.y));
+    return isFinite(ends.first) && isFinite(ends.second) && cellRange(low, high, range)
+        && range.count() <= maxCellsPerRoad;
 }
 
 void EdgeGrid::unfile(const Record& record)
 {
-    const auto drop = [&record](std::vector<Entry>& entries) {
-        const auto found = std::find_if(entries.begin(), entries.end(),
-            [&record](const Entry& e) { return e.sequence == record.entry.sequence; });
-        if (found == entries.end())
-            return;
-        *found = entries.back();
-        entries.pop_back();
-    };
     if (record.loose)
     {
-        drop(loose);
+        drop(loose, record.entry.sequence);
         return;
     }
-    forEachCell(record.cells, [&](std::uint64_t key) {
-        const auto cell = cells.find(key);
-        drop(cell->second);
-        if (cell->second.empty())
-            cells.erase(cell);
-    });
+    forEachCell(record.cells,
+        [&](std::int64_t x, std::int64_t z) { dropFromCell(x, z, record.entry.sequence); });
+}
+
+std::int64_t EdgeGrid::denseIndex(std::int64_t x, std::int64_t z) const
+{
+    const std::int64_t column = x - denseX0;
+    const std::int64_t row = z - denseZ0;
+    return 0 <= column && column < denseWidth && 0 <= row && row < denseHeight ? row * denseWidth + column : -1;
+}
+
+const std::vector<EdgeGrid::Entry>* EdgeGrid::findCell(std::int64_t x, std::int64_t z) const
+{
+    const std::int64_t index = denseIndex(x, z);
+    if (index >= 0)
+        return &dense[std::size_t(index)];
+    const auto cell = cells.find(cellKey(x, z));
+    return cell != cells.end() ? &cell->second : nullptr;
+}
+
+std::vector<EdgeGrid::Entry>& EdgeGrid::cellAt(std::int64_t x, std::int64_t z)
+{
+    const std::int64_t index = denseIndex(x, z);
+    return index >= 0 ? dense[std::size_t(index)] : cells[cellKey(x, z)];
+}
+
+void EdgeGrid::dropFromCell(std::int64_t x, std::int64_t z, std::uint64_t sequence)
+{
+    const std::int64_t index = denseIndex(x, z);
+    if (index >= 0)
+    {
+        drop(dense[std::size_t(index)], sequence);
+        return;
+    }
+    const auto cell = cells.find(cellKey(x, z));
+    if (cell == cells.end())
+        return;
+    drop(cell->second, sequence);
+    if (cell->second.empty())
+        cells.erase(cell);
+}
+
+void EdgeGrid::spanDense(const RoadGraph& graph)
+{
+    // The cells of every road that a cell holds, as file() finds them.
+    bool any = false;
+    CellRange span{0, 0, -1, -1};
+    for (const auto& entry : records)
+    {
+        Vector2 low, high;
+        CellRange range;
+        if (!boxOf(graph, entry.second.entry.edge, low, high, range))
+            continue;
+        span = any ? CellRange{std::min(span.x0, range.x0), std::min(span.z0, range.z0),
+                         std::max(span.x1, range.x1), std::max(span.z1, range.z1)}
+                   : range;
+        any = true;
+    }
+    // Not more dense cells than a few per road: roads far apart leave the
+    // rest to the sparse cells.
+    const bool fits = any && span.count() <= std::int64_t(maxDenseCellsPerRoad * records.size());
+    denseX0 = fits ? span.x0 : 0;
+    denseZ0 = fits ? span.z0 : 0;
+    denseWidth = fits ? span.x1 - span.x0 + 1 : 0;
+    denseHeight = fits ? span.z1 - span.z0 + 1 : 0;
+    dense.assign(std::size_t(denseWidth * denseHeight), {});
 }
 
 bool EdgeGrid::cellRange(const Vector2& low, const Vector2& high, CellRange& range) const

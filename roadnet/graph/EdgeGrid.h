@@ -27,7 +27,9 @@ class RoadGraph;
 /// of the query that lays them out when that is larger (up to eight times
 /// the median), so that a query reads few cells; a query keeps only the
 /// roads of those cells whose boxes, as filed, come near its own. The cells
-/// are laid out anew whenever the number of roads has doubled.
+/// are laid out anew whenever the number of roads has doubled; those over
+/// the roads of that moment lie in one array, any others are looked up by
+/// their coordinates.
 class EdgeGrid
 {
 public:
@@ -91,13 +93,27 @@ private:
         const Entry* entry;
     };
 
+    /// The box of the road's ends now, and the cells it goes in; false when
+    /// it goes in none (loose).
+    bool boxOf(const RoadGraph& graph, const Edge& edge, Ogre::Vector2& low, Ogre::Vector2& high,
+        CellRange& range) const;
+    /// Where cell (x, z) is in dense; -1 when it is not a dense cell.
+    std::int64_t denseIndex(std::int64_t x, std::int64_t z) const;
+    /// The roads filed in cell (x, z); null when it holds none.
+    const std::vector<Entry>* findCell(std::int64_t x, std::int64_t z) const;
+    /// The roads of cell (x, z), made when it has none.
+    std::vector<Entry>& cellAt(std::int64_t x, std::int64_t z);
+    /// Takes the road of that sequence out of cell (x, z).
+    void dropFromCell(std::int64_t x, std::int64_t z, std::uint64_t sequence);
+    /// Spreads the dense cells over the cells of the roads as they are now.
+    void spanDense(const RoadGraph& graph);
     void wake(const RoadGraph& graph, double queryExtent);
     void catchUp(const RoadGraph& graph, double queryExtent);
     void layOut(const RoadGraph& graph, double queryExtent);
     void file(const RoadGraph& graph, Record& record);
     void unfile(const Record& record);
     bool cellRange(const Ogre::Vector2& low, const Ogre::Vector2& high, CellRange& range) const;
-    /// Calls f with the key of every cell of range.
+    /// Calls f with the coordinates (x, z) of every cell of range.
     template <class F>
     static void forEachCell(const CellRange& range, F f);
 
@@ -110,6 +126,15 @@ private:
     std::unordered_map<const void*, Record> records;
     /// Slots of the roads added since the last query.
     std::vector<const void*> pending;
+    /// The cells over the roads at the last layout, row by row from
+    /// (denseX0, denseZ0), denseWidth by denseHeight of them: most queries
+    /// read only these.
+    std::vector<std::vector<Entry>> dense;
+    std::int64_t denseX0 = 0;
+    std::int64_t denseZ0 = 0;
+    std::int64_t denseWidth = 0;
+    std::int64_t denseHeight = 0;
+    /// The cells outside the dense ones that hold roads, by key.
     std::unordered_map<std::uint64_t, std::vector<Entry>> cells;
     /// Roads in no cell: boxes not finite or spanning too many cells.
     std::vector<Entry> loose;

@@ -243,3 +243,40 @@ TEST(EdgeGrid, DegenerateRoadsAndQueriesFindWhatAScanFinds)
         expectSameAsScan(n.graph, q.a, q.b, q.radius);
     }
 }
+
+TEST(EdgeGrid, RoadsAddedBeyondTheLaidOutOnesFindWhatAScanFinds)
+{
+    TestNetwork n;
+    for (int i = 0; i < 100; ++i)
+        n.road(n.node(Real(i % 10) * 10, Real(i / 10) * 10), n.node(Real(i % 10) * 10 + 7, Real(i / 10) * 10 + 3));
+    // The first query lays the cells out over these roads.
+    expectSameAsScan(n.graph, Vector2(25, 25), Vector2(45, 35), 5);
+
+    // Fewer new roads than there were, so that the cells stay as they are:
+    // some far away on every side, some reaching from the laid-out ones out.
+    std::vector<std::pair<Vertex, Vertex>> added;
+    for (int i = 0; i < 40; ++i)
+    {
+        const Real x = (i % 2 == 0 ? 1 : -1) * Real(2000 + 10 * i);
+        const Real z = (i % 4 < 2 ? 1 : -1) * Real(1000 + 10 * i);
+        const Vertex a = n.node(x, z);
+        const Vertex b = i % 5 == 0 ? n.node(Real(i), Real(i)) : n.node(x + 8, z + 5);
+        n.road(a, b);
+        added.emplace_back(a, b);
+    }
+    const auto expectAllFound = [&n, &added] {
+        for (const auto& [a, b] : added)
+            expectSameAsScan(n.graph, n.graph[a]->getPosition2D(), n.graph[b]->getPosition2D(), 3);
+        expectSameAsScan(n.graph, Vector2(-5000, -5000), Vector2(5000, 5000), 0);
+        expectSameAsScan(n.graph, Vector2(10, 10), Vector2(60, 40), 5);
+    };
+    expectAllFound();
+
+    // Roads leave from the laid-out cells and from the others alike.
+    for (std::size_t i = 0; i < added.size(); i += 3)
+        RoadGraph::removeRoad(n.graph, added[i].first, added[i].second);
+    std::vector<Edge> early(boost::edges(n.graph).first, boost::edges(n.graph).second);
+    for (std::size_t i = 0; i < 30; i += 2)
+        boost::remove_edge(early[i], n.graph);
+    expectAllFound();
+}
