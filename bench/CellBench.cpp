@@ -132,7 +132,7 @@ std::vector<std::pair<WorldNode*, WorldNode*>> gridRoads(const std::vector<std::
 
 /// Bytes the program holds from the heap: in use, not merely kept by the
 /// allocator.
-double heapInUse()
+double heapHeld()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd);
@@ -143,8 +143,10 @@ double heapInUse()
 /// view's update does. The roads take the default road record.
 /// The view's spare mesh buffers are kept from one world to the next.
 /// heapPerBuilding is the heap the open world holds per building: the
-/// change in heapInUse from before the world to after its update, with the
-/// spare buffers counted as the world's (those it takes and those left).
+/// change in heapHeld from before the world to after its update, with the
+/// spare buffers counted as the world's (those it takes and those left). The
+/// cells' arenas, kept for the next update with their pages lent to the
+/// system, lie outside the heap.
 void grid7x7Bench(benchmark::State& state, bool relief)
 {
     EditingTerrain terrain(relief);
@@ -156,7 +158,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
     {
         state.PauseTiming();
         {
-            const double heapBefore = heapInUse() - double(spare.heldBytes());
+            const double heapBefore = heapHeld() - double(spare.heldBytes());
             auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
             WorldRoad::setDefaultGenParams(RoadGenParams());
             WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
@@ -168,7 +170,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
             state.PauseTiming();
             cells = world->cells.size();
             buildings = Building::buildCount - before;
-            heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(buildings, 1u));
+            heapPerBuilding = (heapHeld() - heapBefore) / double(std::max(buildings, 1u));
         }
         state.ResumeTiming();
     }

@@ -15,9 +15,8 @@ void WorldFrame::beginDocument()
 
 WorldRoad* WorldFrame::restoreRoad(WorldNode* src, WorldNode* dst, const RoadGenParams& params)
 {
-    WorldRoad* road = new WorldRoad(src, dst, &plotGraph, &roadGraph, sceneManager);
+    WorldRoad* road = new WorldRoad(src, dst, &plotGraph, &roadGraph, sceneManager, params);
     roads.push_back(road);
-    road->setGenParams(params);
     return road;
 }
 

@@ -26,6 +26,12 @@ const char* const customGroup = "custom";
 
 WorldRoad::WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadGraph* roadGraph,
                      Ogre::SceneManager* sceneManager)
+    : WorldRoad(src, dst, plotGraph, roadGraph, sceneManager, defaultGenParams)
+{
+}
+
+WorldRoad::WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadGraph* roadGraph,
+                     Ogre::SceneManager* sceneManager, const RoadGenParams& params)
     : entity(nullptr),
       debugObject(nullptr),
       selected(false),
@@ -34,7 +40,7 @@ WorldRoad::WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadG
       cycleEdge(false),
       plotGraph(plotGraph),
       roadGraph(roadGraph),
-      genParams(defaultGenParams),
+      genParams(params),
       sceneManager(sceneManager),
       plotValues(PlotValues::from(genParams, 0.0f))
 {

@@ -35,6 +35,10 @@ public:
     /// The two junctions must differ and must not be joined yet.
     WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadGraph* roadGraph,
               Ogre::SceneManager* sceneManager);
+    /// The same with the record params instead of the default one (a road
+    /// read from a document, plotted once with its own record).
+    WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadGraph* roadGraph,
+              Ogre::SceneManager* sceneManager, const RoadGenParams& params);
     /// Takes its plot out of the plot graph and its edge out of the road
     /// graph (telling both junctions), then destroys its engine objects.
     ~WorldRoad() override;

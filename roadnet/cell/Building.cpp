@@ -16,7 +16,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <string>
 
 unsigned Building::buildCount = 0;
 
@@ -60,13 +59,16 @@ bool firstTwoCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d, const std
     for (size_t i = 0; i < polygon.size() && found < 2; ++i)
     {
         const Ogre::Vector3& v = polygon[i];
-        const Ogre::Vector3 e = polygon[(i + 1) % polygon.size()] - v;
+        const Ogre::Vector3 e = polygon[i + 1 == polygon.size() ? 0 : i + 1] - v;
         const Ogre::Real det = d.x * e.z - d.z * e.x;
         if (det == 0)
             continue;
-        const Ogre::Real t = (e.x * (p.z - v.z) - e.z * (p.x - v.x)) / det;
+        // Where along the edge first: an edge the line misses needs no t.
         const Ogre::Real s = (d.x * (p.z - v.z) - d.z * (p.x - v.x)) / det;
-        if (!(s >= 0 && s <= 1 && !(t == 0 && s == 0)))
+        if (!(s >= 0 && s <= 1))
+            continue;
+        const Ogre::Real t = (e.x * (p.z - v.z) - e.z * (p.x - v.x)) / det;
+        if (t == 0 && s == 0)
             continue;
         if (found == 0)
             first = t;
@@ -113,9 +115,11 @@ void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
                               const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
                               const Ogre::Real& otherInset)
 {
-    std::vector<Ogre::Real> distances;
-    for (bool facing : roadFacing)
-        distances.push_back(facing ? roadInset : otherInset);
+    // Kept from building to building.
+    thread_local std::vector<Ogre::Real> distances;
+    distances.resize(roadFacing.size());
+    for (size_t i = 0; i < roadFacing.size(); ++i)
+        distances[i] = roadFacing[i] ? roadInset : otherInset;
     if (!insetPolygon(distances, footprint))
         footprint.clear();
 }
@@ -205,14 +209,7 @@ const std::vector<Building::WallMaterial>& Building::wallMaterials()
 
     static const MaterialSet::MaterialList none;
     const MaterialSet* set = MaterialSet::getSingletonPtr();
-    const MaterialSet::MaterialList* walls = &none;
-    if (set)
-    {
-        static const std::string wallCategory = "wall";
-        const auto category = set->getCategories().find(wallCategory);
-        if (category != set->getCategories().end())
-            walls = &category->second;
-    }
+    const MaterialSet::MaterialList* walls = set ? &set->getWalls() : &none;
     if (made && set == madeFrom && *walls == madeOf)
         return table;
 

@@ -1,7 +1,10 @@
 #include "roadnet/geometry/EarRing.h"
 
+#include "roadnet/geometry/Float4.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <xmmintrin.h>
 
@@ -17,11 +20,6 @@ const std::uint32_t leafCorners = 16;
 /// Differences of coordinates up to this size, and their products, cannot
 /// overflow in single precision.
 const Real largestCoordinate = 1e18f;
-
-/// Four floats, and four lane masks, worked on at once: each lane with the
-/// operations the scalar code would do on it.
-typedef float Float4 __attribute__((vector_size(4 * sizeof(float))));
-typedef std::int32_t Mask4 __attribute__((vector_size(4 * sizeof(std::int32_t))));
 
 bool isUsable(const Vector3& p)
 {
@@ -65,7 +63,14 @@ struct EarRing::Triangle
         return (_mm_movemask_ps(__m128(sides >= 0)) & 7) == 7;
     }
 
+    /// Finds reach from the box of the ring's corners (the tree's root).
+    void findReach(const Node& root);
+
     Float4 fromX, fromZ, dx, dz;
+    /// A box (least x, least z, greatest x, greatest z) outside which no
+    /// corner of the ring passes holds(): every box without the triangle's
+    /// reach holds none. Unbounded until found.
+    double reach[4] = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
     /// The edges whose corner furthest to the left of a box has the box's
     /// least x (else its greatest), and its greatest z (else its least).
     Mask4 leftmostX, uppermostZ;
@@ -73,6 +78,48 @@ struct EarRing::Triangle
     Real turn;
     size_t u, v, w;
 };
+
+void EarRing::Triangle::findReach(const Node& root)
+{
+    // Computed in single precision, an edge's side value (z - fromZ) dx -
+    // (x - fromX) dz differs from its exact value by at most about two
+    // units of rounding of |z - fromZ| |dx| + |x - fromX| |dz| (the sign of
+    // the last difference is exact). So a corner that passes holds() lies
+    // in the triangle of the three edge lines each moved out by four units
+    // of that bound over the ring's box, plus room for underflow; its
+    // corners are found in double precision, where the edges' products are
+    // exact, with a margin for the rest of the rounding.
+    const double unit = std::numeric_limits<float>::epsilon() / 2;
+    double a[3], b[3], k[3];
+    for (int e = 0; e < 3; ++e)
+    {
+        const double mx = std::max(std::fabs(double(root.maxX) - fromX[e]), std::fabs(double(root.minX) - fromX[e]));
+        const double mz = std::max(std::fabs(double(root.maxZ) - fromZ[e]), std::fabs(double(root.minZ) - fromZ[e]));
+        const double slack = 4 * unit * (mz * std::fabs(dx[e]) + mx * std::fabs(dz[e])) * (1 + 1e-9) + 1e-37;
+        // The line a x + b z = k with the side value -slack.
+        a[e] = -double(dz[e]);
+        b[e] = double(dx[e]);
+        k[e] = double(dx[e]) * fromZ[e] - double(dz[e]) * fromX[e] - slack;
+    }
+    double corner[3][2];
+    double largest = 0;
+    for (int e = 0; e < 3; ++e)
+    {
+        const int f = (e + 1) % 3;
+        // Lines meeting at an angle whose sine is under 1e-6 leave the reach unbounded.
+        const double det = a[e] * b[f] - b[e] * a[f];
+        if (!(det * det >= 1e-12 * (a[e] * a[e] + b[e] * b[e]) * (a[f] * a[f] + b[f] * b[f])) || !(det > 0))
+            return;
+        corner[e][0] = (k[e] * b[f] - b[e] * k[f]) / det;
+        corner[e][1] = (a[e] * k[f] - k[e] * a[f]) / det;
+        largest = std::max({largest, std::fabs(corner[e][0]), std::fabs(corner[e][1])});
+    }
+    const double margin = 1e-9 * largest + 1e-30;
+    reach[0] = std::min({corner[0][0], corner[1][0], corner[2][0]}) - margin;
+    reach[1] = std::min({corner[0][1], corner[1][1], corner[2][1]}) - margin;
+    reach[2] = std::max({corner[0][0], corner[1][0], corner[2][0]}) + margin;
+    reach[3] = std::max({corner[0][1], corner[1][1], corner[2][1]}) + margin;
+}
 
 void EarRing::assign(const std::vector<Vector3>& points, bool reversed)
 {
@@ -138,10 +185,13 @@ std::uint32_t EarRing::build(std::uint32_t begin, std::uint32_t end)
     // Halves at the median of the box's longer side.
     const bool alongX = node.maxX - node.minX >= node.maxZ - node.minZ;
     const std::uint32_t middle = begin + (end - begin) / 2;
-    std::nth_element(entries.begin() + begin, entries.begin() + middle, entries.begin() + end,
-                     [alongX](const Entry& p, const Entry& q) {
-                         return alongX ? p.x < q.x : p.z < q.z;
-                     });
+    const auto first = entries.begin() + begin;
+    if (alongX)
+        std::nth_element(first, entries.begin() + middle, entries.begin() + end,
+                         [](const Entry& p, const Entry& q) { return p.x < q.x; });
+    else
+        std::nth_element(first, entries.begin() + middle, entries.begin() + end,
+                         [](const Entry& p, const Entry& q) { return p.z < q.z; });
     const std::uint32_t left = build(begin, middle);
     const std::uint32_t right = build(middle, end);
     tree[index].left = left;
@@ -178,10 +228,13 @@ void EarRing::remove(size_t corner)
 
 bool EarRing::isEar(size_t u, size_t v, size_t w) const
 {
-    const Triangle t(point(u), point(v), point(w), u, v, w);
+    Triangle t(point(u), point(v), point(w), u, v, w);
     if (!(t.turn >= Real(1e-10)))
         return false;
-    return tree.empty() ? !anyInsideRing(t) : !anyInsideTree(0, t);
+    if (tree.empty())
+        return !anyInsideRing(t);
+    t.findReach(tree[0]);
+    return !anyInsideTree(0, t);
 }
 
 bool EarRing::anyInsideRing(const Triangle& t) const
@@ -200,7 +253,8 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
     const Node& node = tree[index];
     if (node.alive == 0)
         return false;
-    if (!t.mayHold(node.minX, node.minZ, node.maxX, node.maxZ))
+    if (node.maxX < t.reach[0] || node.maxZ < t.reach[1] || node.minX > t.reach[2] || node.minZ > t.reach[3] ||
+        !t.mayHold(node.minX, node.minZ, node.maxX, node.maxZ))
         return false;
     if (node.left != 0)
         return anyInsideTree(node.left, t) || anyInsideTree(node.right, t);

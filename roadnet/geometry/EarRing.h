@@ -20,9 +20,13 @@
 /// single precision, grows and shrinks steadily with x and with z (rounding
 /// keeps the order of values), so its largest value over a box is its value
 /// at one of the box's corners, and a box whose corner fails a test holds no
-/// point that passes it. The tree is made again round the corners left
-/// whenever half of its corners have left (and dropped below 64 corners).
-/// The answer is the same; only the work differs.
+/// point that passes it. It skips as well every box that misses the
+/// triangle's reach: the triangle of its edge lines, each moved out by the
+/// largest rounding error its test can make over the ring's box, which
+/// holds every corner that passes all three tests (no reach is used for a
+/// triangle with an angle whose sine is under 1e-6). The tree is made again
+/// round the corners left whenever half of its corners have left (and
+/// dropped below 64 corners). The answer is the same; only the work differs.
 class EarRing
 {
 public:

@@ -64,7 +64,7 @@ void EdgeGrid::added(const Edge& edge)
     if (!awake)
         return;
     const void* slot = edge.get_property();
-    Record record{{nextSequence++, edge, Vector2::ZERO, Vector2::ZERO, 0, 0}, true, pending.size(), false, {}};
+    Record record{{nextSequence++, edge, Vector2::ZERO, Vector2::ZERO, 0, 0}, false, true, pending.size(), false, {}};
     records.emplace(slot, record);
     pending.push_back(slot);
 }
@@ -172,11 +172,9 @@ void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
     // sway, or as a query's box (a query not finite leaves the median).
     std::vector<double> extents;
     extents.reserve(records.size());
-    for (const auto& entry : records)
+    for (auto& entry : records)
     {
-        const auto ends = endsOf(graph, entry.second.entry.edge);
-        const Vector2 d = ends.second - ends.first;
-        const double extent = std::max(std::abs(d.x), std::abs(d.y));
+        const double extent = measure(graph, entry.second);
         if (std::isfinite(extent) && extent > 0)
             extents.push_back(extent);
     }
@@ -185,35 +183,47 @@ void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
     cellSize = extents.empty() ? 1 : *median;
     cellSize = std::max(cellSize, std::min(queryExtent, maxQueryCellRatio * cellSize));
 
-    spanDense(graph);
+    spanDense();
     cells.clear();
     loose.clear();
     pending.clear();
     for (auto& entry : records)
-        file(graph, entry.second);
+        place(entry.second);
     laidOutAt = records.size();
 }
 
 void EdgeGrid::file(const RoadGraph& graph, Record& record)
 {
+    measure(graph, record);
+    place(record);
+}
+
+double EdgeGrid::measure(const RoadGraph& graph, Record& record)
+{
+    const auto ends = endsOf(graph, record.entry.edge);
+    record.entry.low = Vector2(std::min(ends.first.x, ends.second.x), std::min(ends.first.y, ends.second.y));
+    record.entry.high = Vector2(std::max(ends.first.x, ends.second.x), std::max(ends.first.y, ends.second.y));
+    record.finite = isFinite(ends.first) && isFinite(ends.second);
+    const Vector2 d = ends.second - ends.first;
+    return std::max(std::abs(d.x), std::abs(d.y));
+}
+
+bool EdgeGrid::cellsOf(const Record& record, CellRange& range) const
+{
+    return record.finite && cellRange(record.entry.low, record.entry.high, range)
+        && range.count() <= maxCellsPerRoad;
+}
+
+void EdgeGrid::place(Record& record)
+{
     record.pending = false;
-    record.loose = !boxOf(graph, record.entry.edge, record.entry.low, record.entry.high, record.cells);
+    record.loose = !cellsOf(record, record.cells);
     record.entry.firstX = std::int32_t(record.cells.x0);
     record.entry.firstZ = std::int32_t(record.cells.z0);
     if (record.loose)
         loose.push_back(record.entry);
     else
         forEachCell(record.cells, [&](std::int64_t x, std::int64_t z) { cellAt(x, z).push_back(record.entry); });
-}
-
-bool EdgeGrid::boxOf(const RoadGraph& graph, const Edge& edge, Vector2& low, Vector2& high,
-    CellRange& range) const
-{
-    const auto ends = endsOf(graph, edge);
-    low = Vector2(std::min(ends.first.x, ends.second.x), std::min(ends.first.y, ends.second.y));
-    high = Vector2(std::max(ends.first.x, ends.second.x), std::max(ends.first.y, ends.second.y));
-    return isFinite(ends.first) && isFinite(ends.second) && cellRange(low, high, range)
-        && range.count() <= maxCellsPerRoad;
 }
 
 void EdgeGrid::unfile(const Record& record)
@@ -265,16 +275,15 @@ void EdgeGrid::dropFromCell(std::int64_t x, std::int64_t z, std::uint64_t sequen
         cells.erase(cell);
 }
 
-void EdgeGrid::spanDense(const RoadGraph& graph)
+void EdgeGrid::spanDense()
 {
-    // The cells of every road that a cell holds, as file() finds them.
+    // The cells of every road that a cell holds.
     bool any = false;
     CellRange span{0, 0, -1, -1};
     for (const auto& entry : records)
     {
-        Vector2 low, high;
         CellRange range;
-        if (!boxOf(graph, entry.second.entry.edge, low, high, range))
+        if (!cellsOf(entry.second, range))
             continue;
         span = any ? CellRange{std::min(span.x0, range.x0), std::min(span.z0, range.z0),
                          std::max(span.x1, range.x1), std::max(span.z1, range.z1)}

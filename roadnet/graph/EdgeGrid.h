@@ -79,6 +79,8 @@ private:
     struct Record
     {
         Entry entry;
+        /// Both ends finite when the box in entry was taken.
+        bool finite;
         bool pending;
         /// Where the road is in pending while it waits to be filed.
         std::size_t pendingIndex;
@@ -93,10 +95,14 @@ private:
         const Entry* entry;
     };
 
-    /// The box of the road's ends now, and the cells it goes in; false when
-    /// it goes in none (loose).
-    bool boxOf(const RoadGraph& graph, const Edge& edge, Ogre::Vector2& low, Ogre::Vector2& high,
-        CellRange& range) const;
+    /// Takes the road's box from its ends' positions now; returns the
+    /// larger of the road's extents along x and z.
+    double measure(const RoadGraph& graph, Record& record);
+    /// The cells the road goes in by its box as measured; false when it goes
+    /// in none (loose).
+    bool cellsOf(const Record& record, CellRange& range) const;
+    /// Files the road by its box as measured.
+    void place(Record& record);
     /// Where cell (x, z) is in dense; -1 when it is not a dense cell.
     std::int64_t denseIndex(std::int64_t x, std::int64_t z) const;
     /// The roads filed in cell (x, z); null when it holds none.
@@ -105,8 +111,8 @@ private:
     std::vector<Entry>& cellAt(std::int64_t x, std::int64_t z);
     /// Takes the road of that sequence out of cell (x, z).
     void dropFromCell(std::int64_t x, std::int64_t z, std::uint64_t sequence);
-    /// Spreads the dense cells over the cells of the roads as they are now.
-    void spanDense(const RoadGraph& graph);
+    /// Spreads the dense cells over the cells of the roads as measured.
+    void spanDense();
     void wake(const RoadGraph& graph, double queryExtent);
     void catchUp(const RoadGraph& graph, double queryExtent);
     void layOut(const RoadGraph& graph, double queryExtent);

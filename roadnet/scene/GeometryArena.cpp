@@ -1,5 +1,7 @@
 #include "roadnet/scene/GeometryArena.h"
 
+#include "roadnet/scene/LendToSystem.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <mutex>
@@ -7,8 +9,8 @@
 
 namespace
 {
-/// The arena given back last, kept for the next cell.
-std::unique_ptr<GeometryArena> spareArena;
+/// The arenas given back, kept for the next cells.
+std::vector<std::unique_ptr<GeometryArena>> spareArenas;
 std::mutex spareMutex;
 } // namespace
 
@@ -29,18 +31,21 @@ std::unique_ptr<GeometryArena> GeometryArena::acquire()
     std::unique_ptr<GeometryArena> arena;
     {
         const std::lock_guard<std::mutex> lock(spareMutex);
-        arena = std::move(spareArena);
+        if (spareArenas.empty())
+            return std::make_unique<GeometryArena>();
+        arena = std::move(spareArenas.back());
+        spareArenas.pop_back();
     }
-    if (!arena)
-        return std::make_unique<GeometryArena>();
     arena->reset();
     return arena;
 }
 
 void GeometryArena::release(std::unique_ptr<GeometryArena> arena)
 {
+    arena->vertices.lend();
+    arena->indices.lend();
     const std::lock_guard<std::mutex> lock(spareMutex);
-    spareArena = std::move(arena);
+    spareArenas.push_back(std::move(arena));
 }
 
 template <typename T>
@@ -56,17 +61,16 @@ T* GeometryArena::Chunks<T>::take(std::size_t count)
     if (current == chunks.size())
     {
         const std::size_t size = std::max(count, chunkSize);
-        // Whole huge pages, aligned to them, for a large chunk.
+        // Whole huge pages, mapped apart from the heap, for a large chunk.
         const std::size_t bytes = size * sizeof(T);
         const bool huge = bytes >= HUGE_PAGE_BYTES;
-        const std::size_t alignment = huge ? HUGE_PAGE_BYTES : alignof(std::max_align_t);
-        const std::size_t allocated = (bytes + alignment - 1) / alignment * alignment;
-        void* memory = std::aligned_alloc(alignment, allocated);
+        const std::size_t allocated =
+            huge ? (bytes + HUGE_PAGE_BYTES - 1) / HUGE_PAGE_BYTES * HUGE_PAGE_BYTES : bytes;
+        void* memory = huge ? mapHugePages(allocated) : std::malloc(allocated);
         if (!memory)
             throw std::bad_alloc();
-        if (huge)
-            adviseHugePages(memory, allocated);
-        chunks.push_back(Chunk{std::unique_ptr<T, Free>(static_cast<T*>(memory)), allocated / sizeof(T)});
+        chunks.push_back(Chunk{std::unique_ptr<T, Free>(static_cast<T*>(memory), Free{huge ? allocated : 0}),
+                               allocated / sizeof(T)});
     }
     T* list = chunks[current].values.get() + used;
     used += count;
@@ -74,10 +78,26 @@ T* GeometryArena::Chunks<T>::take(std::size_t count)
 }
 
 template <typename T>
+void GeometryArena::Chunks<T>::Free::operator()(T* values) const
+{
+    if (mappedBytes > 0)
+        unmapHugePages(values, mappedBytes);
+    else
+        std::free(values);
+}
+
+template <typename T>
 void GeometryArena::Chunks<T>::reset()
 {
     current = 0;
     used = 0;
+}
+
+template <typename T>
+void GeometryArena::Chunks<T>::lend()
+{
+    for (Chunk& chunk : chunks)
+        lendToSystem(chunk.values.get(), chunk.size * sizeof(T));
 }
 
 template class GeometryArena::Chunks<float>;

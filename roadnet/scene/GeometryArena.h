@@ -17,7 +17,11 @@
 /// touched instead of allocating piece by piece.
 ///
 /// A cell takes an arena for the time between its blocks and its buildings
-/// mesh (acquire, release); the arenas given back are kept for the next cell.
+/// mesh (acquire, release). The arenas given back are kept for the next
+/// cells with their pages lent to the system (lendToSystem): the view's
+/// update holds every stale cell's arena at once, and the next update writes
+/// into the same pages without faulting them in again, unless the system
+/// needed them meanwhile.
 class GeometryArena
 {
 public:
@@ -35,11 +39,11 @@ public:
     /// Forgets every list taken; the chunks stay for the next ones.
     void reset();
 
-    /// An arena, reset: the one given back last when there is one, a new one
+    /// An arena, reset: one given back before when there is one, a new one
     /// otherwise.
     static std::unique_ptr<GeometryArena> acquire();
-    /// Gives an arena back once nothing refers to its lists any more. One
-    /// arena is kept for the next acquire; others are freed.
+    /// Gives an arena back once nothing refers to its lists any more; it is
+    /// kept, its pages lent to the system, for a later acquire.
     static void release(std::unique_ptr<GeometryArena> arena);
 
 private:
@@ -50,11 +54,15 @@ private:
         explicit Chunks(std::size_t chunkSize) : chunkSize(chunkSize) {}
         T* take(std::size_t count);
         void reset();
+        /// Lends the chunks' pages to the system.
+        void lend();
 
     private:
+        /// Frees a chunk from the heap, or unmaps one of mappedBytes.
         struct Free
         {
-            void operator()(T* values) const { std::free(values); }
+            std::size_t mappedBytes;
+            void operator()(T* values) const;
         };
         struct Chunk
         {

@@ -11,3 +11,12 @@ constexpr std::size_t HUGE_PAGE_BYTES = std::size_t(2) << 20;
 /// hint only: memory the system cannot treat so (not anonymous, or huge pages
 /// off) is left as it is.
 void adviseHugePages(void* memory, std::size_t bytes);
+
+/// Maps bytes (a whole number of huge pages) of fresh anonymous memory
+/// aligned to a huge page and advised onto huge pages; throws
+/// std::bad_alloc when the system refuses. Outside the heap: a large scratch
+/// store kept for reuse does not hold the allocator's books.
+void* mapHugePages(std::size_t bytes);
+
+/// Unmaps memory mapped by mapHugePages.
+void unmapHugePages(void* memory, std::size_t bytes);

@@ -18,6 +18,7 @@ MaterialSet::MaterialSet()
 
     for (const char* category : {"road", "junction", "pavement", "wall", "roof"})
         categories[category];
+    walls = &categories["wall"];
 
     addMaterial("pavement", "tz/Paving");
     addMaterial("wall", "tz/Building1WRelief");

@@ -39,6 +39,10 @@ public:
     /// All categories by name.
     const CategoryMap& getCategories() const { return categories; }
 
+    /// The "wall" category, as getCategories() holds it, without a look-up
+    /// by name (every building asks for it).
+    const MaterialList& getWalls() const { return *walls; }
+
     /// The texture scale of a relief or normal-mapped material (one whose
     /// name contains "Relief" or "Normal"): the scales of the "DiffuseMap"
     /// unit of the last pass of its first technique that has one. Returns
@@ -48,6 +52,9 @@ public:
 
 private:
     CategoryMap categories;
+    /// The "wall" entry of categories, made with them; entries are never
+    /// removed.
+    MaterialList* walls;
 
     static MaterialSet* instance;
 };

@@ -1,5 +1,6 @@
 #include "roadnet/scene/MeshBuilder.h"
 
+#include "roadnet/geometry/Float4.h"
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/scene/HugePages.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
@@ -43,17 +44,6 @@ BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& 
         buffer = create();
     made.push_back(buffer);
     return buffer;
-}
-
-/// Four floats worked on at once, each lane with the operations the scalar
-/// code would do on it.
-typedef float Float4 __attribute__((vector_size(4 * sizeof(float))));
-
-Float4 load4(const float* values)
-{
-    Float4 lanes;
-    std::memcpy(&lanes, values, sizeof lanes);
-    return lanes;
 }
 
 /// The tangent of a triangle from its positions and texture coordinates,

@@ -87,11 +87,13 @@ bool referenceTriangulation(const std::vector<Vector3>& polygon, std::vector<int
 }
 
 /// Points along the sides of a square, a plotted road's worth apart and
-/// pushed off the sides by a hair: runs of nearly collinear corners whose
+/// pushed off the sides by up to hair: runs of nearly collinear corners whose
 /// triangles are slivers, as block outlines along straight roads have.
-std::vector<Vector3> plottedSquare(RandomPolygons& random, size_t perSide, Real side)
+std::vector<Vector3> plottedSquare(RandomPolygons& random, size_t perSide, Real side,
+                                   Vector2 origin = Vector2::ZERO, Real hair = 1e-3f)
 {
-    const Vector2 corners[4] = {Vector2(0, 0), Vector2(side, 0), Vector2(side, side), Vector2(0, side)};
+    const Vector2 corners[4] = {origin, origin + Vector2(side, 0), origin + Vector2(side, side),
+                                origin + Vector2(0, side)};
     std::vector<Vector3> polygon;
     for (int s = 0; s < 4; ++s)
     {
@@ -100,8 +102,8 @@ std::vector<Vector3> plottedSquare(RandomPolygons& random, size_t perSide, Real 
         for (size_t k = 0; k < perSide; ++k)
         {
             const Vector2 p = a + (b - a) * (Real(k) / Real(perSide));
-            const Real hair = k % 3 == 0 ? 0 : random.uniform(-1e-3f, 1e-3f);
-            polygon.emplace_back(p.x + hair, 0, p.y - hair);
+            const Real off = k % 3 == 0 ? 0 : random.uniform(-hair, hair);
+            polygon.emplace_back(p.x + off, 0, p.y - off);
         }
     }
     return polygon;
@@ -154,6 +156,9 @@ std::vector<NamedPolygon> testPolygons()
         {"convex 150", random.star(150, Vector2(0, 0), 40, 40)},
         {"cloud of 120", random.cloud(120, 50)},
         {"plotted square", plottedSquare(random, 70, 1000)},
+        // Far from the origin, where a hair is a few units of rounding.
+        {"plotted square far out", plottedSquare(random, 60, 4000, Vector2(2.5e5f, -1.5e5f), 0.02f)},
+        {"plotted square with finer hairs", plottedSquare(random, 60, 900, Vector2(-3000, 7000), 1e-4f)},
         {"comb", comb(40)},
         {"small star", random.star(12, Vector2(3, 3), 1, 9)},
         {"sliver and a far point", sliverAndFarPoint()},

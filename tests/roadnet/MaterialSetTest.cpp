@@ -97,6 +97,19 @@ TEST_F(MaterialSetTest, MissingMaterialsBecomeNullEntries)
     EXPECT_EQ((MaterialSet::MaterialList{nullptr, road}), set.getCategory("trees"));
 }
 
+TEST_F(MaterialSetTest, WallsAreTheWallCategoryAsItChanges)
+{
+    Ogre::Material* road = create("tz/Road");
+    MaterialSet set;
+    set.getCategory("fences");
+    set.addMaterial("trees", "tz/Road");
+    set.addMaterial("wall", "tz/Road");
+
+    EXPECT_EQ(&set.getCategories().at("wall"), &set.getWalls());
+    EXPECT_EQ(6u, set.getWalls().size());
+    EXPECT_EQ(road, set.getWalls().back());
+}
+
 TEST_F(MaterialSetTest, LookingUpAnUnknownCategoryCreatesItEmpty)
 {
     MaterialSet set;

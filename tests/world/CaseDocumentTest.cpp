@@ -37,9 +37,8 @@ public:
         for (const WorldRecord::Road& road : record.roads)
         {
             roads.push_back(new WorldRoad(junctions.at(road.source), junctions.at(road.target), &world.plotGraph,
-                                          &world.roadGraph, world.scene));
+                                          &world.roadGraph, world.scene, road.params));
             world.roads.push_back(roads.back());
-            roads.back()->setGenParams(road.params);
         }
         for (const WorldRecord::Cell& cell : record.cells)
         {

@@ -265,6 +265,29 @@ TEST_F(WorldRoadPlotTest, ANewRoadCopiesTheDefaultRecordOfItsTime)
     EXPECT_EQ(WorldRoad::getDefaultGenParams().roadWidth, defaults.roadWidth);
 }
 
+TEST_F(WorldRoadPlotTest, ARoadMadeWithItsRecordPlotsAsOneGivenTheRecordAfterwards)
+{
+    RoadGenParams params;
+    params.numOfSamples = 5;
+    params.sampleDeviance = 20.0f;
+    params.roadWidth = 7.0f;
+    const RoadGenParams defaults = WorldRoad::getDefaultGenParams();
+    WorldNode* a = net.node(1000, 1000);
+    WorldNode* b = net.node(2400, 1700);
+    WorldRoad* late = net.road(a, b);
+    late->setGenParams(params);
+    const std::vector<Vector3> latePoints = late->getPlotPoints();
+    const Real lateLength = late->getPlottedLength();
+    net.erase(late);
+
+    WorldRoad* made = net.road(a, b, params);
+    EXPECT_EQ(made->getWidth(), 7.0f);
+    EXPECT_EQ(WorldRoad::getDefaultGenParams().roadWidth, defaults.roadWidth);
+    EXPECT_FALSE(made->isValid());
+    EXPECT_EQ(made->getPlottedLength(), lateLength);
+    EXPECT_EQ(made->getPlotPoints(), latePoints);
+}
+
 TEST_F(WorldRoadPlotTest, RayCrossingParityCountsCrossingsOfThePlottedPolyline)
 {
     WorldRoad* road = net.road(net.node(1000, 1000), net.node(1000, 2000));

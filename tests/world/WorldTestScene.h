@@ -228,11 +228,8 @@ public:
 
     WorldRoad* road(WorldNode* src, WorldNode* dst, const RoadGenParams& params)
     {
-        const RoadGenParams defaults = WorldRoad::getDefaultGenParams();
-        WorldRoad::setDefaultGenParams(params);
-        WorldRoad* made = road(src, dst);
-        WorldRoad::setDefaultGenParams(defaults);
-        return made;
+        roads.push_back(new WorldRoad(src, dst, &plotGraph, &roadGraph, scene, params));
+        return roads.back();
     }
 
     /// Deletes the road and forgets it.
