@@ -82,7 +82,9 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     }
 
     // The area inside the pavement gets no surface; it only has to be sound.
-    std::vector<int> scratch;
+    // Its triangles, unused, go into a list kept from block to block.
+    thread_local std::vector<int> scratch;
+    scratch.clear();
     if (!triangulatePolygon(inner, scratch))
     {
         if (!repairPolygon(inner, 100))

@@ -1,6 +1,5 @@
 #include "roadnet/scene/GeometryArena.h"
 
-#include "roadnet/scene/LendToSystem.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/scene/HugePages.h"
+#include "roadnet/scene/MemoryPages.h"
 
 #include <OgrePlatform.h>
 

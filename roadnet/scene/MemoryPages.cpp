@@ -1,19 +1,39 @@
-#include "roadnet/scene/HugePages.h"
+#include "roadnet/scene/MemoryPages.h"
 
 #include <cstdint>
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+namespace
+{
+/// Gives advice on the whole pages of pageBytes within [memory, memory +
+/// bytes). A refusal changes nothing but the speed of later touches.
+void adviseWholePages(void* memory, std::size_t bytes, std::uintptr_t pageBytes, int advice)
+{
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (begin + pageBytes - 1) / pageBytes * pageBytes;
+    const std::uintptr_t last = (begin + bytes) / pageBytes * pageBytes;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+} // namespace
 
 void adviseHugePages(void* memory, std::size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(memory);
-    const std::uintptr_t first = (begin + HUGE_PAGE_BYTES - 1) / HUGE_PAGE_BYTES * HUGE_PAGE_BYTES;
-    const std::uintptr_t last = (begin + bytes) / HUGE_PAGE_BYTES * HUGE_PAGE_BYTES;
-    // A refusal changes nothing but the speed of the first touch.
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    adviseWholePages(memory, bytes, HUGE_PAGE_BYTES, MADV_HUGEPAGE);
+#else
+    (void)memory;
+    (void)bytes;
+#endif
+}
+
+void lendToSystem(void* memory, std::size_t bytes)
+{
+#ifdef MADV_FREE
+    adviseWholePages(memory, bytes, std::uintptr_t(sysconf(_SC_PAGESIZE)), MADV_FREE);
 #else
     (void)memory;
     (void)bytes;
