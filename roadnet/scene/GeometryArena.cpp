@@ -1,6 +1,5 @@
 #include "roadnet/scene/GeometryArena.h"
 
-
 #include <algorithm>
 #include <cstddef>
 #include <mutex>
@@ -13,16 +12,11 @@ std::vector<std::unique_ptr<GeometryArena>> spareArenas;
 std::mutex spareMutex;
 } // namespace
 
-GeometryArena::GeometryArena(std::size_t chunkBytes)
-    : vertices(std::max<std::size_t>(chunkBytes / sizeof(float), 1)),
-      indices(std::max<std::size_t>(chunkBytes / sizeof(Ogre::uint16), 1))
-{
-}
+GeometryArena::GeometryArena(std::size_t chunkBytes) : words(std::max<std::size_t>(chunkBytes / WORD, 1)) {}
 
 void GeometryArena::reset()
 {
-    vertices.reset();
-    indices.reset();
+    words.reset();
 }
 
 std::unique_ptr<GeometryArena> GeometryArena::acquire()
@@ -41,14 +35,12 @@ std::unique_ptr<GeometryArena> GeometryArena::acquire()
 
 void GeometryArena::release(std::unique_ptr<GeometryArena> arena)
 {
-    arena->vertices.lend();
-    arena->indices.lend();
+    arena->words.lend();
     const std::lock_guard<std::mutex> lock(spareMutex);
     spareArenas.push_back(std::move(arena));
 }
 
-template <typename T>
-T* GeometryArena::Chunks<T>::take(std::size_t count)
+void* GeometryArena::Chunks::take(std::size_t count)
 {
     // A list that does not fit the rest of the chunk goes to the next one
     // that holds it; a list larger than a chunk gets a chunk of its own.
@@ -59,45 +51,39 @@ T* GeometryArena::Chunks<T>::take(std::size_t count)
     }
     if (current == chunks.size())
     {
-        const std::size_t size = std::max(count, chunkSize);
+        const std::size_t size = std::max(count, chunkWords);
         // Whole huge pages, mapped apart from the heap, for a large chunk.
-        const std::size_t bytes = size * sizeof(T);
+        const std::size_t bytes = size * WORD;
         const bool huge = bytes >= HUGE_PAGE_BYTES;
         const std::size_t allocated =
             huge ? (bytes + HUGE_PAGE_BYTES - 1) / HUGE_PAGE_BYTES * HUGE_PAGE_BYTES : bytes;
         void* memory = huge ? mapHugePages(allocated) : std::malloc(allocated);
         if (!memory)
             throw std::bad_alloc();
-        chunks.push_back(Chunk{std::unique_ptr<T, Free>(static_cast<T*>(memory), Free{huge ? allocated : 0}),
-                               allocated / sizeof(T)});
+        chunks.push_back(Chunk{std::unique_ptr<float, Free>(static_cast<float*>(memory), Free{huge ? allocated : 0}),
+                               allocated / WORD});
     }
-    T* list = chunks[current].values.get() + used;
+    float* list = chunks[current].words.get() + used;
     used += count;
     return list;
 }
 
-template <typename T>
-void GeometryArena::Chunks<T>::Free::operator()(T* values) const
+void GeometryArena::Chunks::Free::operator()(float* words) const
 {
     if (mappedBytes > 0)
-        unmapHugePages(values, mappedBytes);
+        unmapHugePages(words, mappedBytes);
     else
-        std::free(values);
+        std::free(words);
 }
 
-template <typename T>
-void GeometryArena::Chunks<T>::reset()
+void GeometryArena::Chunks::reset()
 {
     current = 0;
     used = 0;
 }
 
-template <typename T>
-void GeometryArena::Chunks<T>::lend()
+void GeometryArena::Chunks::lend()
 {
     for (Chunk& chunk : chunks)
-        lendToSystem(chunk.values.get(), chunk.size * sizeof(T));
+        lendToSystem(chunk.words.get(), chunk.size * WORD);
 }
-
-template class GeometryArena::Chunks<float>;
-template class GeometryArena::Chunks<Ogre::uint16>;

@@ -25,17 +25,22 @@
 class GeometryArena
 {
 public:
-    /// Chunks of at least this many bytes per kind of list; chunks of huge
-    /// pages or more are laid on huge pages (adviseHugePages).
+    /// Chunks of at least this many bytes, a building's vertex and index
+    /// lists side by side in them; chunks of huge pages or more are laid on
+    /// huge pages (mapHugePages).
     explicit GeometryArena(std::size_t chunkBytes = HUGE_PAGE_BYTES);
 
     GeometryArena(const GeometryArena&) = delete;
     GeometryArena& operator=(const GeometryArena&) = delete;
 
     /// Room for count floats, side by side, after the list taken last.
-    float* takeVertices(std::size_t count) { return vertices.take(count); }
-    /// Room for count indices, side by side, after the list taken last.
-    Ogre::uint16* takeIndices(std::size_t count) { return indices.take(count); }
+    float* takeVertices(std::size_t count) { return static_cast<float*>(words.take(count)); }
+    /// Room for count indices, side by side, after the list taken last (an
+    /// odd count leaves the next list aligned for floats).
+    Ogre::uint16* takeIndices(std::size_t count)
+    {
+        return static_cast<Ogre::uint16*>(words.take((count * sizeof(Ogre::uint16) + WORD - 1) / WORD));
+    }
     /// Forgets every list taken; the chunks stay for the next ones.
     void reset();
 
@@ -47,12 +52,16 @@ public:
     static void release(std::unique_ptr<GeometryArena> arena);
 
 private:
-    template <typename T>
+    /// The unit lists are taken in: a float, or two indices.
+    static constexpr std::size_t WORD = sizeof(float);
+
+    /// Chunks of words handed out in turn.
     class Chunks
     {
     public:
-        explicit Chunks(std::size_t chunkSize) : chunkSize(chunkSize) {}
-        T* take(std::size_t count);
+        explicit Chunks(std::size_t chunkWords) : chunkWords(chunkWords) {}
+        /// Room for count words after the last taken.
+        void* take(std::size_t count);
         void reset();
         /// Lends the chunks' pages to the system.
         void lend();
@@ -62,20 +71,19 @@ private:
         struct Free
         {
             std::size_t mappedBytes;
-            void operator()(T* values) const;
+            void operator()(float* words) const;
         };
         struct Chunk
         {
-            std::unique_ptr<T, Free> values;
+            std::unique_ptr<float, Free> words;
             std::size_t size;
         };
-        std::size_t chunkSize;
+        std::size_t chunkWords;
         std::vector<Chunk> chunks;
         /// The chunk lists are taken from, and how much of it is taken.
         std::size_t current = 0;
         std::size_t used = 0;
     };
 
-    Chunks<float> vertices;
-    Chunks<Ogre::uint16> indices;
+    Chunks words;
 };

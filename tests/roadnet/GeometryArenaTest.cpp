@@ -21,7 +21,9 @@ TEST(GeometryArenaTest, ListsLieSideBySideAndResetWritesTheNextOnesWhereTheFirst
     arena.reset();
     EXPECT_EQ(first, arena.takeVertices(6));
     Ogre::uint16* indices = arena.takeIndices(3);
-    EXPECT_EQ(indices + 3, arena.takeIndices(3));
+    EXPECT_EQ(static_cast<void*>(first + 6), static_cast<void*>(indices)) << "a piece's indices follow its vertices";
+    EXPECT_EQ(static_cast<void*>(indices + 4), static_cast<void*>(arena.takeVertices(2)))
+        << "after an odd count of indices, the next floats are aligned";
 }
 
 TEST(GeometryArenaTest, EveryArenaGivenBackIsKeptAndItsPagesServeAgain)
