@@ -126,19 +126,17 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     found.clear();
     for (const Entry& entry : loose)
         found.push_back({entry.sequence, &entry});
-    for (std::int64_t x = range.x0; x <= range.x1; ++x)
-        for (std::int64_t z = range.z0; z <= range.z1; ++z)
-        {
-            const std::vector<Entry>* cell = findCell(x, z);
-            if (cell == nullptr)
-                continue;
-            for (const Entry& entry : *cell)
-                if (std::max<std::int64_t>(entry.firstX, range.x0) == x
-                    && std::max<std::int64_t>(entry.firstZ, range.z0) == z
-                    && !(entry.low.x > wideHigh.x || entry.high.x < wideLow.x || entry.low.y > wideHigh.y
-                        || entry.high.y < wideLow.y))
-                    found.push_back({entry.sequence, &entry});
-        }
+    forEachCell(range, [&](std::int64_t x, std::int64_t z) {
+        const std::vector<Entry>* cell = findCell(x, z);
+        if (cell == nullptr)
+            return;
+        for (const Entry& entry : *cell)
+            if (std::max<std::int64_t>(entry.firstX, range.x0) == x
+                && std::max<std::int64_t>(entry.firstZ, range.z0) == z
+                && !(entry.low.x > wideHigh.x || entry.high.x < wideLow.x || entry.low.y > wideHigh.y
+                    || entry.high.y < wideLow.y))
+                found.push_back({entry.sequence, &entry});
+    });
     std::sort(found.begin(), found.end(),
         [](const Found& a, const Found& b) { return a.sequence < b.sequence; });
     for (const Found& entry : found)

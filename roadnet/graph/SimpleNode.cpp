@@ -69,10 +69,8 @@ void SimpleNode::setPosition3D(Real x, Real y, Real z)
 
 std::pair<Vector3, Vector3> SimpleNode::getJunctionCorners(RoadGraph::Edge road)
 {
-    const void* slot = slotOf(road);
-    for (const auto& entry : corners)
-        if (entry.first == slot)
-            return entry.second;
+    if (const CornerPair* found = cornersOf(slotOf(road)))
+        return *found;
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
         log->logMessage("Error: SimpleNode road not found.", Ogre::LML_CRITICAL);
     return {position, position};
@@ -93,15 +91,20 @@ void SimpleNode::computeCorners()
         junction.appendFan(position, vertices, indices);
 }
 
-void SimpleNode::setCorners(const void* slot, const CornerPair& pair)
+SimpleNode::CornerPair* SimpleNode::cornersOf(const void* slot)
 {
     for (auto& entry : corners)
         if (entry.first == slot)
-        {
-            entry.second = pair;
-            return;
-        }
-    corners.emplace_back(slot, pair);
+            return &entry.second;
+    return nullptr;
+}
+
+void SimpleNode::setCorners(const void* slot, const CornerPair& pair)
+{
+    if (CornerPair* found = cornersOf(slot))
+        *found = pair;
+    else
+        corners.emplace_back(slot, pair);
 }
 
 void SimpleNode::addToMesh(MeshBuilder& builder, const Ogre::Material* material) const

@@ -76,6 +76,8 @@ private:
     using CornerPair = std::pair<Ogre::Vector3, Ogre::Vector3>;
 
     bool hasPrimaryRoad() const;
+    /// The corners of the road of that slot; null when it has none.
+    CornerPair* cornersOf(const void* slot);
     /// The road of that slot gets the pair, in place of any it had.
     void setCorners(const void* slot, const CornerPair& pair);
 
