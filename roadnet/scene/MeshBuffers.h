@@ -3,6 +3,7 @@
 #include <OgreHardwareIndexBuffer.h>
 #include <OgreHardwareVertexBuffer.h>
 
+#include <cstddef>
 #include <vector>
 
 /// The vertex and index buffers of the last build of a mesh, one pair per
@@ -16,3 +17,19 @@ struct MeshBuffers
     std::vector<Ogre::HardwareVertexBufferSharedPtr> vertices;
     std::vector<Ogre::HardwareIndexBufferSharedPtr> indices;
 };
+
+/// Whether a vertex buffer holds vertices of vertexSize bytes.
+inline bool holdsKind(const Ogre::HardwareVertexBuffer& buffer, std::size_t vertexSize)
+{
+    return buffer.getVertexSize() == vertexSize;
+}
+
+/// Whether an index buffer holds indices of type.
+inline bool holdsKind(const Ogre::HardwareIndexBuffer& buffer, Ogre::HardwareIndexBuffer::IndexType type)
+{
+    return buffer.getType() == type;
+}
+
+/// The vertices or indices a buffer holds.
+inline std::size_t elementCount(const Ogre::HardwareVertexBuffer& buffer) { return buffer.getNumVertices(); }
+inline std::size_t elementCount(const Ogre::HardwareIndexBuffer& buffer) { return buffer.getNumIndexes(); }

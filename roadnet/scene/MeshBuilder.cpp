@@ -26,20 +26,20 @@ bool bufferFits(size_t size, size_t needed)
     return size >= needed && size / 2 <= needed;
 }
 
-/// The buffer the next piece of the build writes into: the one at the same
-/// place among the buffers kept from the last build when it suits, else a
-/// spare one of the installed store that suits, else a new one; either way
-/// it is listed in made.
-template <typename BufferPtr, typename Suits, typename TakeSpare, typename Create>
-BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& made, Suits suits,
-                    TakeSpare takeSpare, Create create)
+/// The buffer of kind for count elements the next piece of the build writes
+/// into: the one at the same place among the buffers kept from the last
+/// build when it is of kind and fits, else a spare one of the installed
+/// store (takeSpare), else a new one; either way it is listed in made.
+template <typename BufferPtr, typename Kind, typename Create>
+BufferPtr keptOrNew(const std::vector<BufferPtr>* kept, std::vector<BufferPtr>& made, Kind kind, size_t count,
+                    BufferPtr (SpareMeshBuffers::*takeSpare)(Kind, size_t), Create create)
 {
     const size_t k = made.size();
     BufferPtr buffer;
-    if (kept && k < kept->size() && suits(*(*kept)[k]))
+    if (kept && k < kept->size() && holdsKind(*(*kept)[k], kind) && bufferFits(elementCount(*(*kept)[k]), count))
         buffer = (*kept)[k];
     else if (SpareMeshBuffers* spare = SpareMeshBuffers::installed())
-        buffer = takeSpare(*spare);
+        buffer = (spare->*takeSpare)(kind, count);
     if (!buffer)
         buffer = create();
     made.push_back(buffer);
@@ -218,31 +218,21 @@ void MeshBuilder::build()
 
 Ogre::HardwareVertexBufferSharedPtr MeshBuilder::vertexBuffer(size_t vertexSize, size_t vertexCount)
 {
-    return keptOrNew(
-        kept ? &kept->vertices : nullptr, made.vertices,
-        [&](const Ogre::HardwareVertexBuffer& buffer) {
-            return buffer.getVertexSize() == vertexSize && bufferFits(buffer.getNumVertices(), vertexCount);
-        },
-        [&](SpareMeshBuffers& spare) { return spare.takeVertexBuffer(vertexSize, vertexCount); },
-        [&] {
-            return Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-                vertexSize, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-        });
+    return keptOrNew(kept ? &kept->vertices : nullptr, made.vertices, vertexSize, vertexCount,
+                     &SpareMeshBuffers::takeVertexBuffer, [&] {
+                         return Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+                             vertexSize, vertexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+                     });
 }
 
 Ogre::HardwareIndexBufferSharedPtr MeshBuilder::indexBuffer(Ogre::HardwareIndexBuffer::IndexType type,
                                                             size_t indexCount)
 {
-    return keptOrNew(
-        kept ? &kept->indices : nullptr, made.indices,
-        [&](const Ogre::HardwareIndexBuffer& buffer) {
-            return buffer.getType() == type && bufferFits(buffer.getNumIndexes(), indexCount);
-        },
-        [&](SpareMeshBuffers& spare) { return spare.takeIndexBuffer(type, indexCount); },
-        [&] {
-            return Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
-                type, indexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
-        });
+    return keptOrNew(kept ? &kept->indices : nullptr, made.indices, type, indexCount,
+                     &SpareMeshBuffers::takeIndexBuffer, [&] {
+                         return Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
+                             type, indexCount, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+                     });
 }
 
 void MeshBuilder::buildSubMesh(Ogre::Mesh& mesh, const Ogre::Material* material,

@@ -21,14 +21,15 @@ void append(std::vector<BufferPtr>& from, std::vector<BufferPtr>& to)
     from.clear();
 }
 
-/// Takes the buffer of buffers with the fewest elements among those that
-/// nothing else holds and that suit; null when none does.
-template <typename BufferPtr, typename Suits, typename Size>
-BufferPtr takeSmallest(std::vector<BufferPtr>& buffers, Suits suits, Size size)
+/// Takes the buffer of buffers with the fewest elements among those of kind
+/// that nothing else holds and that fit needed elements; null when none does.
+template <typename BufferPtr, typename Kind>
+BufferPtr takeSmallest(std::vector<BufferPtr>& buffers, Kind kind, std::size_t needed)
 {
     auto best = buffers.end();
     for (auto it = buffers.begin(); it != buffers.end(); ++it)
-        if (it->use_count() == 1 && suits(**it) && (best == buffers.end() || size(**it) < size(**best)))
+        if (it->use_count() == 1 && holdsKind(**it, kind) && fits(elementCount(**it), needed)
+            && (best == buffers.end() || elementCount(**it) < elementCount(**best)))
             best = it;
     if (best == buffers.end())
         return BufferPtr();
@@ -54,23 +55,13 @@ void SpareMeshBuffers::keep(MeshBuffers& buffers)
 Ogre::HardwareVertexBufferSharedPtr SpareMeshBuffers::takeVertexBuffer(std::size_t vertexSize,
                                                                        std::size_t vertexCount)
 {
-    return takeSmallest(
-        spare.vertices,
-        [&](const Ogre::HardwareVertexBuffer& buffer) {
-            return buffer.getVertexSize() == vertexSize && fits(buffer.getNumVertices(), vertexCount);
-        },
-        [](const Ogre::HardwareVertexBuffer& buffer) { return buffer.getNumVertices(); });
+    return takeSmallest(spare.vertices, vertexSize, vertexCount);
 }
 
 Ogre::HardwareIndexBufferSharedPtr SpareMeshBuffers::takeIndexBuffer(Ogre::HardwareIndexBuffer::IndexType type,
                                                                      std::size_t indexCount)
 {
-    return takeSmallest(
-        spare.indices,
-        [&](const Ogre::HardwareIndexBuffer& buffer) {
-            return buffer.getType() == type && fits(buffer.getNumIndexes(), indexCount);
-        },
-        [](const Ogre::HardwareIndexBuffer& buffer) { return buffer.getNumIndexes(); });
+    return takeSmallest(spare.indices, type, indexCount);
 }
 
 std::size_t SpareMeshBuffers::heldBytes() const
