@@ -123,13 +123,8 @@ unsigned LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
 std::vector<Ogre::Vector3> LotRing::getPoints() const
 {
     std::vector<Ogre::Vector3> points;
-    getPoints(points);
-    return points;
-}
-
-void LotRing::getPoints(std::vector<Ogre::Vector3>& points) const
-{
     getPoints(nodes.data(), count, points);
+    return points;
 }
 
 void LotRing::getPoints(const Node* corners, unsigned cornerCount, std::vector<Ogre::Vector3>& points)
@@ -142,13 +137,8 @@ void LotRing::getPoints(const Node* corners, unsigned cornerCount, std::vector<O
 std::vector<bool> LotRing::getRoadFacing() const
 {
     std::vector<bool> flags;
-    getRoadFacing(flags);
-    return flags;
-}
-
-void LotRing::getRoadFacing(std::vector<bool>& flags) const
-{
     getRoadFacing(nodes.data(), count, flags);
+    return flags;
 }
 
 void LotRing::getRoadFacing(const Node* corners, unsigned cornerCount, std::vector<bool>& flags)

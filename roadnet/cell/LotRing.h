@@ -84,14 +84,11 @@ public:
     unsigned getCount() const { return count; }
     /// The corners from the head along the ring.
     std::vector<Ogre::Vector3> getPoints() const;
-    /// The same into points, in place of what it held.
-    void getPoints(std::vector<Ogre::Vector3>& points) const;
     /// The edges' flags from the head along the ring (flag i for the edge
     /// from corner i to corner i + 1).
     std::vector<bool> getRoadFacing() const;
-    /// The same into flags, in place of what it held.
-    void getRoadFacing(std::vector<bool>& flags) const;
-    /// The points and the flags of cornerCount corners in a row.
+    /// The points and the flags of cornerCount corners in a row, into points
+    /// and flags in place of what they held.
     static void getPoints(const Node* corners, unsigned cornerCount,
                           std::vector<Ogre::Vector3>& points);
     static void getRoadFacing(const Node* corners, unsigned cornerCount, std::vector<bool>& flags);
