@@ -259,8 +259,13 @@ void Building::writeWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Rea
         const Ogre::Vector3& p = footprint[i];
         const Ogre::Vector3& q = footprint[i + 1 == n ? 0 : i + 1];
         const Ogre::uint16 b = Ogre::uint16(n + 4 * i);
-        const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
-        const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));
+        const Ogre::Vector3 edge = q - p;
+        const Ogre::Real length = edge.length();
+        const Ogre::Real along = std::ceil(length / wall.uScale);
+        // The edge turned a quarter on the ground: of the edge's length, to
+        // the last bit, when the edge is level (the same squares summed).
+        Ogre::Vector3 normal(q.z - p.z, 0, p.x - q.x);
+        divideByLength(normal, edge.y == 0 ? length : normal.length());
         writeMeshVertex(out, Ogre::Vector3(p.x, base, p.z), normal, along, up);
         writeMeshVertex(out, Ogre::Vector3(q.x, base, q.z), normal, 0, up);
         writeMeshVertex(out, Ogre::Vector3(p.x, top, p.z), normal, along, 0);
