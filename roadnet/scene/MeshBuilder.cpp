@@ -118,15 +118,20 @@ private:
 void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out,
                    PositionBounds& bounds)
 {
+    // A copy of the box stays in registers: bounds itself, for all the
+    // compiler knows, could be overwritten by the stores at out, and was
+    // stored and loaded again for every vertex.
+    PositionBounds box = bounds;
     for (size_t i = 0; i < count; ++i)
     {
         // Copies of a fixed size, which the compiler writes inline.
         std::memcpy(out, in, MeshBuilder::FLOATS_PER_VERTEX * sizeof(float));
         std::memcpy(out + MeshBuilder::FLOATS_PER_VERTEX, tangents[i].ptr(), 3 * sizeof(float));
-        bounds.merge(in);
+        box.merge(in);
         in += MeshBuilder::FLOATS_PER_VERTEX;
         out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
+    bounds = box;
 }
 
 /// How many parts ahead of the one being written the lists are asked for
