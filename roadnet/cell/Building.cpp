@@ -268,9 +268,15 @@ void Building::writeWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Rea
         writeMeshVertex(out, Ogre::Vector3(q.x, base, q.z), normal, 0, up);
         writeMeshVertex(out, Ogre::Vector3(p.x, top, p.z), normal, along, 0);
         writeMeshVertex(out, Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
-        for (const Ogre::uint16 index : {Ogre::uint16(b + 3), Ogre::uint16(b + 1), b, b, Ogre::uint16(b + 2),
-                                         Ogre::uint16(b + 3)})
-            *indexOut++ = index;
+        // Stored one by one: read back from a list of them, the indices
+        // waited for the stores that made the list.
+        indexOut[0] = Ogre::uint16(b + 3);
+        indexOut[1] = Ogre::uint16(b + 1);
+        indexOut[2] = b;
+        indexOut[3] = b;
+        indexOut[4] = Ogre::uint16(b + 2);
+        indexOut[5] = Ogre::uint16(b + 3);
+        indexOut += 6;
     }
 }
 
