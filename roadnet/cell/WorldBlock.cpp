@@ -105,11 +105,7 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     addBuildings(lots, params, random, builder);
 }
 
-WorldBlock::~WorldBlock()
-{
-    for (Building* building : buildings)
-        delete building;
-}
+WorldBlock::~WorldBlock() = default;
 
 bool WorldBlock::regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
                              std::vector<Ogre::Vector3>& outer)
@@ -154,12 +150,15 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
             break;
         lots.getPoints(i, footprint);
         lots.getRoadFacing(i, flags);
-        auto building = std::make_unique<Building>(footprint, flags, params, random, arena);
-        if (building->isFailed())
+        Building& building = madeBuildings.emplace_back(footprint, flags, params, random, arena);
+        if (building.isFailed())
+        {
+            madeBuildings.pop_back();
             continue;
+        }
         if (builder)
-            building->addToMesh(*builder);
-        buildings.push_back(building.release());
+            building.addToMesh(*builder);
+        buildings.push_back(&building);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellGenParams.h"
 #include "roadnet/cell/LotRing.h"
 #include "roadnet/scene/MeshBuilder.h"
@@ -7,10 +8,10 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
-class Building;
 class CellBudget;
 class LotList;
 class CellRandom;
@@ -141,6 +142,9 @@ private:
     /// The arena of the block's own, when it was given none.
     std::unique_ptr<GeometryArena> ownArena;
     GeometryArena* arena;
+    /// The buildings themselves, made in place one after the other in a
+    /// few large allocations; a failed one is taken back at once.
+    std::deque<Building> madeBuildings;
     std::vector<Building*> buildings;
     std::vector<std::vector<Ogre::Vector3>> lots;
     std::vector<MeshBuilder::IndexList> pavementIndices;
