@@ -58,6 +58,12 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, const std::vector<boo
     findLongest();
 }
 
+void LotRing::assign(const Node* corners, unsigned cornerCount)
+{
+    std::copy(corners, corners + cornerCount, makeCorners(cornerCount));
+    findLongest();
+}
+
 void LotRing::assign(const std::vector<Ogre::Vector3>& points, bool roadFacing)
 {
     Node* corners = makeCorners(unsigned(points.size()));
@@ -76,22 +82,32 @@ void swap(LotRing& a, LotRing& b) noexcept
 
 void LotRing::findLongest()
 {
+    // The two flags' longest edges in registers, each kept or replaced
+    // without a branch: which one an edge wins follows the ring's shape, which
+    // a branch cannot predict. An edge of the other flag bids -1, which loses
+    // as every length does that is not greater than the longest so far.
     Longest found[2];
-    roadFacingEdge = false;
-    for (size_t i = 0; i < count; ++i)
+    bool anyRoadFacing = false;
+    for (unsigned i = 0; i < count; ++i)
     {
-        roadFacingEdge |= nodes[i].roadFacing;
-        Longest& entry = found[nodes[i].roadFacing ? 1 : 0];
-        const size_t next = i + 1 < count ? i + 1 : 0;
-        const Ogre::Real length2 = groundLengthSquared(nodes[i].point, nodes[next].point);
-        if (length2 > entry.lengthSquared)
-        {
-            entry.node = unsigned(i);
-            entry.lengthSquared = length2;
-        }
+        const bool roadFacing = nodes[i].roadFacing;
+        anyRoadFacing |= roadFacing;
+        const unsigned next = i + 1 < count ? i + 1 : 0;
+        Ogre::Real bids[2] = {-1.0f, -1.0f};
+        bids[roadFacing ? 1 : 0] = groundLengthSquared(nodes[i].point, nodes[next].point);
+        keepLonger(found[0], bids[0], i);
+        keepLonger(found[1], bids[1], i);
     }
     longest[0] = found[0];
     longest[1] = found[1];
+    roadFacingEdge = anyRoadFacing;
+}
+
+void LotRing::keepLonger(Longest& longest, Ogre::Real lengthSquared, unsigned node)
+{
+    const bool longer = lengthSquared > longest.lengthSquared;
+    longest.node = longer ? node : longest.node;
+    longest.lengthSquared = longer ? lengthSquared : longest.lengthSquared;
 }
 
 LotRing::Node* LotRing::makeCorners(unsigned corners)
@@ -148,8 +164,34 @@ void LotRing::getRoadFacing(const Node* corners, unsigned cornerCount, std::vect
         flags[i] = corners[i].roadFacing;
 }
 
+/// Pieces written into rings of a list from its start, each ring's longest
+/// edges found once it is written.
+class LotRing::PieceRings final : public LotRing::PieceSink
+{
+public:
+    explicit PieceRings(std::vector<LotRing>& rings) : rings(rings) {}
+
+    Node* startPiece(unsigned size) override
+    {
+        if (made == rings.size())
+            rings.emplace_back();
+        return rings[made].makeCorners(size);
+    }
+    void endPiece(bool) override { rings[made++].findLongest(); }
+
+private:
+    std::vector<LotRing>& rings;
+    unsigned made = 0;
+};
+
 unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b,
                         std::vector<LotRing>& pieces) const
+{
+    PieceRings rings(pieces);
+    return split(a, b, rings);
+}
+
+unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b, PieceSink& pieces) const
 {
     // Kept from cut to cut: a block makes thousands of them.
     thread_local std::vector<Crossing> crossings;
@@ -274,7 +316,7 @@ void LotRing::linkCrossings(std::vector<Crossing>& crossings)
         crossings[byPlace[i]].nextAlong = byPlace[i + 1 < crossingCount ? i + 1 : 0];
 }
 
-unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<LotRing>& pieces) const
+unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, PieceSink& pieces) const
 {
     // Each crossing C leads along the line to a copy of its partner P, and
     // from there along the ring after P to the next crossing: every corner
@@ -291,7 +333,7 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
         if (start.collected)
             continue;
         // The piece's size first: its storage is taken once, to fit.
-        size_t size = 0;
+        unsigned size = 0;
         const Crossing* crossing = &start;
         do
         {
@@ -300,9 +342,8 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
             crossing = &crossings[partner.nextAlong];
         } while (crossing != &start);
 
-        if (made == pieces.size())
-            pieces.emplace_back();
-        Node* out = pieces[made++].makeCorners(unsigned(size));
+        Node* out = pieces.startPiece(size);
+        bool frontsRoad = false;
         Crossing* at = &start;
         do
         {
@@ -310,18 +351,26 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
             const Crossing& partner = crossings[at->partner];
             *out++ = {at->node.point, false};
             *out++ = partner.node;
-            const unsigned from = partner.after;
-            const unsigned to = crossings[partner.nextAlong].upTo;
-            if (to >= from)
-                out = std::copy(nodes.begin() + from, nodes.begin() + to, out);
-            else
-            {
-                out = std::copy(nodes.begin() + from, nodes.begin() + count, out);
-                out = std::copy(nodes.begin(), nodes.begin() + to, out);
-            }
+            frontsRoad |= partner.node.roadFacing;
+            out = copyRun(partner.after, crossings[partner.nextAlong].upTo, out, frontsRoad);
             at = &crossings[partner.nextAlong];
         } while (at != &start);
-        pieces[made - 1].findLongest();
+        pieces.endPiece(frontsRoad);
+        ++made;
     }
     return made;
+}
+
+LotRing::Node* LotRing::copyRun(unsigned from, unsigned to, Node* out, bool& frontsRoad) const
+{
+    // Runs are mostly a corner or two: copied one by one, without a call.
+    const unsigned end = to >= from ? to : count;
+    for (unsigned i = from; i < end; ++i)
+    {
+        *out++ = nodes[i];
+        frontsRoad |= nodes[i].roadFacing;
+    }
+    if (to >= from)
+        return out;
+    return copyRun(0, to, out, frontsRoad);
 }
