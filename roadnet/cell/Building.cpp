@@ -51,32 +51,30 @@ bool allFinite(const float* values, size_t count)
 
 /// Where the line through p with ground direction d crosses the edges of the
 /// polygon: the positions along the line of the first two crossings in edge
-/// order. False when it crosses fewer than two edges.
+/// order. False when it crosses fewer than two edges. Every edge is measured
+/// and the crossings kept without a branch: which edges a line crosses
+/// follows no pattern a processor could foresee.
 bool firstTwoCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d, const std::vector<Ogre::Vector3>& polygon,
                        Ogre::Real& first, Ogre::Real& second)
 {
+    // The third place takes the crossings after the second.
+    Ogre::Real crossings[3] = {0, 0, 0};
     size_t found = 0;
-    for (size_t i = 0; i < polygon.size() && found < 2; ++i)
+    for (size_t i = 0; i < polygon.size(); ++i)
     {
         const Ogre::Vector3& v = polygon[i];
         const Ogre::Vector3 e = polygon[i + 1 == polygon.size() ? 0 : i + 1] - v;
         const Ogre::Real det = d.x * e.z - d.z * e.x;
-        if (det == 0)
-            continue;
-        // Where along the edge first: an edge the line misses needs no t.
+        // Not read when det is zero.
         const Ogre::Real s = (d.x * (p.z - v.z) - d.z * (p.x - v.x)) / det;
-        if (!(s >= 0 && s <= 1))
-            continue;
         const Ogre::Real t = (e.x * (p.z - v.z) - e.z * (p.x - v.x)) / det;
-        if (t == 0 && s == 0)
-            continue;
-        if (found == 0)
-            first = t;
-        else
-            second = t;
-        ++found;
+        const bool crosses = (det != 0) & (s >= 0) & (s <= 1) & !((t == 0) & (s == 0));
+        crossings[std::min<size_t>(found, 2)] = t;
+        found += crosses;
     }
-    return found == 2;
+    first = crossings[0];
+    second = crossings[1];
+    return found >= 2;
 }
 } // namespace
 
@@ -259,15 +257,26 @@ void Building::writeWalls(const std::vector<Ogre::Vector3>& footprint, Ogre::Rea
         const Ogre::Vector3& p = footprint[i];
         const Ogre::Vector3& q = footprint[i + 1 == n ? 0 : i + 1];
         const Ogre::uint16 b = Ogre::uint16(n + 4 * i);
-        const Ogre::Real along = std::ceil((q - p).length() / wall.uScale);
-        const Ogre::Vector3 normal = normalised(Ogre::Vector3(q.z - p.z, 0, p.x - q.x));
+        const Ogre::Vector3 edge = q - p;
+        const Ogre::Real length = edge.length();
+        const Ogre::Real along = std::ceil(length / wall.uScale);
+        // The edge turned a quarter on the ground: of the edge's length, to
+        // the last bit, when the edge is level (the same squares summed).
+        Ogre::Vector3 normal(q.z - p.z, 0, p.x - q.x);
+        divideByLength(normal, edge.y == 0 ? length : normal.length());
         writeMeshVertex(out, Ogre::Vector3(p.x, base, p.z), normal, along, up);
         writeMeshVertex(out, Ogre::Vector3(q.x, base, q.z), normal, 0, up);
         writeMeshVertex(out, Ogre::Vector3(p.x, top, p.z), normal, along, 0);
         writeMeshVertex(out, Ogre::Vector3(q.x, top, q.z), normal, 0, 0);
-        for (const Ogre::uint16 index : {Ogre::uint16(b + 3), Ogre::uint16(b + 1), b, b, Ogre::uint16(b + 2),
-                                         Ogre::uint16(b + 3)})
-            *indexOut++ = index;
+        // Stored one by one: read back from a list of them, the indices
+        // waited for the stores that made the list.
+        indexOut[0] = Ogre::uint16(b + 3);
+        indexOut[1] = Ogre::uint16(b + 1);
+        indexOut[2] = b;
+        indexOut[3] = b;
+        indexOut[4] = Ogre::uint16(b + 2);
+        indexOut[5] = Ogre::uint16(b + 3);
+        indexOut += 6;
     }
 }
 

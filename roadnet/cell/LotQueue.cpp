@@ -4,47 +4,93 @@
 
 void LotQueue::clear()
 {
+    if (corners.size() > KEPT_CORNERS)
+        std::vector<LotRing::Node>().swap(corners);
+    if (rings.capacity() > KEPT_RINGS)
+        std::vector<Ring>().swap(rings);
+    rings.clear();
     first = 0;
-    count = 0;
-    if (slots.size() > KEPT_SLOTS)
-        slots.resize(KEPT_SLOTS);
+    begin = end = 0;
+    pushAt = 0;
+    pushing = 0;
 }
 
 void LotQueue::pop()
 {
-    slots[first].ring.release(KEPT_CORNERS);
-    dropFront();
+    ++first;
+    if (first < rings.size())
+        begin = rings[first].start;
+    else
+        begin = end = 0;
 }
 
-void LotQueue::dropFront()
+LotRing::Node* LotQueue::startPush(unsigned count)
 {
-    first = first + 1 < slots.size() ? first + 1 : 0;
-    --count;
+    pushAt = placeFor(count);
+    pushing = count;
+    return corners.data() + pushAt;
 }
 
-void LotQueue::requeueFront()
+size_t LotQueue::placeFor(unsigned count)
 {
-    const size_t old = first;
-    const unsigned retries = slots[old].retries + 1;
-    dropFront();
-    // One slot is free now: the push does not move the slots.
-    LotRing& back = push(retries);
-    if (&back != &slots[old].ring)
-        swap(back, slots[old].ring);
-}
-
-LotRing& LotQueue::push(unsigned retries)
-{
-    if (count == slots.size())
+    // The queued corners run from begin to end, or from begin to the end of
+    // the storage's used part and on from its start to end once the back of
+    // the queue has come round (end < begin). A ring goes after the back,
+    // or at the start of the storage when it does not fit there and before
+    // the front; a gap is always left before the front, so that end == begin
+    // only when the corners have not come round.
+    if (end < begin)
     {
-        // Full: the queued rings go to the start, in order, and the new
-        // slots after them.
-        std::rotate(slots.begin(), slots.begin() + std::ptrdiff_t(first), slots.end());
-        first = 0;
-        slots.resize(std::max<size_t>(16, 2 * slots.size()));
+        if (count < begin - end)
+            return end;
     }
-    Slot& slot = slots[(first + count) % slots.size()];
-    ++count;
-    slot.retries = retries;
-    return slot.ring;
+    else if (count <= corners.size() - end)
+        return end;
+    else if (count < begin)
+        return 0;
+    grow(count);
+    return end;
+}
+
+void LotQueue::endPush(unsigned retries)
+{
+    // The rings that left go once they are at least as many as those
+    // queued: each ring is moved a bounded number of times on average.
+    if (rings.size() == rings.capacity() && 2 * first >= rings.size())
+    {
+        rings.erase(rings.begin(), rings.begin() + std::ptrdiff_t(first));
+        first = 0;
+    }
+    rings.push_back({pushAt, pushing, retries});
+    if (first + 1 == rings.size())
+        begin = pushAt;
+    end = pushAt + pushing;
+    pushing = 0;
+}
+
+void LotQueue::push(const LotRing& ring, unsigned retries)
+{
+    std::copy(ring.getNodes(), ring.getNodes() + ring.getCount(), startPush(ring.getCount()));
+    endPush(retries);
+}
+
+void LotQueue::grow(unsigned count)
+{
+    // The queued rings move, in order, to the start of storage twice as
+    // large as they and the new one need.
+    size_t queued = 0;
+    for (size_t i = first; i < rings.size(); ++i)
+        queued += rings[i].count;
+    std::vector<LotRing::Node> grown(std::max<size_t>({2 * corners.size(), 2 * (queued + count), 1024}));
+    size_t at = 0;
+    for (size_t i = first; i < rings.size(); ++i)
+    {
+        std::copy_n(corners.begin() + std::ptrdiff_t(rings[i].start), rings[i].count,
+                    grown.begin() + std::ptrdiff_t(at));
+        rings[i].start = at;
+        at += rings[i].count;
+    }
+    corners.swap(grown);
+    begin = 0;
+    end = at;
 }

@@ -5,48 +5,67 @@
 #include <vector>
 
 /// The rings of a lot subdivision waiting to be cut, first in first out, each
-/// with how often a cut returned it whole. The queue keeps its rings' storage
-/// when they leave it: it serves the rings added later, so that a queue kept
-/// from block to block stops allocating once it has seen the largest block.
+/// with how often a cut returned it whole. The rings' corners lie side by
+/// side in the order the rings were queued, so that a subdivision reads and
+/// writes its rings in sequence; the storage is kept through clear(), up to a
+/// bound, for the next block.
 class LotQueue
 {
 public:
-    /// A ring leaving the queue keeps its storage for this many corners at
-    /// most: the few large rings of a block do not hold memory for good.
-    static constexpr unsigned KEPT_CORNERS = 256;
+    /// Storage for this many corners at most stays through clear().
+    static constexpr size_t KEPT_CORNERS = 65536;
+    /// Storage for this many rings at most stays through clear().
+    static constexpr size_t KEPT_RINGS = 16384;
 
-    /// Slots (rings' storage) kept through clear() at most.
-    static constexpr size_t KEPT_SLOTS = 1024;
-
-    bool empty() const { return count == 0; }
-    /// Empties the queue; the storage of KEPT_SLOTS rings stays.
+    bool empty() const { return first == rings.size(); }
+    /// Empties the queue.
     void clear();
 
-    /// The ring at the front; the queue must not be empty.
-    LotRing& front() { return slots[first].ring; }
-    unsigned frontRetries() const { return slots[first].retries; }
-    /// Drops the front ring (released, see KEPT_CORNERS); the queue must not
-    /// be empty.
+    /// The front ring's corners from its head, frontCount() of them, and its
+    /// retries; the queue must not be empty. Valid until the next push.
+    const LotRing::Node* frontCorners() const { return corners.data() + rings[first].start; }
+    unsigned frontCount() const { return rings[first].count; }
+    unsigned frontRetries() const { return rings[first].retries; }
+    /// Drops the front ring; the queue must not be empty.
     void pop();
-    /// Moves the front ring to the back with one retry more.
-    void requeueFront();
 
-    /// A new ring at the back with retries: the storage of a ring that left
-    /// the queue, holding what it held. Fill it, or swap a ring into it.
-    LotRing& push(unsigned retries);
+    /// Room at the back for a ring of count corners, to be written from its
+    /// head before endPush; it joins the queue only with endPush. May move
+    /// the queued rings' corners (frontCorners).
+    LotRing::Node* startPush(unsigned count);
+    /// The ring started last joins the queue at the back, with retries.
+    void endPush(unsigned retries);
+    /// ring's corners join the queue at the back, with retries.
+    void push(const LotRing& ring, unsigned retries);
 
 private:
-    /// The front slot leaves the queue as it is.
-    void dropFront();
-
-    struct Slot
+    /// A queued ring: its corners are corners[start] to
+    /// corners[start + count - 1].
+    struct Ring
     {
-        LotRing ring;
-        unsigned retries = 0;
+        size_t start;
+        unsigned count;
+        unsigned retries;
     };
 
-    /// The queued rings lie at first, first + 1, ... modulo the slots' number.
-    std::vector<Slot> slots;
+    /// Where a ring of count corners is written: after the queued corners,
+    /// or at the start of the storage when they have left it free (see
+    /// grow).
+    size_t placeFor(unsigned count);
+    /// Moves the queued rings to the start of new storage with room for
+    /// count more corners after them.
+    void grow(unsigned count);
+
+    std::vector<LotRing::Node> corners;
+    /// The queue's corners start at begin (its front ring's) and end at end
+    /// (past its back ring's); when end < begin they run to the back of the
+    /// storage's used part and on from its start.
+    size_t begin = 0;
+    size_t end = 0;
+    /// The queued rings are rings[first] onwards; those before it have left.
+    std::vector<Ring> rings;
     size_t first = 0;
-    size_t count = 0;
+    /// The ring being pushed: its place and its corners.
+    size_t pushAt = 0;
+    unsigned pushing = 0;
 };

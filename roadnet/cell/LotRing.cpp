@@ -1,5 +1,6 @@
 #include "roadnet/cell/LotRing.h"
 
+#include "roadnet/geometry/LineSide.h"
 #include "roadnet/geometry/PointAlong.h"
 
 #include <algorithm>
@@ -58,6 +59,12 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, const std::vector<boo
     findLongest();
 }
 
+void LotRing::assign(const Node* corners, unsigned cornerCount)
+{
+    std::copy(corners, corners + cornerCount, makeCorners(cornerCount));
+    findLongest();
+}
+
 void LotRing::assign(const std::vector<Ogre::Vector3>& points, bool roadFacing)
 {
     Node* corners = makeCorners(unsigned(points.size()));
@@ -76,22 +83,32 @@ void swap(LotRing& a, LotRing& b) noexcept
 
 void LotRing::findLongest()
 {
+    // The two flags' longest edges in registers, each kept or replaced
+    // without a branch: which one an edge wins follows the ring's shape, which
+    // a branch cannot predict. An edge of the other flag bids -1, which loses
+    // as every length does that is not greater than the longest so far.
     Longest found[2];
-    roadFacingEdge = false;
-    for (size_t i = 0; i < count; ++i)
+    bool anyRoadFacing = false;
+    for (unsigned i = 0; i < count; ++i)
     {
-        roadFacingEdge |= nodes[i].roadFacing;
-        Longest& entry = found[nodes[i].roadFacing ? 1 : 0];
-        const size_t next = i + 1 < count ? i + 1 : 0;
-        const Ogre::Real length2 = groundLengthSquared(nodes[i].point, nodes[next].point);
-        if (length2 > entry.lengthSquared)
-        {
-            entry.node = unsigned(i);
-            entry.lengthSquared = length2;
-        }
+        const bool roadFacing = nodes[i].roadFacing;
+        anyRoadFacing |= roadFacing;
+        const unsigned next = i + 1 < count ? i + 1 : 0;
+        Ogre::Real bids[2] = {-1.0f, -1.0f};
+        bids[roadFacing ? 1 : 0] = groundLengthSquared(nodes[i].point, nodes[next].point);
+        keepLonger(found[0], bids[0], i);
+        keepLonger(found[1], bids[1], i);
     }
     longest[0] = found[0];
     longest[1] = found[1];
+    roadFacingEdge = anyRoadFacing;
+}
+
+void LotRing::keepLonger(Longest& longest, Ogre::Real lengthSquared, unsigned node)
+{
+    const bool longer = lengthSquared > longest.lengthSquared;
+    longest.node = longer ? node : longest.node;
+    longest.lengthSquared = longer ? lengthSquared : longest.lengthSquared;
 }
 
 LotRing::Node* LotRing::makeCorners(unsigned corners)
@@ -148,8 +165,34 @@ void LotRing::getRoadFacing(const Node* corners, unsigned cornerCount, std::vect
         flags[i] = corners[i].roadFacing;
 }
 
+/// Pieces written into rings of a list from its start, each ring's longest
+/// edges found once it is written.
+class LotRing::PieceRings final : public LotRing::PieceSink
+{
+public:
+    explicit PieceRings(std::vector<LotRing>& rings) : rings(rings) {}
+
+    Node* startPiece(unsigned size) override
+    {
+        if (made == rings.size())
+            rings.emplace_back();
+        return rings[made].makeCorners(size);
+    }
+    void endPiece(bool) override { rings[made++].findLongest(); }
+
+private:
+    std::vector<LotRing>& rings;
+    unsigned made = 0;
+};
+
 unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b,
                         std::vector<LotRing>& pieces) const
+{
+    PieceRings rings(pieces);
+    return split(a, b, rings);
+}
+
+unsigned LotRing::split(const Ogre::Vector3& a, const Ogre::Vector3& b, PieceSink& pieces) const
 {
     // Kept from cut to cut: a block makes thousands of them.
     thread_local std::vector<Crossing> crossings;
@@ -165,49 +208,46 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
     const Ogre::Vector3 line(b.x - a.x, b.y - a.y, b.z - a.z);
     const Ogre::Real lengthSquared = line.x * line.x + line.y * line.y + line.z * line.z;
 
-    thread_local std::vector<Ogre::Real> side;
-    side.resize(count);
-    for (unsigned i = 0; i < count; ++i)
-        side[i] = ((nodes[i].point.x - a.x) * line.z - (nodes[i].point.z - a.z) * line.x) /
-                  lengthSquared;
-
+    // Only the sides' signs count: most corners are spared the division.
+    const LineSide lineSide(lengthSquared);
+    auto sideOf = [&](unsigned k) {
+        return lineSide.side((nodes[k].point.x - a.x) * line.z - (nodes[k].point.z - a.z) * line.x);
+    };
     // The side of the first corner off the line met from corner i walking by
     // step (1 forward, count - 1 backward); 0 when every corner is on it.
     auto sideBeyondLine = [&](unsigned i, unsigned step) {
-        for (unsigned k = 0; k < count && side[i] == 0; ++k)
+        Ogre::Real side = sideOf(i);
+        for (unsigned k = 0; k < count && side == 0; ++k)
+        {
             i = (i + step) % count;
-        return side[i];
+            side = sideOf(i);
+        }
+        return side;
     };
     auto atCorner = [&](unsigned k, Ogre::Real position) {
         crossings.push_back({{nodes[k].point, nodes[k].roadFacing}, 2 * k, k,
                              k + 1 < count ? k + 1 : 0, position, 0, 0, false});
     };
-
-    crossings.clear();
-    for (unsigned i = 0; i < count; ++i)
-    {
-        // The edge from corner i to corner j is crossed when its ends lie on
-        // different sides (a corner on the line counting with the side below)
-        // and it is not parallel to the line.
-        const unsigned j = i + 1 < count ? i + 1 : 0;
-        if ((side[i] > 0) == (side[j] > 0))
-            continue;
+    // The crossing, if any, of the edge from corner i to corner j, whose ends
+    // lie on different sides (a corner on the line counting with the side
+    // below): none when the edge is parallel to the line.
+    auto crossEdge = [&](unsigned i, unsigned j, Ogre::Real sideI, Ogre::Real sideJ) {
         const Ogre::Vector3& from = nodes[i].point;
         const Ogre::Vector3& to = nodes[j].point;
         const Ogre::Vector2 e(to.x - from.x, to.z - from.z);
         const Ogre::Real det = line.x * e.y - line.z * e.x;
         if (det == 0)
-            continue;
+            return;
         const Ogre::Real position = (e.x * (a.z - from.z) - e.y * (a.x - from.x)) / det;
         // Corners on the line between two corners above it only touch it: no
         // crossing. Otherwise the corner on the line next to the corner above
         // is the crossing; a new corner inherits the edge's flag.
-        if (side[j] == 0)
+        if (sideJ == 0)
         {
             if (!(sideBeyondLine(j, 1) > 0))
                 atCorner(j, position);
         }
-        else if (side[i] == 0)
+        else if (sideI == 0)
         {
             if (!(sideBeyondLine(i, count - 1) > 0))
                 atCorner(i, position);
@@ -218,6 +258,20 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
             crossings.push_back({{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1, j, j,
                                  position, 0, 0, false});
         }
+    };
+
+    crossings.clear();
+    // Each corner's side is worked out once, as the end of one edge and
+    // carried to the start of the next.
+    const Ogre::Real headSide = count > 0 ? sideOf(0) : 0;
+    Ogre::Real sideFrom = headSide;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const unsigned j = i + 1 < count ? i + 1 : 0;
+        const Ogre::Real sideTo = j == 0 ? headSide : sideOf(j);
+        if ((sideFrom > 0) != (sideTo > 0))
+            crossEdge(i, j, sideFrom, sideTo);
+        sideFrom = sideTo;
     }
     // A position that is not a number cannot be ordered along the line.
     const bool unordered = std::any_of(crossings.begin(), crossings.end(),
@@ -274,7 +328,7 @@ void LotRing::linkCrossings(std::vector<Crossing>& crossings)
         crossings[byPlace[i]].nextAlong = byPlace[i + 1 < crossingCount ? i + 1 : 0];
 }
 
-unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<LotRing>& pieces) const
+unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, PieceSink& pieces) const
 {
     // Each crossing C leads along the line to a copy of its partner P, and
     // from there along the ring after P to the next crossing: every corner
@@ -291,7 +345,7 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
         if (start.collected)
             continue;
         // The piece's size first: its storage is taken once, to fit.
-        size_t size = 0;
+        unsigned size = 0;
         const Crossing* crossing = &start;
         do
         {
@@ -300,9 +354,8 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
             crossing = &crossings[partner.nextAlong];
         } while (crossing != &start);
 
-        if (made == pieces.size())
-            pieces.emplace_back();
-        Node* out = pieces[made++].makeCorners(unsigned(size));
+        Node* out = pieces.startPiece(size);
+        bool frontsRoad = false;
         Crossing* at = &start;
         do
         {
@@ -310,18 +363,26 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, std::vector<Lo
             const Crossing& partner = crossings[at->partner];
             *out++ = {at->node.point, false};
             *out++ = partner.node;
-            const unsigned from = partner.after;
-            const unsigned to = crossings[partner.nextAlong].upTo;
-            if (to >= from)
-                out = std::copy(nodes.begin() + from, nodes.begin() + to, out);
-            else
-            {
-                out = std::copy(nodes.begin() + from, nodes.begin() + count, out);
-                out = std::copy(nodes.begin(), nodes.begin() + to, out);
-            }
+            frontsRoad |= partner.node.roadFacing;
+            out = copyRun(partner.after, crossings[partner.nextAlong].upTo, out, frontsRoad);
             at = &crossings[partner.nextAlong];
         } while (at != &start);
-        pieces[made - 1].findLongest();
+        pieces.endPiece(frontsRoad);
+        ++made;
     }
     return made;
+}
+
+LotRing::Node* LotRing::copyRun(unsigned from, unsigned to, Node* out, bool& frontsRoad) const
+{
+    // Runs are mostly a corner or two: copied one by one, without a call.
+    const unsigned end = to >= from ? to : count;
+    for (unsigned i = from; i < end; ++i)
+    {
+        *out++ = nodes[i];
+        frontsRoad |= nodes[i].roadFacing;
+    }
+    if (to >= from)
+        return out;
+    return copyRun(0, to, out, frontsRoad);
 }

@@ -28,6 +28,21 @@ public:
     /// getLongestEdge's answer when no edge qualifies.
     static constexpr unsigned NO_EDGE = ~0u;
 
+    /// Takes the pieces of a split as they are written, one by one.
+    class PieceSink
+    {
+    public:
+        /// Room for the next piece's size corners (size >= 2), written from
+        /// its head along the ring before endPiece.
+        virtual Node* startPiece(unsigned size) = 0;
+        /// The piece started last is written; frontsRoad: some edge of it
+        /// fronts a road.
+        virtual void endPiece(bool frontsRoad) = 0;
+
+    protected:
+        ~PieceSink() = default;
+    };
+
     LotRing() = default;
     /// One corner per point, in order, every edge's flag = roadFacing.
     LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing);
@@ -37,6 +52,9 @@ public:
 
     /// Replaces the corners by points, every edge's flag = roadFacing.
     void assign(const std::vector<Ogre::Vector3>& points, bool roadFacing);
+    /// Replaces the corners by cornerCount corners in a row (not the ring's
+    /// own), flags and all.
+    void assign(const Node* corners, unsigned cornerCount);
 
     /// Empties the ring; its storage stays when it holds at most keep corners
     /// and is freed otherwise.
@@ -78,6 +96,9 @@ public:
     /// ring itself is never changed.
     unsigned split(const Ogre::Vector3& a, const Ogre::Vector3& b,
                    std::vector<LotRing>& pieces) const;
+    /// The same pieces, in the same order, handed to pieces as they are
+    /// written; none when the split returns 0.
+    unsigned split(const Ogre::Vector3& a, const Ogre::Vector3& b, PieceSink& pieces) const;
 
     /// The corners from the head along the ring; getCount() of them.
     const Node* getNodes() const { return nodes.data(); }
@@ -98,6 +119,8 @@ public:
 private:
     /// A crossing of a split.
     struct Crossing;
+    /// The sink of split's pieces into a list of rings.
+    class PieceRings;
 
     /// The longest edge of one flag.
     struct Longest
@@ -117,12 +140,18 @@ private:
     static void linkCrossings(std::vector<Crossing>& crossings);
     /// Writes the loops of the ring bridged at the linked crossings into
     /// pieces; returns their number.
-    unsigned collectPieces(std::vector<Crossing>& crossings, std::vector<LotRing>& pieces) const;
+    unsigned collectPieces(std::vector<Crossing>& crossings, PieceSink& pieces) const;
+    /// Writes the ring's corners from corner from up to corner to (not
+    /// included, past the last to the head) at out; returns the end of what
+    /// it wrote, and in frontsRoad whether one of them fronts a road.
+    Node* copyRun(unsigned from, unsigned to, Node* out, bool& frontsRoad) const;
     /// Room for corners corners from the head, the ring's count set to it; the
     /// corners hold what the storage held.
     Node* makeCorners(unsigned corners);
     /// Finds both longest edges and whether some edge fronts a road.
     void findLongest();
+    /// longest becomes the edge from node when lengthSquared is greater.
+    static void keepLonger(Longest& longest, Ogre::Real lengthSquared, unsigned node);
 
     /// The corners are the first count nodes; the storage past them is kept
     /// for the ring's next contents.

@@ -105,11 +105,7 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     addBuildings(lots, params, random, builder);
 }
 
-WorldBlock::~WorldBlock()
-{
-    for (Building* building : buildings)
-        delete building;
-}
+WorldBlock::~WorldBlock() = default;
 
 bool WorldBlock::regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
                              std::vector<Ogre::Vector3>& outer)
@@ -154,24 +150,59 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
             break;
         lots.getPoints(i, footprint);
         lots.getRoadFacing(i, flags);
-        auto building = std::make_unique<Building>(footprint, flags, params, random, arena);
-        if (building->isFailed())
+        Building& building = madeBuildings.emplace_back(footprint, flags, params, random, arena);
+        if (building.isFailed())
+        {
+            madeBuildings.pop_back();
             continue;
+        }
         if (builder)
-            building->addToMesh(*builder);
-        buildings.push_back(building.release());
+            building.addToMesh(*builder);
+        buildings.push_back(&building);
     }
 }
+
+namespace
+{
+/// The pieces of a block's cuts: those that front a road join the back of the
+/// queue, the others are dropped, recorded by the block when it debugs.
+class QueuedPieces final : public LotRing::PieceSink
+{
+public:
+    QueuedPieces(LotQueue& queue, WorldBlock* debugBlock) : queue(queue), debugBlock(debugBlock) {}
+
+    LotRing::Node* startPiece(unsigned size) override
+    {
+        piece = queue.startPush(size);
+        pieceSize = size;
+        return piece;
+    }
+    void endPiece(bool frontsRoad) override
+    {
+        if (frontsRoad)
+            queue.endPush(0);
+        else if (debugBlock)
+            debugBlock->addLot(piece, pieceSize);
+    }
+
+private:
+    LotQueue& queue;
+    WorldBlock* debugBlock;
+    LotRing::Node* piece = nullptr;
+    unsigned pieceSize = 0;
+};
+} // namespace
 
 void WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
                                CellRandom& random, LotList& lots)
 {
-    // Kept from block to block: the rings keep their storage.
+    // Kept from block to block with their storage.
     thread_local LotQueue queue;
-    thread_local std::vector<LotRing> pieces;
+    thread_local LotRing r;
     queue.clear();
-    queue.push(0) = ring;
+    queue.push(ring, 0);
     lots.clear();
+    QueuedPieces pieces(queue, params.debug ? this : nullptr);
     unsigned passes = 0;
     while (!queue.empty())
     {
@@ -184,14 +215,17 @@ void WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
             break;
         }
         ++passes;
-        const LotRing& r = queue.front();
+        // The front ring is cut from a copy: its pieces join the same queue.
+        const unsigned retries = queue.frontRetries();
+        r.assign(queue.frontCorners(), queue.frontCount());
+        queue.pop();
 
         Ogre::Real lengthSquared = 0;
         Ogre::Real limit = 0;
         const unsigned edge = edgeToCut(r, params, lengthSquared, limit);
-        if (edge == LotRing::NO_EDGE || queue.frontRetries() >= MAX_SPLIT_RETRIES)
+        if (edge == LotRing::NO_EDGE || retries >= MAX_SPLIT_RETRIES)
         {
-            takeLot(queue, lots, params.debug);
+            takeLot(r, lots, params.debug);
             continue;
         }
 
@@ -206,32 +240,18 @@ void WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
         // p + (-(b - a).z, 0, (b - a).x), written out as pointAlong is.
         const Ogre::Vector3 q(p.x + -(b.z - a.z), p.y + 0.0f, p.z + (b.x - a.x));
 
-        const unsigned made = r.split(p, q, pieces);
-        if (made == 0)
-        {
-            queue.requeueFront();
-            continue;
-        }
-        queue.pop();
-        for (unsigned i = 0; i < made; ++i)
-        {
-            if (pieces[i].hasRoadFacingEdge())
-                swap(queue.push(0), pieces[i]);
-            else if (params.debug)
-                addLot(pieces[i]);
-        }
+        if (r.split(p, q, pieces) == 0)
+            queue.push(r, retries + 1);
     }
 }
 
-void WorldBlock::takeLot(LotQueue& queue, LotList& lots, bool debug)
+void WorldBlock::takeLot(const LotRing& ring, LotList& lots, bool debug)
 {
-    const LotRing& ring = queue.front();
     if (debug)
         addLot(ring);
     if (budget)
         budget->takeLot();
     lots.add(ring);
-    queue.pop();
 }
 
 unsigned WorldBlock::edgeToCut(const LotRing& ring, const CellGenParams& params,
@@ -256,7 +276,13 @@ unsigned WorldBlock::edgeToCut(const LotRing& ring, const CellGenParams& params,
 
 void WorldBlock::addLot(const LotRing& ring)
 {
-    lots.push_back(ring.getPoints());
+    addLot(ring.getNodes(), ring.getCount());
+}
+
+void WorldBlock::addLot(const LotRing::Node* corners, unsigned count)
+{
+    lots.emplace_back();
+    LotRing::getPoints(corners, count, lots.back());
 }
 
 void WorldBlock::drawDebug(Ogre::ManualObject* object) const

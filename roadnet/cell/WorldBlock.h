@@ -1,5 +1,6 @@
 #pragma once
 
+#include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellGenParams.h"
 #include "roadnet/cell/LotRing.h"
 #include "roadnet/scene/MeshBuilder.h"
@@ -7,13 +8,12 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
-class Building;
 class CellBudget;
 class LotList;
-class LotQueue;
 class CellRandom;
 class GeometryArena;
 
@@ -92,14 +92,16 @@ public:
     /// (addLot). The order is that of the queue and of the split's pieces:
     /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS,
     /// MAX_LOT_PASSES) the rings still queued are dropped and the stop is
-    /// logged. The queue is kept from call to call on each thread, its rings'
-    /// storage with it.
+    /// logged. The queue is kept from call to call on each thread, its
+    /// storage with it (LotQueue).
     void subdivideLots(const LotRing& ring, const CellGenParams& params, CellRandom& random,
                        LotList& lots);
 
     /// Records the ring's points, from head along the ring, as a lot outline
     /// for the debug drawing.
     void addLot(const LotRing& ring);
+    /// The same for count corners in a row.
+    void addLot(const LotRing::Node* corners, unsigned count);
 
     /// Draws every recorded lot outline into object as a closed line strip
     /// of the material "tz/default", one section each. Nothing for a null
@@ -130,8 +132,8 @@ private:
     /// when R is a lot.
     static unsigned edgeToCut(const LotRing& ring, const CellGenParams& params,
                               Ogre::Real& lengthSquared, Ogre::Real& limit);
-    /// Takes the queue's front ring as the next lot.
-    void takeLot(LotQueue& queue, LotList& lots, bool debug);
+    /// Takes ring as the next lot.
+    void takeLot(const LotRing& ring, LotList& lots, bool debug);
     /// The buildings on the lots, in order.
     void addBuildings(const LotList& lots, const CellGenParams& params, CellRandom& random,
                       MeshBuilder* builder);
@@ -140,6 +142,9 @@ private:
     /// The arena of the block's own, when it was given none.
     std::unique_ptr<GeometryArena> ownArena;
     GeometryArena* arena;
+    /// The buildings themselves, made in place one after the other in a
+    /// few large allocations; a failed one is taken back at once.
+    std::deque<Building> madeBuildings;
     std::vector<Building*> buildings;
     std::vector<std::vector<Ogre::Vector3>> lots;
     std::vector<MeshBuilder::IndexList> pavementIndices;

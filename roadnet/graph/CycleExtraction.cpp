@@ -118,8 +118,8 @@ bool walk(const RoadGraph& graph, Vertex p0, Vertex p1, Turn turn, VertexList& o
 
 RoadInterface* roadBetween(const RoadGraph& graph, Vertex u, Vertex v)
 {
-    const auto found = boost::edge(u, v, graph);
-    return found.second ? graph[found.first] : nullptr;
+    Edge edge;
+    return RoadGraph::findRoad(graph, u, v, edge) ? graph[edge] : nullptr;
 }
 
 /// A copy of a graph taken apart by an extraction, with its vertices in x
@@ -444,8 +444,8 @@ public:
 private:
     RoadSlot slot(Vertex a, Vertex b) const
     {
-        const auto found = boost::edge(a, b, work.graph);
-        return found.second ? &work.graph[found.first] : nullptr;
+        Edge edge;
+        return RoadGraph::findRoad(work.graph, a, b, edge) ? &work.graph[edge] : nullptr;
     }
 
     void walkFrom(Vertex v)

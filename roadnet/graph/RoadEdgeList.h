@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roadnet/graph/EdgeGrid.h"
+#include "roadnet/graph/PoolAllocator.h"
 
 #include <boost/graph/adjacency_list.hpp>
 
@@ -9,14 +10,14 @@
 
 /// The list of all edges of a road graph, oldest first, that keeps an
 /// EdgeGrid of its roads in step with every edge added or removed, whichever
-/// operation of the graph does it.
+/// operation of the graph does it. Its nodes come from a NodePool.
 ///
 /// It offers only the list operations the graph library uses; any other
 /// change of the list would bypass the grid, so it does not compile.
 template <class ListEdge>
-class RoadEdgeList : private std::list<ListEdge>
+class RoadEdgeList : private std::list<ListEdge, PoolAllocator<ListEdge>>
 {
-    typedef std::list<ListEdge> List;
+    typedef std::list<ListEdge, PoolAllocator<ListEdge>> List;
 
 public:
     using typename List::const_iterator;

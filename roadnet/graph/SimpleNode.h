@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roadnet/graph/NodeInterface.h"
+#include "roadnet/graph/PooledObject.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 #include <utility>
@@ -19,7 +20,9 @@
 ///
 /// The node owns its corners and surface lists, not its graph or roads;
 /// its owner adds the vertex carrying it and stores the handle in vertex.
-class SimpleNode : public NodeInterface
+/// Nodes come from a NodePool: a cell makes and drops thousands of them at
+/// each regeneration.
+class SimpleNode : public NodeInterface, public PooledObject<SimpleNode>
 {
 public:
     /// Height above the terrain surface at which setPosition2D places a node.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "roadnet/graph/RoadGraph.h"
+#include "roadnet/graph/PooledObject.h"
 #include "roadnet/graph/RoadInterface.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 /// The plain road of a road graph: a secondary road of a cell. Its surface
-/// is one quad between the junction corners of its two end nodes.
-class SimpleRoad : public RoadInterface
+/// is one quad between the junction corners of its two end nodes. Roads come
+/// from a NodePool, as nodes do.
+class SimpleRoad : public RoadInterface, public PooledObject<SimpleRoad>
 {
 public:
     /// Width of a new road, centre line to each edge.

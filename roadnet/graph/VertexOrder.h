@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roadnet/graph/PoolAllocator.h"
+
 #include <boost/graph/adjacency_list.hpp>
 
 #include <cstdint>
@@ -41,7 +43,7 @@ struct ByTargetInsertion
 };
 
 /// Out-edge container selector: an ordered set by ByTargetInsertion, so at
-/// most one edge joins two vertices.
+/// most one edge joins two vertices, its nodes from a NodePool.
 struct InsertionOrderedSetS
 {
 };
@@ -51,7 +53,7 @@ namespace boost
 template <class ValueType>
 struct container_gen<InsertionOrderedSetS, ValueType>
 {
-    typedef std::set<ValueType, ByTargetInsertion> type;
+    typedef std::set<ValueType, ByTargetInsertion, PoolAllocator<ValueType>> type;
 };
 
 template <>

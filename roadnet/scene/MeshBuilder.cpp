@@ -118,15 +118,20 @@ private:
 void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents, float* out,
                    PositionBounds& bounds)
 {
+    // A copy of the box stays in registers: bounds itself, for all the
+    // compiler knows, could be overwritten by the stores at out, and was
+    // stored and loaded again for every vertex.
+    PositionBounds box = bounds;
     for (size_t i = 0; i < count; ++i)
     {
         // Copies of a fixed size, which the compiler writes inline.
         std::memcpy(out, in, MeshBuilder::FLOATS_PER_VERTEX * sizeof(float));
         std::memcpy(out + MeshBuilder::FLOATS_PER_VERTEX, tangents[i].ptr(), 3 * sizeof(float));
-        bounds.merge(in);
+        box.merge(in);
         in += MeshBuilder::FLOATS_PER_VERTEX;
         out += MeshBuilder::FLOATS_PER_BUILT_VERTEX;
     }
+    bounds = box;
 }
 
 /// How many parts ahead of the one being written the lists are asked for
@@ -156,17 +161,20 @@ Index* writeTriangles(const float* vertices, const Ogre::uint16* indices, size_t
 {
     for (size_t t = 0; t < triangleCount; ++t)
     {
-        const size_t corner[3] = {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]};
-        const Ogre::Vector3 tangent = triangleTangent(vertices + corner[0] * MeshBuilder::FLOATS_PER_VERTEX,
-                                                      vertices + corner[1] * MeshBuilder::FLOATS_PER_VERTEX,
-                                                      vertices + corner[2] * MeshBuilder::FLOATS_PER_VERTEX);
-        for (size_t k : corner)
-        {
-            *indexOut++ = static_cast<Index>(base + k);
-            tangents[k] = tangent;
-        }
+        const size_t a = indices[3 * t];
+        const size_t b = indices[3 * t + 1];
+        const size_t c = indices[3 * t + 2];
+        const Ogre::Vector3 tangent = triangleTangent(vertices + a * MeshBuilder::FLOATS_PER_VERTEX,
+                                                      vertices + b * MeshBuilder::FLOATS_PER_VERTEX,
+                                                      vertices + c * MeshBuilder::FLOATS_PER_VERTEX);
+        indexOut[3 * t] = static_cast<Index>(base + a);
+        indexOut[3 * t + 1] = static_cast<Index>(base + b);
+        indexOut[3 * t + 2] = static_cast<Index>(base + c);
+        tangents[a] = tangent;
+        tangents[b] = tangent;
+        tangents[c] = tangent;
     }
-    return indexOut;
+    return indexOut + 3 * triangleCount;
 }
 } // namespace
 
@@ -324,7 +332,10 @@ void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* ver
         if (i + PARTS_AHEAD < pieces.size())
             prefetch(pieces[i + PARTS_AHEAD].vertices, pieces[i + PARTS_AHEAD].vertexCount,
                      pieces[i + PARTS_AHEAD].indices);
-        tangents.assign(part.vertexCount, Ogre::Vector3::ZERO);
+        // Zero bits are zero tangents: cleared as bytes, without a loop over
+        // the vectors.
+        tangents.resize(part.vertexCount);
+        std::memset(static_cast<void*>(tangents.data()), 0, part.vertexCount * sizeof(Ogre::Vector3));
         indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, tangents.data());
         writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX,
                       box);

@@ -3,92 +3,119 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <utility>
 #include <vector>
 
 using Ogre::Vector3;
 
 namespace
 {
-/// A ring of n corners whose first corner's x is id, to tell rings apart.
-LotRing tagged(int id, size_t n = 3)
+/// A queued ring as expected: its id, corners and retries.
+struct Expected
 {
-    std::vector<Vector3> points(n, Vector3(0, 0, 0));
-    points[0].x = Ogre::Real(id);
-    return LotRing(points, true);
+    int id;
+    unsigned count;
+    unsigned retries;
+};
+
+/// Corner k of the ring id: x = id, z = k; edge k fronts a road when k is odd.
+LotRing::Node corner(int id, unsigned k)
+{
+    return {Vector3(Ogre::Real(id), 0, Ogre::Real(k)), k % 2 == 1};
 }
 
-int idOf(const LotRing& ring)
+LotRing tagged(int id, unsigned count)
 {
-    return int(ring.getNodes()[0].point.x);
+    std::vector<Vector3> points;
+    std::vector<bool> flags;
+    for (unsigned k = 0; k < count; ++k)
+    {
+        points.push_back(corner(id, k).point);
+        flags.push_back(corner(id, k).roadFacing);
+    }
+    return LotRing(points, flags);
+}
+
+void expectFront(const LotQueue& queue, const Expected& expected, int step)
+{
+    ASSERT_FALSE(queue.empty()) << step;
+    ASSERT_EQ(expected.count, queue.frontCount()) << step;
+    EXPECT_EQ(expected.retries, queue.frontRetries()) << step;
+    for (unsigned k = 0; k < expected.count; ++k)
+    {
+        EXPECT_EQ(corner(expected.id, k).point, queue.frontCorners()[k].point) << step;
+        EXPECT_EQ(corner(expected.id, k).roadFacing, queue.frontCorners()[k].roadFacing) << step;
+    }
 }
 } // namespace
 
-TEST(LotQueue, KeepsOrderAndRetriesThroughGrowthAndRequeues)
+TEST(LotQueue, KeepsOrderCornersAndRetriesAsItComesRoundAndGrows)
 {
-    // The queue against a plain deque of (id, retries), through pushes that
-    // make it grow while its front is in the middle of its slots, and moves
-    // of the front to the back.
+    // The queue against a plain deque, through rings of many sizes (some too
+    // large for the room after the back, some making the storage grow while
+    // the queue has come round), pushes that are written but dropped, and
+    // fronts taken off and queued again.
     LotQueue queue;
-    std::deque<std::pair<int, unsigned>> expected;
+    std::deque<Expected> expected;
     int next = 0;
-    for (int step = 0; step < 400; ++step)
+    for (int step = 0; step < 3000; ++step)
     {
-        if (step % 7 == 3 && !queue.empty())
+        const unsigned count = unsigned((step * 37) % 61) + (step % 500 == 250 ? 900 : 0);
+        if (step % 11 == 4 && !queue.empty())
         {
-            queue.requeueFront();
-            expected.push_back({expected.front().first, expected.front().second + 1});
+            expectFront(queue, expected.front(), step);
+            const LotRing front = tagged(expected.front().id, queue.frontCount());
+            queue.pop();
+            queue.push(front, expected.front().retries + 1);
+            expected.push_back({expected.front().id, expected.front().count,
+                                expected.front().retries + 1});
             expected.pop_front();
         }
-        else if (step % 3 == 2 && !queue.empty())
+        else if (step % 3 == 1 && !queue.empty())
         {
-            ASSERT_EQ(expected.front().first, idOf(queue.front())) << step;
-            ASSERT_EQ(expected.front().second, queue.frontRetries()) << step;
+            expectFront(queue, expected.front(), step);
             queue.pop();
             expected.pop_front();
         }
+        else if (step % 7 == 5)
+        {
+            // Written, never ended: not queued.
+            LotRing::Node* out = queue.startPush(count);
+            for (unsigned k = 0; k < count; ++k)
+                out[k] = corner(-1, k);
+        }
         else
         {
-            const unsigned retries = unsigned(step % 5);
-            queue.push(retries) = tagged(next, 3 + size_t(next % 4));
-            expected.push_back({next++, retries});
+            LotRing::Node* out = queue.startPush(count);
+            for (unsigned k = 0; k < count; ++k)
+                out[k] = corner(next, k);
+            queue.endPush(unsigned(step % 5));
+            expected.push_back({next++, count, unsigned(step % 5)});
         }
+        ASSERT_EQ(expected.empty(), queue.empty()) << step;
     }
     while (!expected.empty())
     {
-        ASSERT_FALSE(queue.empty());
-        EXPECT_EQ(expected.front().first, idOf(queue.front()));
-        EXPECT_EQ(3 + unsigned(expected.front().first % 4), queue.front().getCount());
-        EXPECT_EQ(expected.front().second, queue.frontRetries());
+        expectFront(queue, expected.front(), -1);
         queue.pop();
         expected.pop_front();
     }
     EXPECT_TRUE(queue.empty());
 }
 
-TEST(LotQueue, RequeueOfTheOnlyRingAndClearKeepTheQueueSound)
+TEST(LotQueue, ClearAfterAHugeBlockStillServesTheNext)
 {
     LotQueue queue;
-    queue.push(0) = tagged(5);
-    queue.requeueFront();
-    queue.requeueFront();
-    EXPECT_EQ(5, idOf(queue.front()));
-    EXPECT_EQ(2u, queue.frontRetries());
-
-    // A full queue (its first growth gives 16 slots) moves its front to the
-    // back in place.
+    queue.push(tagged(1, unsigned(LotQueue::KEPT_CORNERS) + 1), 3);
+    queue.push(tagged(2, 0), 0);
+    expectFront(queue, {1, unsigned(LotQueue::KEPT_CORNERS) + 1, 3}, 0);
     queue.clear();
     EXPECT_TRUE(queue.empty());
-    for (int id = 0; id < 16; ++id)
-        queue.push(0) = tagged(id);
-    queue.requeueFront();
-    for (int id = 1; id < 16; ++id)
-    {
-        EXPECT_EQ(id, idOf(queue.front()));
-        queue.pop();
-    }
-    EXPECT_EQ(0, idOf(queue.front()));
-    EXPECT_EQ(1u, queue.frontRetries());
+
+    queue.push(tagged(5, 4), 2);
+    queue.push(tagged(6, 3), 0);
+    expectFront(queue, {5, 4, 2}, 1);
+    queue.pop();
+    expectFront(queue, {6, 3, 0}, 2);
     queue.pop();
     EXPECT_TRUE(queue.empty());
 }

@@ -1,0 +1,67 @@
+#include "roadnet/graph/NodePool.h"
+
+#include <cstddef>
+#include <new>
+
+namespace
+{
+/// Blocks per chunk: few chunks even for the graph of a large cell.
+const std::size_t blocksPerChunk = 4096;
+
+#if defined(__SANITIZE_ADDRESS__)
+const bool pooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const bool pooled = false;
+#else
+const bool pooled = true;
+#endif
+#else
+const bool pooled = true;
+#endif
+
+std::size_t roundedBlockSize(std::size_t size)
+{
+    const std::size_t unit = alignof(std::max_align_t) < sizeof(void*) ? sizeof(void*) : alignof(std::max_align_t);
+    return (size + unit - 1) / unit * unit;
+}
+} // namespace
+
+NodePool::NodePool(std::size_t blockSize) : blockSize(roundedBlockSize(blockSize)) {}
+
+void* NodePool::allocate()
+{
+    if (!pooled)
+        return ::operator new(blockSize);
+    if (freeBlocks != nullptr)
+    {
+        FreeBlock* block = freeBlocks;
+        freeBlocks = block->next;
+        return block;
+    }
+    if (next == end)
+        addChunk();
+    void* block = next;
+    next += blockSize;
+    return block;
+}
+
+void NodePool::deallocate(void* block)
+{
+    if (!pooled)
+    {
+        ::operator delete(block);
+        return;
+    }
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = freeBlocks;
+    freeBlocks = freed;
+}
+
+void NodePool::addChunk()
+{
+    const std::size_t bytes = blockSize * blocksPerChunk;
+    chunks.emplace_back(new unsigned char[bytes]);
+    next = chunks.back().get();
+    end = next + bytes;
+}
