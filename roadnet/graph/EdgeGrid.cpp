@@ -59,7 +59,8 @@ void EdgeGrid::added(const Edge& edge)
     const NearbyRoad unread{edge, Vector2::ZERO, Vector2::ZERO, 0, 0, false};
     indexOf.emplace(slot, records.size());
     pending.push_back(records.size());
-    records.push_back({slot, {nextSequence++, unread, 0, 0}, false, true, pending.size() - 1, false, {}});
+    records.push_back(
+        {slot, {Vector2::ZERO, Vector2::ZERO, 0, 0, nextSequence++, unread}, false, true, pending.size() - 1, false, {}});
 }
 
 void EdgeGrid::removing(const void* slot)
@@ -135,16 +136,9 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
         if (cell == nullptr)
             return;
         for (const Entry& entry : *cell)
-        {
-            if (std::max<std::int64_t>(entry.firstX, range.x0) != x
-                || std::max<std::int64_t>(entry.firstZ, range.z0) != z)
-                continue;
-            const Vector2 entryLow = entry.low();
-            const Vector2 entryHigh = entry.high();
-            if (!(entryLow.x > wideHigh.x || entryHigh.x < wideLow.x || entryLow.y > wideHigh.y
-                    || entryHigh.y < wideLow.y))
+            if (entry.meets(wideLow, wideHigh) && std::max<std::int64_t>(entry.firstX, range.x0) == x
+                && std::max<std::int64_t>(entry.firstZ, range.z0) == z)
                 found.push_back({entry.sequence, &entry});
-        }
     });
     std::sort(found.begin(), found.end(),
         [](const Found& a, const Found& b) { return a.sequence < b.sequence; });
@@ -213,8 +207,11 @@ void EdgeGrid::file(const RoadGraph& graph, Record& record)
 
 void EdgeGrid::measure(const RoadGraph& graph, Record& record)
 {
-    NearbyRoad& road = record.entry.road;
+    Entry& entry = record.entry;
+    NearbyRoad& road = entry.road;
     road = NearbyRoad::of(graph, road.edge);
+    entry.low = Vector2(std::min(road.a.x, road.b.x), std::min(road.a.y, road.b.y));
+    entry.high = Vector2(std::max(road.a.x, road.b.x), std::max(road.a.y, road.b.y));
     record.finite = isFinite(road.a) && isFinite(road.b);
 }
 
@@ -224,20 +221,10 @@ double EdgeGrid::extent(const Record& record)
     return std::max(std::abs(d.x), std::abs(d.y));
 }
 
-Vector2 EdgeGrid::Entry::low() const
-{
-    return Vector2(std::min(road.a.x, road.b.x), std::min(road.a.y, road.b.y));
-}
-
-Vector2 EdgeGrid::Entry::high() const
-{
-    return Vector2(std::max(road.a.x, road.b.x), std::max(road.a.y, road.b.y));
-}
-
 void EdgeGrid::locate(Record& record) const
 {
     CellRange& range = record.cells;
-    record.loose = !(record.finite && cellRange(record.entry.low(), record.entry.high(), range)
+    record.loose = !(record.finite && cellRange(record.entry.low, record.entry.high, range)
         && range.count() <= maxCellsPerRoad);
     record.entry.firstX = std::int32_t(range.x0);
     record.entry.firstZ = std::int32_t(range.z0);

@@ -66,18 +66,25 @@ private:
         std::int64_t x0, z0, x1, z1;
         std::int64_t count() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
     };
-    /// A road as a cell holds it; sequence is its place in the edge list,
-    /// road the road as filed, (firstX, firstZ) the lowest cell it is filed
-    /// in.
+    /// A road as a cell holds it: low and high are the corners of its box
+    /// and (firstX, firstZ) the lowest cell it is filed in, sequence its
+    /// place in the edge list and road the road as filed.
     struct Entry
     {
-        std::uint64_t sequence;
-        NearbyRoad road;
+        Ogre::Vector2 low;
+        Ogre::Vector2 high;
         std::int32_t firstX;
         std::int32_t firstZ;
+        std::uint64_t sequence;
+        NearbyRoad road;
 
-        Ogre::Vector2 low() const;
-        Ogre::Vector2 high() const;
+        /// Whether the box meets the one from low to high, both finite.
+        bool meets(const Ogre::Vector2& otherLow, const Ogre::Vector2& otherHigh) const
+        {
+            // One branch for the four tests.
+            return (low.x <= otherHigh.x) & (otherLow.x <= high.x) & (low.y <= otherHigh.y)
+                & (otherLow.y <= high.y);
+        }
     };
     struct Record
     {
