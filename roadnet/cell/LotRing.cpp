@@ -1,5 +1,6 @@
 #include "roadnet/cell/LotRing.h"
 
+#include "roadnet/geometry/LineSide.h"
 #include "roadnet/geometry/PointAlong.h"
 
 #include <algorithm>
@@ -207,49 +208,46 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
     const Ogre::Vector3 line(b.x - a.x, b.y - a.y, b.z - a.z);
     const Ogre::Real lengthSquared = line.x * line.x + line.y * line.y + line.z * line.z;
 
-    thread_local std::vector<Ogre::Real> side;
-    side.resize(count);
-    for (unsigned i = 0; i < count; ++i)
-        side[i] = ((nodes[i].point.x - a.x) * line.z - (nodes[i].point.z - a.z) * line.x) /
-                  lengthSquared;
-
+    // Only the sides' signs count: most corners are spared the division.
+    const LineSide lineSide(lengthSquared);
+    auto sideOf = [&](unsigned k) {
+        return lineSide.side((nodes[k].point.x - a.x) * line.z - (nodes[k].point.z - a.z) * line.x);
+    };
     // The side of the first corner off the line met from corner i walking by
     // step (1 forward, count - 1 backward); 0 when every corner is on it.
     auto sideBeyondLine = [&](unsigned i, unsigned step) {
-        for (unsigned k = 0; k < count && side[i] == 0; ++k)
+        Ogre::Real side = sideOf(i);
+        for (unsigned k = 0; k < count && side == 0; ++k)
+        {
             i = (i + step) % count;
-        return side[i];
+            side = sideOf(i);
+        }
+        return side;
     };
     auto atCorner = [&](unsigned k, Ogre::Real position) {
         crossings.push_back({{nodes[k].point, nodes[k].roadFacing}, 2 * k, k,
                              k + 1 < count ? k + 1 : 0, position, 0, 0, false});
     };
-
-    crossings.clear();
-    for (unsigned i = 0; i < count; ++i)
-    {
-        // The edge from corner i to corner j is crossed when its ends lie on
-        // different sides (a corner on the line counting with the side below)
-        // and it is not parallel to the line.
-        const unsigned j = i + 1 < count ? i + 1 : 0;
-        if ((side[i] > 0) == (side[j] > 0))
-            continue;
+    // The crossing, if any, of the edge from corner i to corner j, whose ends
+    // lie on different sides (a corner on the line counting with the side
+    // below): none when the edge is parallel to the line.
+    auto crossEdge = [&](unsigned i, unsigned j, Ogre::Real sideI, Ogre::Real sideJ) {
         const Ogre::Vector3& from = nodes[i].point;
         const Ogre::Vector3& to = nodes[j].point;
         const Ogre::Vector2 e(to.x - from.x, to.z - from.z);
         const Ogre::Real det = line.x * e.y - line.z * e.x;
         if (det == 0)
-            continue;
+            return;
         const Ogre::Real position = (e.x * (a.z - from.z) - e.y * (a.x - from.x)) / det;
         // Corners on the line between two corners above it only touch it: no
         // crossing. Otherwise the corner on the line next to the corner above
         // is the crossing; a new corner inherits the edge's flag.
-        if (side[j] == 0)
+        if (sideJ == 0)
         {
             if (!(sideBeyondLine(j, 1) > 0))
                 atCorner(j, position);
         }
-        else if (side[i] == 0)
+        else if (sideI == 0)
         {
             if (!(sideBeyondLine(i, count - 1) > 0))
                 atCorner(i, position);
@@ -260,6 +258,20 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
             crossings.push_back({{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1, j, j,
                                  position, 0, 0, false});
         }
+    };
+
+    crossings.clear();
+    // Each corner's side is worked out once, as the end of one edge and
+    // carried to the start of the next.
+    const Ogre::Real headSide = count > 0 ? sideOf(0) : 0;
+    Ogre::Real sideFrom = headSide;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const unsigned j = i + 1 < count ? i + 1 : 0;
+        const Ogre::Real sideTo = j == 0 ? headSide : sideOf(j);
+        if ((sideFrom > 0) != (sideTo > 0))
+            crossEdge(i, j, sideFrom, sideTo);
+        sideFrom = sideTo;
     }
     // A position that is not a number cannot be ordered along the line.
     const bool unordered = std::any_of(crossings.begin(), crossings.end(),
