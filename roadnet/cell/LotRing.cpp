@@ -89,16 +89,18 @@ void LotRing::findLongest()
     // as every length does that is not greater than the longest so far.
     Longest found[2];
     bool anyRoadFacing = false;
-    for (unsigned i = 0; i < count; ++i)
-    {
+    auto visit = [&](unsigned i, unsigned next) {
         const bool roadFacing = nodes[i].roadFacing;
         anyRoadFacing |= roadFacing;
-        const unsigned next = i + 1 < count ? i + 1 : 0;
         Ogre::Real bids[2] = {-1.0f, -1.0f};
         bids[roadFacing ? 1 : 0] = groundLengthSquared(nodes[i].point, nodes[next].point);
         keepLonger(found[0], bids[0], i);
         keepLonger(found[1], bids[1], i);
-    }
+    };
+    for (unsigned i = 0; i + 1 < count; ++i)
+        visit(i, i + 1);
+    if (count > 0)
+        visit(count - 1, 0);
     longest[0] = found[0];
     longest[1] = found[1];
     roadFacingEdge = anyRoadFacing;
@@ -129,12 +131,6 @@ void LotRing::release(unsigned keep)
     count = 0;
     longest[0] = longest[1] = Longest();
     roadFacingEdge = false;
-}
-
-unsigned LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
-{
-    lengthSquared = longest[flag ? 1 : 0].lengthSquared;
-    return longest[flag ? 1 : 0].node;
 }
 
 std::vector<Ogre::Vector3> LotRing::getPoints() const
