@@ -43,7 +43,7 @@ public:
     {
         if (rings.size() == rings.capacity())
             dropLeftRings();
-        rings.push_back({pushAt, pushing, retries});
+        rings.emplace_back(pushAt, pushing, retries);
         if (first + 1 == rings.size())
             begin = pushAt;
         end = pushAt + pushing;
@@ -57,6 +57,13 @@ private:
     /// corners[start + count - 1].
     struct Ring
     {
+        /// Made in place, field by field: a whole ring built aside and
+        /// copied would be read back before its fields are stored.
+        Ring(size_t start, unsigned count, unsigned retries)
+            : start(start), count(count), retries(retries)
+        {
+        }
+
         size_t start;
         unsigned count;
         unsigned retries;

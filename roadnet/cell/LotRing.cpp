@@ -27,6 +27,13 @@ const size_t fewCrossings = 32;
 /// A crossing of a split.
 struct LotRing::Crossing
 {
+    /// Made in place, field by field: a whole crossing built aside and
+    /// copied would be read back before its fields are stored.
+    Crossing(const Node& node, unsigned place, unsigned upTo, unsigned after, Ogre::Real position)
+        : node(node), place(place), upTo(upTo), after(after), position(position)
+    {
+    }
+
     /// The corner as the pieces take it: a corner of the ring, or a new one
     /// on the crossed edge.
     Node node;
@@ -40,10 +47,10 @@ struct LotRing::Crossing
     Ogre::Real position;
     /// The crossing it is joined with, and the next one along the ring
     /// (indices into the crossings).
-    unsigned partner;
-    unsigned nextAlong;
+    unsigned partner = 0;
+    unsigned nextAlong = 0;
     /// Its piece is written.
-    bool collected;
+    bool collected = false;
 };
 
 LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
@@ -221,8 +228,7 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
         return side;
     };
     auto atCorner = [&](unsigned k, Ogre::Real position) {
-        crossings.push_back({{nodes[k].point, nodes[k].roadFacing}, 2 * k, k,
-                             k + 1 < count ? k + 1 : 0, position, 0, 0, false});
+        crossings.emplace_back(nodes[k], 2 * k, k, k + 1 < count ? k + 1 : 0, position);
     };
     // The crossing, if any, of the edge from corner i to corner j, whose ends
     // lie on different sides (a corner on the line counting with the side
@@ -251,8 +257,8 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
         else
         {
             const Ogre::Real share = (line.x * (a.z - from.z) - line.z * (a.x - from.x)) / det;
-            crossings.push_back({{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1, j, j,
-                                 position, 0, 0, false});
+            crossings.emplace_back(Node{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1,
+                                   j, j, position);
         }
     };
 
@@ -357,8 +363,12 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, PieceSink& pie
         {
             at->collected = true;
             const Crossing& partner = crossings[at->partner];
-            *out++ = {at->node.point, false};
-            *out++ = partner.node;
+            // Field by field: a corner built aside would be read back
+            // before its fields are stored.
+            out->point = at->node.point;
+            out->roadFacing = false;
+            *++out = partner.node;
+            ++out;
             frontsRoad |= partner.node.roadFacing;
             out = copyRun(partner.after, crossings[partner.nextAlong].upTo, out, frontsRoad);
             at = &crossings[partner.nextAlong];
