@@ -291,6 +291,17 @@ void WorldCell::log(const std::string& message) const
     Ogre::LogManager::getSingleton().logMessage(message);
 }
 
+SimpleNode* WorldCell::ownNode(RoadGraph::Vertex v) const
+{
+    return static_cast<SimpleNode*>(graph[v]);
+}
+
+SimpleRoad* WorldCell::ownRoad(const RoadGraph::Edge& edge) const
+{
+    RoadInterface* road = graph[edge];
+    return road == nullptr || road->asPrimary() ? nullptr : static_cast<SimpleRoad*>(road);
+}
+
 SimpleNode* WorldCell::createNode(const Ogre::Vector2& p)
 {
     SimpleNode* node = createNode(Ogre::Vector3(p.x, 0.0f, p.y));
@@ -325,7 +336,7 @@ void WorldCell::removeRoad(RoadInterface* road)
 void WorldCell::clearRoadNetwork()
 {
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        delete dynamic_cast<SimpleRoad*>(graph[edge]);
+        delete ownRoad(edge);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
         delete graph[v];
     graph.clear();

@@ -278,6 +278,12 @@ private:
     /// Leaves road's dependants unless a list still holds it.
     void unregisterFrom(RoadInterface* road);
     bool holds(const RoadInterface* road) const;
+    /// The node of a vertex of the cell's graph: every one is the cell's own.
+    SimpleNode* ownNode(RoadGraph::Vertex v) const;
+    /// The road of an edge of the cell's graph when it is the cell's own (a
+    /// grown road), null for an installed primary road. Told apart without a
+    /// dynamic_cast: the walk over a large cell's roads paid for the casts.
+    SimpleRoad* ownRoad(const RoadGraph::Edge& edge) const;
     void log(const std::string& message) const;
 
     // Growth.

@@ -52,10 +52,9 @@ void WorldCell::generateRoads()
     installRoads();
     growRoads(random);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-        if (auto* node = dynamic_cast<SimpleNode*>(graph[v]))
-            node->computeCorners();
+        ownNode(v)->computeCorners();
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        if (auto* road = dynamic_cast<SimpleRoad*>(graph[edge]))
+        if (SimpleRoad* road = ownRoad(edge))
             road->buildGeometry();
 }
 
@@ -141,10 +140,9 @@ void WorldCell::buildRoadMesh()
     const Ogre::Material* junction = firstMaterial("junction");
     MeshBuilder builder(name + "Roads", customGroup, this, &roadsBuffers);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-        if (auto* node = dynamic_cast<SimpleNode*>(graph[v]))
-            node->addToMesh(builder, junction);
+        ownNode(v)->addToMesh(builder, junction);
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        if (auto* secondary = dynamic_cast<SimpleRoad*>(graph[edge]))
+        if (SimpleRoad* secondary = ownRoad(edge))
             secondary->addToMesh(builder, road);
     builder.build();
     roadsEntity = attachMesh(name + "RoadsEnt", name + "Roads");

@@ -224,7 +224,7 @@ bool RoadGraph::addEdge(RoadGraph& graph, Vertex u, Vertex v, Edge& out)
 
 void RoadGraph::removeRoad(RoadGraph& graph, Vertex u, Vertex v)
 {
-    if (!boost::edge(u, v, graph).second)
+    if (!hasRoad(graph, u, v))
         return;
     boost::remove_edge(u, v, graph);
     graph[u]->onRemoveRoad();
@@ -238,15 +238,22 @@ void RoadGraph::removeEdge(RoadGraph& graph, const Edge& edge)
 
 bool RoadGraph::hasRoad(const RoadGraph& graph, Vertex u, Vertex v)
 {
-    return boost::edge(u, v, graph).second;
+    Edge edge;
+    return findRoad(graph, u, v, edge);
 }
 
 bool RoadGraph::findRoad(const RoadGraph& graph, Vertex u, Vertex v, Edge& out)
 {
-    const auto found = boost::edge(u, v, graph);
-    if (found.second)
-        out = found.first;
-    return found.second;
+    // A vertex has few roads: comparing their targets' handles one by one
+    // reads less memory than the search of the ordered set, whose every
+    // comparison reads a neighbour's insertion number.
+    for (const Edge& edge : boost::make_iterator_range(boost::out_edges(u, graph)))
+        if (boost::target(edge, graph) == v)
+        {
+            out = edge;
+            return true;
+        }
+    return false;
 }
 
 RoadGraph::Edge RoadGraph::getRoad(const RoadGraph& graph, Vertex u, Vertex v)
