@@ -177,8 +177,8 @@ std::vector<std::pair<Vertex, Vector2>> queries(const GrownCell& cell)
     return segments;
 }
 
-template <void (*Collect)(const RoadGraph&, const Vector2&, const Vector2&, Real, std::vector<Edge>&,
-    std::vector<Edge>&, std::vector<Vertex>&, std::vector<Vertex>&)>
+template <void (*Collect)(const RoadGraph&, const Vector2&, const Vector2&, Real, std::vector<NearbyRoad>&,
+    std::vector<NearbyRoad>&, std::vector<NearbyVertex>&, std::vector<NearbyVertex>&)>
 void NearbyRoads(benchmark::State& state)
 {
     const GrownCell& cell = grownCell(int(state.range(0)));
@@ -188,8 +188,8 @@ void NearbyRoads(benchmark::State& state)
     for (auto _ : state)
         for (const auto& [from, target] : segments)
         {
-            std::vector<Edge> secondary, primary;
-            std::vector<Vertex> secondaryVertices, primaryVertices;
+            std::vector<NearbyRoad> secondary, primary;
+            std::vector<NearbyVertex> secondaryVertices, primaryVertices;
             Collect(graph, graph[from]->getPosition2D(), target, snapRadius, secondary, primary,
                 secondaryVertices, primaryVertices);
             found += secondary.size() + primary.size();

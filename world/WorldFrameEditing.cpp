@@ -111,11 +111,12 @@ bool WorldFrame::isClearFor(const WorldNode* node, const Vector2& target) const
         if (other != node && !other->isPreview() && other->getPosition2D().squaredDistance(target) < clearance * clearance)
             return false;
 
-    std::vector<RoadGraph::Edge> secondary, primary;
-    std::vector<RoadGraph::Vertex> secondaryEnds, primaryEnds;
+    std::vector<NearbyRoad> secondary, primary;
+    std::vector<NearbyVertex> secondaryEnds, primaryEnds;
     RoadGraph::collectNearby(plotGraph, target, target, clearance, secondary, primary, secondaryEnds, primaryEnds);
-    for (const RoadGraph::Edge& segment : primary)
+    for (const NearbyRoad& nearby : primary)
     {
+        const RoadGraph::Edge& segment = nearby.edge;
         const WorldRoad* road = dynamic_cast<const WorldRoad*>(plotGraph[segment]);
         if (!road || road->isPreview() || isEndOf(*road, node))
             continue;

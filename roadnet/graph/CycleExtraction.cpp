@@ -326,8 +326,9 @@ public:
 
     // Faces are walked on the network without its crossing roads, which is
     // planar; the faces beside them are not the network's.
-    FaceExtraction(const RoadGraph& graph, NodeLists& cycles)
-        : crossings(graph), work(graph, crossings.getRoads()), cycles(cycles), traversed(work.roadNumbers(), false)
+    FaceExtraction(const RoadGraph& graph, NodeLists& cycles, std::vector<RoadList>* cycleRoads)
+        : crossings(graph), work(graph, crossings.getRoads()), cycles(cycles), cycleRoads(cycleRoads),
+          traversed(work.roadNumbers(), false)
     {
     }
 
@@ -405,12 +406,23 @@ private:
             return;
         }
         if (!crossings.touch(nodes))
-            cycles.push_back(std::move(nodes));
+            report(face, std::move(nodes));
         forEachStep(face, [&](Vertex a, Vertex b) {
             const FaceGraph::Road road = work.road(a, b);
             if (road != FaceGraph::noRoad && traverse(road))
                 work.removeRoad(a, b);
         });
+    }
+
+    void report(const Walk& face, NodeList&& nodes)
+    {
+        cycles.push_back(std::move(nodes));
+        if (cycleRoads == nullptr)
+            return;
+        RoadList roads;
+        roads.reserve(face.size());
+        forEachStep(face, [&](Vertex a, Vertex b) { roads.push_back(work.roadOf(work.road(a, b))); });
+        cycleRoads->push_back(std::move(roads));
     }
 
     /// A walk running clockwise went around the outside of the network (or
@@ -444,6 +456,7 @@ private:
     const Crossings crossings;
     FaceGraph work;
     NodeLists& cycles;
+    std::vector<RoadList>* cycleRoads;
     std::vector<bool> traversed;
     bool clockwiseLogged = false;
 };
@@ -506,9 +519,9 @@ unsigned passLimit(const RoadGraph& graph)
 }
 
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
-    unsigned maxCycles)
+    unsigned maxCycles, std::vector<RoadList>* cycleRoads)
 {
-    FaceExtraction(graph, cycles).run(debug, maxCycles, passLimit(graph));
+    FaceExtraction(graph, cycles, cycleRoads).run(debug, maxCycles, passLimit(graph));
 }
 
 int faceOrientation(const NodeList& face)

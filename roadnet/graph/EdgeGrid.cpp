@@ -1,6 +1,5 @@
 #include "roadnet/graph/EdgeGrid.h"
 
-#include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/RoadGraph.h"
 
 #include <algorithm>
@@ -27,13 +26,6 @@ std::uint64_t cellKey(std::int64_t x, std::int64_t z)
 bool isFinite(const Vector2& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-/// The ground positions of the road's two ends.
-std::pair<Vector2, Vector2> endsOf(const RoadGraph& graph, const EdgeGrid::Edge& edge)
-{
-    return {graph[boost::source(edge, graph)]->getPosition2D(),
-        graph[boost::target(edge, graph)]->getPosition2D()};
 }
 
 /// Takes the road of that sequence out of entries, the last one taking its
@@ -64,30 +56,42 @@ void EdgeGrid::added(const Edge& edge)
     if (!awake)
         return;
     const void* slot = edge.get_property();
-    Record record{{nextSequence++, edge, Vector2::ZERO, Vector2::ZERO, 0, 0}, false, true, pending.size(), false, {}};
-    records.emplace(slot, record);
-    pending.push_back(slot);
+    const NearbyRoad unread{edge, Vector2::ZERO, Vector2::ZERO, 0, 0, false};
+    indexOf.emplace(slot, records.size());
+    pending.push_back(records.size());
+    records.push_back({slot, {nextSequence++, unread, 0, 0}, false, true, pending.size() - 1, false, {}});
 }
 
 void EdgeGrid::removing(const void* slot)
 {
     if (!awake)
         return;
-    const auto found = records.find(slot);
-    if (found == records.end())
+    const auto found = indexOf.find(slot);
+    if (found == indexOf.end())
         return;
-    const Record& record = found->second;
+    const std::size_t index = found->second;
+    indexOf.erase(found);
+    const Record& record = records[index];
     if (record.pending)
     {
         // The last waiting road takes the place of the one leaving.
-        const void* moved = pending.back();
+        const std::size_t moved = pending.back();
         pending[record.pendingIndex] = moved;
-        records.at(moved).pendingIndex = record.pendingIndex;
+        records[moved].pendingIndex = record.pendingIndex;
         pending.pop_back();
     }
     else
         unfile(record);
-    records.erase(found);
+    // The last record takes the place of the one leaving.
+    if (index + 1 != records.size())
+    {
+        records[index] = records.back();
+        const Record& moved = records[index];
+        indexOf[moved.slot] = index;
+        if (moved.pending)
+            pending[moved.pendingIndex] = index;
+    }
+    records.pop_back();
 }
 
 void EdgeGrid::clear()
@@ -96,7 +100,7 @@ void EdgeGrid::clear()
 }
 
 bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vector2& high,
-    std::vector<Edge>& out)
+    std::vector<NearbyRoad>& out)
 {
     const double queryExtent = std::max(double(high.x) - double(low.x), double(high.y) - double(low.y));
     if (!awake)
@@ -131,16 +135,21 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
         if (cell == nullptr)
             return;
         for (const Entry& entry : *cell)
-            if (std::max<std::int64_t>(entry.firstX, range.x0) == x
-                && std::max<std::int64_t>(entry.firstZ, range.z0) == z
-                && !(entry.low.x > wideHigh.x || entry.high.x < wideLow.x || entry.low.y > wideHigh.y
-                    || entry.high.y < wideLow.y))
+        {
+            if (std::max<std::int64_t>(entry.firstX, range.x0) != x
+                || std::max<std::int64_t>(entry.firstZ, range.z0) != z)
+                continue;
+            const Vector2 entryLow = entry.low();
+            const Vector2 entryHigh = entry.high();
+            if (!(entryLow.x > wideHigh.x || entryHigh.x < wideLow.x || entryLow.y > wideHigh.y
+                    || entryHigh.y < wideLow.y))
                 found.push_back({entry.sequence, &entry});
+        }
     });
     std::sort(found.begin(), found.end(),
         [](const Found& a, const Found& b) { return a.sequence < b.sequence; });
     for (const Found& entry : found)
-        out.push_back(entry.entry->edge);
+        out.push_back(entry.entry->road);
     return true;
 }
 
@@ -159,8 +168,8 @@ void EdgeGrid::catchUp(const RoadGraph& graph, double queryExtent)
         layOut(graph, queryExtent);
         return;
     }
-    for (const void* slot : pending)
-        file(graph, records.at(slot));
+    for (std::size_t index : pending)
+        file(graph, records[index]);
     pending.clear();
 }
 
@@ -168,56 +177,75 @@ void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
 {
     // A cell as large as the median road, which a few very long roads do not
     // sway, or as a query's box (a query not finite leaves the median).
+    // Roads filed before keep what was read of them.
     std::vector<double> extents;
     extents.reserve(records.size());
-    for (auto& entry : records)
+    for (Record& record : records)
     {
-        const double extent = measure(graph, entry.second);
-        if (std::isfinite(extent) && extent > 0)
-            extents.push_back(extent);
+        if (record.pending)
+            measure(graph, record);
+        const double roadExtent = extent(record);
+        if (std::isfinite(roadExtent) && roadExtent > 0)
+            extents.push_back(roadExtent);
     }
     const auto median = extents.begin() + std::ptrdiff_t(extents.size() / 2);
     std::nth_element(extents.begin(), median, extents.end());
     cellSize = extents.empty() ? 1 : *median;
     cellSize = std::max(cellSize, std::min(queryExtent, maxQueryCellRatio * cellSize));
 
+    for (Record& record : records)
+        locate(record);
     spanDense();
     cells.clear();
     loose.clear();
     pending.clear();
-    for (auto& entry : records)
-        place(entry.second);
+    for (Record& record : records)
+        place(record);
     laidOutAt = records.size();
 }
 
 void EdgeGrid::file(const RoadGraph& graph, Record& record)
 {
     measure(graph, record);
+    locate(record);
     place(record);
 }
 
-double EdgeGrid::measure(const RoadGraph& graph, Record& record)
+void EdgeGrid::measure(const RoadGraph& graph, Record& record)
 {
-    const auto ends = endsOf(graph, record.entry.edge);
-    record.entry.low = Vector2(std::min(ends.first.x, ends.second.x), std::min(ends.first.y, ends.second.y));
-    record.entry.high = Vector2(std::max(ends.first.x, ends.second.x), std::max(ends.first.y, ends.second.y));
-    record.finite = isFinite(ends.first) && isFinite(ends.second);
-    const Vector2 d = ends.second - ends.first;
+    NearbyRoad& road = record.entry.road;
+    road = NearbyRoad::of(graph, road.edge);
+    record.finite = isFinite(road.a) && isFinite(road.b);
+}
+
+double EdgeGrid::extent(const Record& record)
+{
+    const Vector2 d = record.entry.road.b - record.entry.road.a;
     return std::max(std::abs(d.x), std::abs(d.y));
 }
 
-bool EdgeGrid::cellsOf(const Record& record, CellRange& range) const
+Vector2 EdgeGrid::Entry::low() const
 {
-    return record.finite && cellRange(record.entry.low, record.entry.high, range)
-        && range.count() <= maxCellsPerRoad;
+    return Vector2(std::min(road.a.x, road.b.x), std::min(road.a.y, road.b.y));
+}
+
+Vector2 EdgeGrid::Entry::high() const
+{
+    return Vector2(std::max(road.a.x, road.b.x), std::max(road.a.y, road.b.y));
+}
+
+void EdgeGrid::locate(Record& record) const
+{
+    CellRange& range = record.cells;
+    record.loose = !(record.finite && cellRange(record.entry.low(), record.entry.high(), range)
+        && range.count() <= maxCellsPerRoad);
+    record.entry.firstX = std::int32_t(range.x0);
+    record.entry.firstZ = std::int32_t(range.z0);
 }
 
 void EdgeGrid::place(Record& record)
 {
     record.pending = false;
-    record.loose = !cellsOf(record, record.cells);
-    record.entry.firstX = std::int32_t(record.cells.x0);
-    record.entry.firstZ = std::int32_t(record.cells.z0);
     if (record.loose)
         loose.push_back(record.entry);
     else
@@ -278,11 +306,11 @@ void EdgeGrid::spanDense()
     // The cells of every road that a cell holds.
     bool any = false;
     CellRange span{0, 0, -1, -1};
-    for (const auto& entry : records)
+    for (const Record& record : records)
     {
-        CellRange range;
-        if (!cellsOf(entry.second, range))
+        if (record.loose)
             continue;
+        const CellRange& range = record.cells;
         span = any ? CellRange{std::min(span.x0, range.x0), std::min(span.z0, range.z0),
                          std::max(span.x1, range.x1), std::max(span.z1, range.z1)}
                    : range;

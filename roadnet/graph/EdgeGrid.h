@@ -1,6 +1,7 @@
 #pragma once
 
-#include <boost/graph/detail/edge.hpp>
+#include "roadnet/graph/NearbyRoad.h"
+
 #include <boost/graph/graph_traits.hpp>
 
 #include <OgrePrerequisites.h>
@@ -16,12 +17,13 @@ class RoadGraph;
 /// graph's edge list, that answers which roads may meet a box on the ground.
 ///
 /// The grid sleeps until the first query of a graph with enough roads, then
-/// files every road by the bounding box of its end nodes' ground positions.
-/// Roads added later are filed at the next query, with their ends' positions
-/// at that moment; removed roads leave at once. A node that moves while its
-/// roads are filed is therefore not seen by later queries: move nodes before
-/// the query after their roads were added (as growth does), or remove and
-/// re-add their roads.
+/// files every road by the bounding box of its end nodes' ground positions,
+/// keeping the road as a NearbyRoad: its ends' positions and insertion
+/// numbers and its kind, read once. Roads added later are filed at the next
+/// query, as they are at that moment; removed roads leave at once. A node
+/// that moves, or a road slot that changes, while its roads are filed is
+/// therefore not seen by later queries: move nodes before the query after
+/// their roads were added (as growth does), or remove and re-add their roads.
 ///
 /// The cells are as large as the median extent of the roads, or as the box
 /// of the query that lays them out when that is larger (up to eight times
@@ -33,7 +35,7 @@ class RoadGraph;
 class EdgeGrid
 {
 public:
-    typedef boost::detail::edge_desc_impl<boost::undirected_tag, void*> Edge;
+    typedef NearbyRoad::Edge Edge;
 
     /// No grid below this many roads: testing every road is as quick.
     static const std::size_t minimumRoads = 64;
@@ -50,12 +52,12 @@ public:
     /// Appends to out, in edge-list order and each once, every road of graph
     /// whose box may meet the box from low to high (ends included): all that
     /// do and possibly some more (roads just outside, and every road whose
-    /// box is not finite). False, with out unchanged, when the grid
+    /// box is not finite), as filed. False, with out unchanged, when the grid
     /// does not answer: fewer than minimumRoads roads, a box not finite or
     /// inverted, or one covering more cells than the graph has roads. The
     /// caller then tests every road itself.
     bool candidates(const RoadGraph& graph, const Ogre::Vector2& low, const Ogre::Vector2& high,
-        std::vector<Edge>& out);
+        std::vector<NearbyRoad>& out);
 
 private:
     /// Grid cells from (x0, z0) to (x1, z1), both included.
@@ -64,23 +66,27 @@ private:
         std::int64_t x0, z0, x1, z1;
         std::int64_t count() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
     };
-    /// A road as a cell holds it; sequence is its place in the edge list, low
-    /// and high the corners of its box when it was filed, (firstX, firstZ)
-    /// the lowest cell it is filed in.
+    /// A road as a cell holds it; sequence is its place in the edge list,
+    /// road the road as filed, (firstX, firstZ) the lowest cell it is filed
+    /// in.
     struct Entry
     {
         std::uint64_t sequence;
-        Edge edge;
-        Ogre::Vector2 low;
-        Ogre::Vector2 high;
+        NearbyRoad road;
         std::int32_t firstX;
         std::int32_t firstZ;
+
+        Ogre::Vector2 low() const;
+        Ogre::Vector2 high() const;
     };
     struct Record
     {
+        /// The address of the road's slot in the edge list.
+        const void* slot;
         Entry entry;
-        /// Both ends finite when the box in entry was taken.
+        /// Both ends finite when the road in entry was read.
         bool finite;
+        /// Waiting to be read and filed.
         bool pending;
         /// Where the road is in pending while it waits to be filed.
         std::size_t pendingIndex;
@@ -95,13 +101,14 @@ private:
         const Entry* entry;
     };
 
-    /// Takes the road's box from its ends' positions now; returns the
-    /// larger of the road's extents along x and z.
-    double measure(const RoadGraph& graph, Record& record);
-    /// The cells the road goes in by its box as measured; false when it goes
-    /// in none (loose).
-    bool cellsOf(const Record& record, CellRange& range) const;
-    /// Files the road by its box as measured.
+    /// Reads the road as the graph holds it now.
+    static void measure(const RoadGraph& graph, Record& record);
+    /// The larger of the road's extents along x and z, as read.
+    static double extent(const Record& record);
+    /// Finds the cells the road goes in by its box as measured, or that it
+    /// goes in none (loose).
+    void locate(Record& record) const;
+    /// Files the road in the cells located.
     void place(Record& record);
     /// Where cell (x, z) is in dense; -1 when it is not a dense cell.
     std::int64_t denseIndex(std::int64_t x, std::int64_t z) const;
@@ -128,10 +135,12 @@ private:
     /// Number of roads when the cells were last laid out.
     std::size_t laidOutAt = 0;
     std::uint64_t nextSequence = 0;
-    /// Every road of the graph once awake, by the address of its road slot.
-    std::unordered_map<const void*, Record> records;
-    /// Slots of the roads added since the last query.
-    std::vector<const void*> pending;
+    /// Every road of the graph once awake, in no particular order.
+    std::vector<Record> records;
+    /// Where each road is in records, by the address of its road slot.
+    std::unordered_map<const void*, std::size_t> indexOf;
+    /// Where the roads added since the last query are in records.
+    std::vector<std::size_t> pending;
     /// The cells over the roads at the last layout, row by row from
     /// (denseX0, denseZ0), denseWidth by denseHeight of them: most queries
     /// read only these.

@@ -72,6 +72,7 @@ FaceGraph::FaceGraph(const RoadGraph& graph, const std::unordered_set<RoadSlot>&
     // The roads copied, as pairs of vertex numbers in edge order.
     std::vector<std::pair<Vertex, Vertex>> ends;
     ends.reserve(boost::num_edges(graph));
+    roadObjects.reserve(boost::num_edges(graph));
     degrees.assign(count, 0);
     for (const RoadGraph::Edge& e : boost::make_iterator_range(boost::edges(graph)))
     {
@@ -80,6 +81,7 @@ FaceGraph::FaceGraph(const RoadGraph& graph, const std::unordered_set<RoadSlot>&
         if (a == b || (!leftOut.empty() && leftOut.count(&graph[e]) != 0))
             continue;
         ends.emplace_back(a, b);
+        roadObjects.push_back(graph[e]);
         ++degrees[a];
         ++degrees[b];
     }

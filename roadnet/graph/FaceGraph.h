@@ -11,6 +11,7 @@
 #include <vector>
 
 class NodeInterface;
+class RoadInterface;
 
 /// A compact copy of a road graph that a face extraction takes apart, read
 /// by the walks of TurnWalk.h.
@@ -46,6 +47,8 @@ public:
     }
 
     NodeInterface* node(Vertex v) const { return nodes[v]; }
+    /// What the graph's edge of the road carries.
+    RoadInterface* roadOf(Road road) const { return roadObjects[road]; }
     /// Roads are numbered below this from 0, for the life of the copy.
     std::size_t roadNumbers() const { return roadNumberCount; }
     /// The number of the road from a to b; noRoad when they are not joined.
@@ -78,6 +81,7 @@ private:
 
     std::vector<Ogre::Vector2> positions;
     std::vector<NodeInterface*> nodes;
+    std::vector<RoadInterface*> roadObjects;
     /// Vertex v's arms are degrees[v] arms from firstArm[v] on.
     std::vector<std::size_t> firstArm;
     std::vector<std::uint32_t> degrees;

@@ -49,15 +49,15 @@ bool segmentsMeet(const Vector2& p, const Vector2& q, const Vector2& a, const Ve
 }
 
 bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const Vector2& end, RoadSlot ending,
-    const std::vector<Edge>& roads)
+    const std::vector<NearbyRoad>& roads)
 {
     const Vector2 start = crossingGround(graph, from);
-    for (const Edge& road : roads)
+    for (const NearbyRoad& road : roads)
     {
-        if (slotOfRoad(graph, road) == ending || endsAt(graph, road, from) || endsAt(graph, road, endVertex))
+        if (slotOfRoad(graph, road.edge) == ending || endsAt(graph, road.edge, from)
+            || endsAt(graph, road.edge, endVertex))
             continue;
-        if (segmentsMeet(start, end, crossingGround(graph, boost::source(road, graph)),
-                crossingGround(graph, boost::target(road, graph))))
+        if (segmentsMeet(start, end, road.a, road.b))
             return true;
     }
     return false;
@@ -66,7 +66,7 @@ bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const
 std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
 {
     std::unordered_set<RoadSlot> crossing;
-    std::vector<Edge> nearby;
+    std::vector<NearbyRoad> nearby;
     for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
     {
         const Vertex u = boost::source(edge, graph);
@@ -75,15 +75,14 @@ std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
         const Vector2 b = crossingGround(graph, v);
         nearby.clear();
         RoadGraph::collectNearbyRoads(graph, a, b, 0, nearby);
-        for (const Edge& other : nearby)
+        for (const NearbyRoad& other : nearby)
         {
-            if (endsAt(graph, other, u) || endsAt(graph, other, v))
+            if (endsAt(graph, other.edge, u) || endsAt(graph, other.edge, v))
                 continue;
-            if (segmentsMeet(a, b, crossingGround(graph, boost::source(other, graph)),
-                    crossingGround(graph, boost::target(other, graph))))
+            if (segmentsMeet(a, b, other.a, other.b))
             {
                 crossing.insert(slotOfRoad(graph, edge));
-                crossing.insert(slotOfRoad(graph, other));
+                crossing.insert(slotOfRoad(graph, other.edge));
             }
         }
     }

@@ -20,9 +20,10 @@ bool segmentsMeet(const Ogre::Vector2& p, const Ogre::Vector2& q, const Ogre::Ve
 /// endVertex (the node the road ends at, null_vertex() when it ends on a
 /// road) are left out, and so is the road numbered ending (the road it ends
 /// on, null when none). roads must hold every road of graph whose box meets
-/// the box of the new road.
+/// the box of the new road, as a nearby-road query gives them: their ends'
+/// positions are read from them.
 bool newRoadCrosses(const RoadGraph& graph, RoadGraph::Vertex from, RoadGraph::Vertex endVertex,
-    const Ogre::Vector2& end, RoadSlot ending, const std::vector<RoadGraph::Edge>& roads);
+    const Ogre::Vector2& end, RoadSlot ending, const std::vector<NearbyRoad>& roads);
 
 /// The roads of graph that meet another road anywhere but at an end node
 /// both share, each once. Empty for a planar network.

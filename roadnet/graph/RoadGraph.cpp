@@ -81,14 +81,13 @@ Vertex adjacent(const RoadGraph& graph, Vertex v, std::size_t index)
 /// Puts v among the vertices from index first on, which are in insertion
 /// order and each once, unless it is there already. Ends of roads come
 /// mostly in insertion order, so v mostly goes last.
-void insertInInsertionOrder(std::vector<Vertex>& vertices, std::size_t first, Vertex v)
+void insertInInsertionOrder(std::vector<NearbyVertex>& vertices, std::size_t first, const NearbyVertex& v)
 {
-    // Equal numbers are the same vertex.
-    const std::uint64_t number = insertionNumberOf(v);
     std::size_t i = vertices.size();
-    while (i > first && insertionNumberOf(vertices[i - 1]) > number)
+    while (i > first && vertices[i - 1].number > v.number)
         --i;
-    if (i > first && vertices[i - 1] == v)
+    // Equal numbers are the same vertex.
+    if (i > first && vertices[i - 1].number == v.number)
         return;
     vertices.insert(vertices.begin() + std::ptrdiff_t(i), v);
 }
@@ -111,44 +110,49 @@ public:
         return std::abs(p.x - centre.x) <= halfExtents.x && std::abs(p.y - centre.y) <= halfExtents.y;
     }
 
-    /// Sorts the roads among edges whose boxes meet this one, in the order
-    /// given, into secondary and primary roads, and appends their end
-    /// vertices of each kind in insertion order.
-    template <class Edges>
-    void sort(const RoadGraph& graph, const Edges& edges, std::vector<Edge>& secondaryRoads,
-        std::vector<Edge>& primaryRoads, std::vector<Vertex>& secondaryVertices,
-        std::vector<Vertex>& primaryVertices) const
+    /// Sorts the roads whose boxes meet this one, in edge-list order, into
+    /// secondary and primary roads, and appends their end vertices of each
+    /// kind in insertion order: from candidates, the grid's answer, or else
+    /// from every road of graph.
+    void sort(const RoadGraph& graph, const std::vector<NearbyRoad>* candidates,
+        std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
+        std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices) const
     {
         const std::size_t expectedRoads = 256;
         secondaryRoads.reserve(expectedRoads);
         primaryRoads.reserve(expectedRoads);
         const std::size_t firstSecondary = secondaryVertices.size();
         const std::size_t firstPrimary = primaryVertices.size();
-        forEachMeeting(graph, edges, [&](const Edge& edge) {
-            const bool primary = isPrimary(graph, edge);
-            (primary ? primaryRoads : secondaryRoads).push_back(edge);
-            std::vector<Vertex>& ends = primary ? primaryVertices : secondaryVertices;
-            const std::size_t first = primary ? firstPrimary : firstSecondary;
-            insertInInsertionOrder(ends, first, boost::source(edge, graph));
-            insertInInsertionOrder(ends, first, boost::target(edge, graph));
+        forEachMeeting(graph, candidates, [&](const NearbyRoad& road) {
+            (road.primary ? primaryRoads : secondaryRoads).push_back(road);
+            std::vector<NearbyVertex>& ends = road.primary ? primaryVertices : secondaryVertices;
+            const std::size_t first = road.primary ? firstPrimary : firstSecondary;
+            insertInInsertionOrder(ends, first, {boost::source(road.edge, graph), road.sourceNumber, road.a});
+            insertInInsertionOrder(ends, first, {boost::target(road.edge, graph), road.targetNumber, road.b});
         });
     }
 
-    /// Calls f with each road among edges whose box meets this one, in the
-    /// order given.
-    template <class Edges, class F>
-    void forEachMeeting(const RoadGraph& graph, const Edges& edges, F f) const
+    /// Calls f with each road whose box meets this one, in edge-list order:
+    /// from candidates, the grid's answer, or else from every road of graph.
+    template <class F>
+    void forEachMeeting(const RoadGraph& graph, const std::vector<NearbyRoad>* candidates, F f) const
     {
-        for (const Edge& edge : edges)
-            if (meets(graph, edge))
-                f(edge);
+        if (candidates != nullptr)
+        {
+            for (const NearbyRoad& road : *candidates)
+                if (meets(road.a, road.b))
+                    f(road);
+            return;
+        }
+        for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+            if (meets(position(graph, boost::source(edge, graph)), position(graph, boost::target(edge, graph))))
+                f(NearbyRoad::of(graph, edge));
     }
 
 private:
-    bool meets(const RoadGraph& graph, const Edge& edge) const
+    /// Whether the box of the road from roadA to roadB meets this one.
+    bool meets(const Vector2& roadA, const Vector2& roadB) const
     {
-        const Vector2 roadA = position(graph, boost::source(edge, graph));
-        const Vector2 roadB = position(graph, boost::target(edge, graph));
         const Vector2 roadCentre = (roadA + roadB) / 2;
         const Vector2 roadHalfExtents(std::abs(roadB.x - roadA.x) / 2, std::abs(roadB.y - roadA.y) / 2);
         // Written as "not apart" so that a NaN anywhere keeps the road, as a
@@ -427,8 +431,8 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
 {
     const Vector2 start = position(graph, from);
     // Kept from query to query: growth makes thousands of them.
-    thread_local std::vector<Edge> secondaryRoads, primaryRoads;
-    thread_local std::vector<Vertex> secondaryVertices, primaryVertices;
+    thread_local std::vector<NearbyRoad> secondaryRoads, primaryRoads;
+    thread_local std::vector<NearbyVertex> secondaryVertices, primaryVertices;
     secondaryRoads.clear();
     primaryRoads.clear();
     secondaryVertices.clear();
@@ -447,7 +451,7 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
             return newRoadCrosses(graph, from, endVertex, end, endingSlot, secondaryRoads)
                 || newRoadCrosses(graph, from, endVertex, end, endingSlot, primaryRoads);
         // An end snapped beyond the box: the roads near the new road itself.
-        thread_local std::vector<Edge> beyond;
+        thread_local std::vector<NearbyRoad> beyond;
         beyond.clear();
         collectNearbyRoads(graph, start, end, 0, beyond);
         return newRoadCrosses(graph, from, endVertex, end, endingSlot, beyond);
@@ -521,46 +525,41 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
 }
 
 void RoadGraph::collectNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b,
-    Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
-    std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices)
+    Real radius, std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
+    std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices)
 {
     const NearbyBox box(a, b, radius);
-    if (const std::vector<Edge>* candidates = gridCandidates(graph, box.low(), box.high()))
-        box.sort(graph, *candidates, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
-    else
-        scanNearby(graph, a, b, radius, secondaryRoads, primaryRoads, secondaryVertices, primaryVertices);
+    box.sort(graph, gridCandidates(graph, box.low(), box.high()), secondaryRoads, primaryRoads,
+        secondaryVertices, primaryVertices);
 }
 
 void RoadGraph::collectNearbyRoads(const RoadGraph& graph, const Vector2& a, const Vector2& b,
-    Real radius, std::vector<Edge>& roads)
+    Real radius, std::vector<NearbyRoad>& roads)
 {
     const NearbyBox box(a, b, radius);
-    const auto keep = [&roads](const Edge& edge) { roads.push_back(edge); };
-    if (const std::vector<Edge>* candidates = gridCandidates(graph, box.low(), box.high()))
-        box.forEachMeeting(graph, *candidates, keep);
-    else
-        box.forEachMeeting(graph, boost::make_iterator_range(boost::edges(graph)), keep);
+    box.forEachMeeting(graph, gridCandidates(graph, box.low(), box.high()),
+        [&roads](const NearbyRoad& road) { roads.push_back(road); });
 }
 
-const std::vector<Edge>* RoadGraph::gridCandidates(const RoadGraph& graph, const Vector2& low,
+const std::vector<NearbyRoad>* RoadGraph::gridCandidates(const RoadGraph& graph, const Vector2& low,
     const Vector2& high)
 {
-    thread_local std::vector<Edge> candidates;
+    thread_local std::vector<NearbyRoad> candidates;
     candidates.clear();
     // The graph library keeps the list of all edges in m_edges.
     return graph.m_edges.roadGrid().candidates(graph, low, high, candidates) ? &candidates : nullptr;
 }
 
 void RoadGraph::scanNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real radius,
-    std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
-    std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices)
+    std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
+    std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices)
 {
-    NearbyBox(a, b, radius).sort(graph, boost::make_iterator_range(boost::edges(graph)), secondaryRoads,
-        primaryRoads, secondaryVertices, primaryVertices);
+    NearbyBox(a, b, radius).sort(graph, nullptr, secondaryRoads, primaryRoads, secondaryVertices,
+        primaryVertices);
 }
 
 bool RoadGraph::findNodeInCorridor(const RoadGraph& graph, Vertex from, const Vector2& target,
-    Real radius, const std::vector<Vertex>& vertices, Real& limit, Vertex& out)
+    Real radius, const std::vector<NearbyVertex>& vertices, Real& limit, Vertex& out)
 {
     const Vector2 start = position(graph, from);
     const Vector2 d = target - start;
@@ -569,19 +568,19 @@ bool RoadGraph::findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ve
     const Real cap = limit + radius / length;
     Real bestEnd = squared(radius);
     bool found = false;
-    for (Vertex v : vertices)
+    for (const NearbyVertex& v : vertices)
     {
-        const Vector2 p = position(graph, v);
+        const Vector2& p = v.position;
         const PointSegmentParameters at(start, d, lengthSquared, p);
         const Real t = at.t;
         if (t < 0)
             continue;
         if (t <= limit)
         {
-            if (std::abs(at.s) * length < radius && v != from)
+            if (std::abs(at.s) * length < radius && v.vertex != from)
             {
                 limit = t;
-                out = v;
+                out = v.vertex;
                 found = true;
             }
         }
@@ -591,7 +590,7 @@ bool RoadGraph::findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ve
             if (endDistanceSquared < bestEnd)
             {
                 bestEnd = endDistanceSquared;
-                out = v;
+                out = v.vertex;
                 found = true;
             }
         }
@@ -600,17 +599,17 @@ bool RoadGraph::findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ve
 }
 
 bool RoadGraph::findRayCrossing(const RoadGraph& graph, Vertex from, const Vector2& target,
-    const std::vector<Edge>& roads, Real& limit, Edge& edge, Vector3& point)
+    const std::vector<NearbyRoad>& roads, Real& limit, Edge& edge, Vector3& point)
 {
     const Vector2 start = position(graph, from);
     const Vector2 d = target - start;
     bool found = false;
-    for (const Edge& candidate : roads)
+    for (const NearbyRoad& candidate : roads)
     {
-        const Vertex source = boost::source(candidate, graph);
-        const Vertex target = boost::target(candidate, graph);
-        const Vector2 a = position(graph, source);
-        const SegmentRoadParameters crossing(start, d, a, position(graph, target) - a);
+        const Vertex source = boost::source(candidate.edge, graph);
+        const Vertex target = boost::target(candidate.edge, graph);
+        const Vector2& a = candidate.a;
+        const SegmentRoadParameters crossing(start, d, a, candidate.b - a);
         if (crossing.parallel || crossing.atBothStarts())
             continue;
         if (crossing.u < 0 || crossing.u > 1 || crossing.s < 0 || crossing.s >= limit)
@@ -620,7 +619,7 @@ bool RoadGraph::findRayCrossing(const RoadGraph& graph, Vertex from, const Vecto
         const Real sourceHeight = graph[source]->getPosition3D().y;
         const Real targetHeight = graph[target]->getPosition3D().y;
         limit = crossing.s;
-        edge = candidate;
+        edge = candidate.edge;
         point = Vector3(start.x + crossing.s * d.x, sourceHeight + crossing.u * (targetHeight - sourceHeight),
             start.y + crossing.s * d.y);
         found = true;
@@ -629,15 +628,15 @@ bool RoadGraph::findRayCrossing(const RoadGraph& graph, Vertex from, const Vecto
 }
 
 bool RoadGraph::findNearestRoad(const RoadGraph& graph, const Vector2& p,
-    const std::vector<Edge>& roads, Real& best, Edge& edge, Vector3& point)
+    const std::vector<NearbyRoad>& roads, Real& best, Edge& edge, Vector3& point)
 {
     bool found = false;
-    for (const Edge& candidate : roads)
+    for (const NearbyRoad& candidate : roads)
     {
-        const Vertex source = boost::source(candidate, graph);
-        const Vertex target = boost::target(candidate, graph);
-        const Vector2 a = position(graph, source);
-        const Vector2 e = position(graph, target) - a;
+        const Vertex source = boost::source(candidate.edge, graph);
+        const Vertex target = boost::target(candidate.edge, graph);
+        const Vector2& a = candidate.a;
+        const Vector2 e = candidate.b - a;
         const Real lengthSquared = e.squaredLength();
         const Real t = e.dotProduct(p - a) / lengthSquared;
         if (t < 0 || t > 1)
@@ -648,7 +647,7 @@ bool RoadGraph::findNearestRoad(const RoadGraph& graph, const Vector2& p,
             const Real sourceHeight = graph[source]->getPosition3D().y;
             const Real targetHeight = graph[target]->getPosition3D().y;
             best = distance;
-            edge = candidate;
+            edge = candidate.edge;
             point = Vector3(a.x + t * e.x, sourceHeight + t * (targetHeight - sourceHeight), a.y + t * e.y);
             found = true;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roadnet/graph/NearbyRoad.h"
+#include "roadnet/graph/NearbyVertex.h"
 #include "roadnet/graph/RoadEdgeList.h"
 #include "roadnet/graph/VertexOrder.h"
 
@@ -155,38 +157,39 @@ public:
 
     /// Appends to the four lists the roads whose bounding boxes meet the box
     /// of the segment a-b grown by radius on both axes (ends included), split
-    /// into secondary and primary roads (PrimaryRoadInterface; every such
-    /// edge must carry a road), in edge-list order, then the end vertices of
-    /// each kind, each once, in insertion order.
+    /// into secondary and primary roads (PrimaryRoadInterface; an edge
+    /// without a road counts as secondary), in edge-list order, then the end
+    /// vertices of each kind, each once, in insertion order.
     ///
     /// Large graphs take the candidates from their EdgeGrid, which files a
-    /// road by its ends' positions at the first query after it was added (a
-    /// node must not move after that); the result is the same as
-    /// scanNearby's. The query brings the grid up to date, so one graph is
-    /// never to be queried from two threads at once.
+    /// road, with its kind and its ends' positions, at the first query after
+    /// it was added (a node must not move, nor a road slot change, after
+    /// that); the result is the same as scanNearby's. The query brings the
+    /// grid up to date, so one graph is never to be queried from two threads
+    /// at once.
     static void collectNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
-        Ogre::Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
-        std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices);
+        Ogre::Real radius, std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
+        std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices);
     /// Appends to roads the roads of collectNearby, both kinds together, in
     /// edge-list order; their ends are not gathered.
     static void collectNearbyRoads(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
-        Ogre::Real radius, std::vector<Edge>& roads);
+        Ogre::Real radius, std::vector<NearbyRoad>& roads);
     /// collectNearby by testing every road of the graph.
     static void scanNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
-        Ogre::Real radius, std::vector<Edge>& secondaryRoads, std::vector<Edge>& primaryRoads,
-        std::vector<Vertex>& secondaryVertices, std::vector<Vertex>& primaryVertices);
+        Ogre::Real radius, std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
+        std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices);
 
 private:
     /// The grid's candidates for the box from low to high, kept until the
     /// next call; null when the grid does not answer (EdgeGrid::candidates).
-    static const std::vector<Edge>* gridCandidates(const RoadGraph& graph, const Ogre::Vector2& low,
+    static const std::vector<NearbyRoad>* gridCandidates(const RoadGraph& graph, const Ogre::Vector2& low,
         const Ogre::Vector2& high);
     static bool findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
-        Ogre::Real radius, const std::vector<Vertex>& vertices, Ogre::Real& limit, Vertex& out);
+        Ogre::Real radius, const std::vector<NearbyVertex>& vertices, Ogre::Real& limit, Vertex& out);
     static bool findRayCrossing(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
-        const std::vector<Edge>& roads, Ogre::Real& limit, Edge& edge, Ogre::Vector3& point);
+        const std::vector<NearbyRoad>& roads, Ogre::Real& limit, Edge& edge, Ogre::Vector3& point);
     static bool findNearestRoad(const RoadGraph& graph, const Ogre::Vector2& p,
-        const std::vector<Edge>& roads, Ogre::Real& best, Edge& edge, Ogre::Vector3& point);
+        const std::vector<NearbyRoad>& roads, Ogre::Real& best, Edge& edge, Ogre::Vector3& point);
     static bool snapToRoadEnd(const RoadGraph& graph, const Ogre::Vector3& p, Ogre::Real radius,
         const Edge& edge, Vertex& out);
 };

@@ -13,13 +13,32 @@ using Ogre::Vector2;
 using Vertex = RoadGraph::Vertex;
 using Edge = RoadGraph::Edge;
 
+/// The same position, a coordinate that is not a number matching one that is
+/// not either.
+bool samePosition(const Vector2& p, const Vector2& q)
+{
+    const auto same = [](Real x, Real y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    return same(p.x, q.x) && same(p.y, q.y);
+}
+
+bool operator==(const NearbyRoad& r, const NearbyRoad& s)
+{
+    return r.edge == s.edge && samePosition(r.a, s.a) && samePosition(r.b, s.b)
+        && r.sourceNumber == s.sourceNumber && r.targetNumber == s.targetNumber && r.primary == s.primary;
+}
+
+bool operator==(const NearbyVertex& v, const NearbyVertex& w)
+{
+    return v.vertex == w.vertex && v.number == w.number && samePosition(v.position, w.position);
+}
+
 namespace
 {
 /// What collectNearby or scanNearby found.
 struct Nearby
 {
-    std::vector<Edge> secondaryRoads, primaryRoads;
-    std::vector<Vertex> secondaryVertices, primaryVertices;
+    std::vector<NearbyRoad> secondaryRoads, primaryRoads;
+    std::vector<NearbyVertex> secondaryVertices, primaryVertices;
 
     bool operator==(const Nearby& other) const
     {
@@ -52,15 +71,16 @@ Nearby scanned(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real 
 }
 
 /// The roads of both kinds that nearby holds, in the graph's edge-list order.
-std::vector<Edge> inEdgeListOrder(const RoadGraph& graph, const Nearby& nearby)
+std::vector<NearbyRoad> inEdgeListOrder(const RoadGraph& graph, const Nearby& nearby)
 {
-    const auto holds = [](const std::vector<Edge>& roads, const Edge& edge) {
-        return std::find(roads.begin(), roads.end(), edge) != roads.end();
+    const auto held = [](const std::vector<NearbyRoad>& roads, const Edge& edge) {
+        return std::find_if(roads.begin(), roads.end(), [&edge](const NearbyRoad& road) { return road.edge == edge; });
     };
-    std::vector<Edge> roads;
+    std::vector<NearbyRoad> roads;
     for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        if (holds(nearby.secondaryRoads, edge) || holds(nearby.primaryRoads, edge))
-            roads.push_back(edge);
+        for (const std::vector<NearbyRoad>* kind : {&nearby.secondaryRoads, &nearby.primaryRoads})
+            if (const auto found = held(*kind, edge); found != kind->end())
+                roads.push_back(*found);
     return roads;
 }
 
@@ -71,7 +91,7 @@ void expectSameAsScan(const RoadGraph& graph, const Vector2& a, const Vector2& b
     const Nearby expected = scanned(graph, a, b, radius);
     EXPECT_EQ(collected(graph, a, b, radius), expected)
         << "segment (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << "), radius " << radius;
-    std::vector<Edge> roads;
+    std::vector<NearbyRoad> roads;
     RoadGraph::collectNearbyRoads(graph, a, b, radius, roads);
     EXPECT_EQ(roads, inEdgeListOrder(graph, expected))
         << "roads only, segment (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << "), radius "
