@@ -1,6 +1,7 @@
 #include "roadnet/cell/Building.h"
 
 #include "roadnet/cell/CellRandom.h"
+#include "roadnet/geometry/Float4.h"
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/geometry/PolygonInset.h"
@@ -14,8 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
+
+#include <xmmintrin.h>
 
 unsigned Building::buildCount = 0;
 
@@ -35,18 +37,19 @@ Ogre::Real lowestHeight(const std::vector<Ogre::Vector3>& footprint)
     return lowest;
 }
 
-/// Whether each of count values (a multiple of 8) is finite. A value less
-/// itself is zero when it is finite and not a number otherwise; summed in
-/// eight lanes, without a branch per value.
+/// Whether each of count values (a multiple of 4) is finite. A value less
+/// itself is zero when it is finite and not a number otherwise; the lanes
+/// that are not zero are gathered in four lanes at a time, without a branch
+/// per value or a chain of additions.
 bool allFinite(const float* values, size_t count)
 {
-    float lanes[8] = {};
-    for (size_t i = 0; i < count; i += 8)
+    Mask4 notFinite = {0, 0, 0, 0};
+    for (size_t i = 0; i < count; i += 4)
     {
-        for (size_t k = 0; k < 8; ++k)
-            lanes[k] += values[i + k] - values[i + k];
+        const Float4 lanes = load4(values + i);
+        notFinite |= lanes - lanes != Float4{0, 0, 0, 0};
     }
-    return std::all_of(std::begin(lanes), std::end(lanes), [](float lane) { return lane == 0; });
+    return _mm_movemask_ps(__m128(notFinite)) == 0;
 }
 
 /// Where the line through p with ground direction d crosses the edges of the
@@ -137,7 +140,7 @@ bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vecto
         return false;
     const size_t n = footprint.size();
     const size_t k = size_t(facing - roadFacing.begin());
-    const Ogre::Vector3 d = normalised(footprint[(k + 1) % n] - footprint[k]);
+    const Ogre::Vector3 d = normalised(footprint[k + 1 == n ? 0 : k + 1] - footprint[k]);
 
     const Ogre::Vector3 centre(centroid.x, footprint[0].y, centroid.y);
     Ogre::Real first = 0;
@@ -188,7 +191,7 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     takeLists(footprint.size(), roof.size());
     writeWalls(footprint, base, top, height, wall, writeRoof(footprint, roof, top));
     // A point that is not finite, or a wall length that overflows.
-    static_assert(MeshBuilder::FLOATS_PER_VERTEX == 8, "allFinite takes whole vertices");
+    static_assert(MeshBuilder::FLOATS_PER_VERTEX % 4 == 0, "allFinite takes whole vertices");
     if (!allFinite(vertices, vertexFloats))
         fail();
 }

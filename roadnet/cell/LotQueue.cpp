@@ -24,48 +24,26 @@ void LotQueue::pop()
         begin = end = 0;
 }
 
-LotRing::Node* LotQueue::startPush(unsigned count)
-{
-    pushAt = placeFor(count);
-    pushing = count;
-    return corners.data() + pushAt;
-}
-
-size_t LotQueue::placeFor(unsigned count)
+size_t LotQueue::placeElsewhere(unsigned count)
 {
     // The queued corners run from begin to end, or from begin to the end of
     // the storage's used part and on from its start to end once the back of
-    // the queue has come round (end < begin). A ring goes after the back,
-    // or at the start of the storage when it does not fit there and before
-    // the front; a gap is always left before the front, so that end == begin
+    // the queue has come round (end < begin). A ring that does not fit after
+    // the back goes to the start of the storage when it fits before the
+    // front; a gap is always left before the front, so that end == begin
     // only when the corners have not come round.
-    if (end < begin)
-    {
-        if (count < begin - end)
-            return end;
-    }
-    else if (count <= corners.size() - end)
-        return end;
-    else if (count < begin)
+    if (end >= begin && count < begin)
         return 0;
     grow(count);
     return end;
 }
 
-void LotQueue::endPush(unsigned retries)
+void LotQueue::dropLeftRings()
 {
-    // The rings that left go once they are at least as many as those
-    // queued: each ring is moved a bounded number of times on average.
-    if (rings.size() == rings.capacity() && 2 * first >= rings.size())
-    {
-        rings.erase(rings.begin(), rings.begin() + std::ptrdiff_t(first));
-        first = 0;
-    }
-    rings.push_back({pushAt, pushing, retries});
-    if (first + 1 == rings.size())
-        begin = pushAt;
-    end = pushAt + pushing;
-    pushing = 0;
+    if (2 * first < rings.size())
+        return;
+    rings.erase(rings.begin(), rings.begin() + std::ptrdiff_t(first));
+    first = 0;
 }
 
 void LotQueue::push(const LotRing& ring, unsigned retries)

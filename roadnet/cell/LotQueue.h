@@ -32,9 +32,23 @@ public:
     /// Room at the back for a ring of count corners, to be written from its
     /// head before endPush; it joins the queue only with endPush. May move
     /// the queued rings' corners (frontCorners).
-    LotRing::Node* startPush(unsigned count);
+    LotRing::Node* startPush(unsigned count)
+    {
+        pushAt = placeFor(count);
+        pushing = count;
+        return corners.data() + pushAt;
+    }
     /// The ring started last joins the queue at the back, with retries.
-    void endPush(unsigned retries);
+    void endPush(unsigned retries)
+    {
+        if (rings.size() == rings.capacity())
+            dropLeftRings();
+        rings.emplace_back(pushAt, pushing, retries);
+        if (first + 1 == rings.size())
+            begin = pushAt;
+        end = pushAt + pushing;
+        pushing = 0;
+    }
     /// ring's corners join the queue at the back, with retries.
     void push(const LotRing& ring, unsigned retries);
 
@@ -43,15 +57,35 @@ private:
     /// corners[start + count - 1].
     struct Ring
     {
+        /// Made in place, field by field: a whole ring built aside and
+        /// copied would be read back before its fields are stored.
+        Ring(size_t start, unsigned count, unsigned retries)
+            : start(start), count(count), retries(retries)
+        {
+        }
+
         size_t start;
         unsigned count;
         unsigned retries;
     };
 
     /// Where a ring of count corners is written: after the queued corners,
-    /// or at the start of the storage when they have left it free (see
-    /// grow).
-    size_t placeFor(unsigned count);
+    /// or at the start of the storage when they have left it free, or after
+    /// them in grown storage.
+    size_t placeFor(unsigned count)
+    {
+        // After the back: up to the front, leaving a gap, once the queue has
+        // come round; otherwise up to the end of the storage.
+        const size_t room = end < begin ? begin - end - 1 : corners.size() - end;
+        if (count <= room)
+            return end;
+        return placeElsewhere(count);
+    }
+    /// placeFor when the ring does not fit after the back.
+    size_t placeElsewhere(unsigned count);
+    /// Forgets the rings that left once they are at least as many as those
+    /// queued: each ring is moved a bounded number of times on average.
+    void dropLeftRings();
     /// Moves the queued rings to the start of new storage with room for
     /// count more corners after them.
     void grow(unsigned count);

@@ -27,6 +27,13 @@ const size_t fewCrossings = 32;
 /// A crossing of a split.
 struct LotRing::Crossing
 {
+    /// Made in place, field by field: a whole crossing built aside and
+    /// copied would be read back before its fields are stored.
+    Crossing(const Node& node, unsigned place, unsigned upTo, unsigned after, Ogre::Real position)
+        : node(node), place(place), upTo(upTo), after(after), position(position)
+    {
+    }
+
     /// The corner as the pieces take it: a corner of the ring, or a new one
     /// on the crossed edge.
     Node node;
@@ -40,10 +47,10 @@ struct LotRing::Crossing
     Ogre::Real position;
     /// The crossing it is joined with, and the next one along the ring
     /// (indices into the crossings).
-    unsigned partner;
-    unsigned nextAlong;
+    unsigned partner = 0;
+    unsigned nextAlong = 0;
     /// Its piece is written.
-    bool collected;
+    bool collected = false;
 };
 
 LotRing::LotRing(const std::vector<Ogre::Vector3>& points, bool roadFacing)
@@ -89,16 +96,18 @@ void LotRing::findLongest()
     // as every length does that is not greater than the longest so far.
     Longest found[2];
     bool anyRoadFacing = false;
-    for (unsigned i = 0; i < count; ++i)
-    {
+    auto visit = [&](unsigned i, unsigned next) {
         const bool roadFacing = nodes[i].roadFacing;
         anyRoadFacing |= roadFacing;
-        const unsigned next = i + 1 < count ? i + 1 : 0;
         Ogre::Real bids[2] = {-1.0f, -1.0f};
         bids[roadFacing ? 1 : 0] = groundLengthSquared(nodes[i].point, nodes[next].point);
         keepLonger(found[0], bids[0], i);
         keepLonger(found[1], bids[1], i);
-    }
+    };
+    for (unsigned i = 0; i + 1 < count; ++i)
+        visit(i, i + 1);
+    if (count > 0)
+        visit(count - 1, 0);
     longest[0] = found[0];
     longest[1] = found[1];
     roadFacingEdge = anyRoadFacing;
@@ -129,12 +138,6 @@ void LotRing::release(unsigned keep)
     count = 0;
     longest[0] = longest[1] = Longest();
     roadFacingEdge = false;
-}
-
-unsigned LotRing::getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
-{
-    lengthSquared = longest[flag ? 1 : 0].lengthSquared;
-    return longest[flag ? 1 : 0].node;
 }
 
 std::vector<Ogre::Vector3> LotRing::getPoints() const
@@ -225,8 +228,7 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
         return side;
     };
     auto atCorner = [&](unsigned k, Ogre::Real position) {
-        crossings.push_back({{nodes[k].point, nodes[k].roadFacing}, 2 * k, k,
-                             k + 1 < count ? k + 1 : 0, position, 0, 0, false});
+        crossings.emplace_back(nodes[k], 2 * k, k, k + 1 < count ? k + 1 : 0, position);
     };
     // The crossing, if any, of the edge from corner i to corner j, whose ends
     // lie on different sides (a corner on the line counting with the side
@@ -255,8 +257,8 @@ bool LotRing::findCrossings(const Ogre::Vector3& a, const Ogre::Vector3& b,
         else
         {
             const Ogre::Real share = (line.x * (a.z - from.z) - line.z * (a.x - from.x)) / det;
-            crossings.push_back({{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1, j, j,
-                                 position, 0, 0, false});
+            crossings.emplace_back(Node{pointAlong(from, to, share), nodes[i].roadFacing}, 2 * i + 1,
+                                   j, j, position);
         }
     };
 
@@ -361,8 +363,12 @@ unsigned LotRing::collectPieces(std::vector<Crossing>& crossings, PieceSink& pie
         {
             at->collected = true;
             const Crossing& partner = crossings[at->partner];
-            *out++ = {at->node.point, false};
-            *out++ = partner.node;
+            // Field by field: a corner built aside would be read back
+            // before its fields are stored.
+            out->point = at->node.point;
+            out->roadFacing = false;
+            *++out = partner.node;
+            ++out;
             frontsRoad |= partner.node.roadFacing;
             out = copyRun(partner.after, crossings[partner.nextAlong].upTo, out, frontsRoad);
             at = &crossings[partner.nextAlong];

@@ -67,7 +67,11 @@ public:
     /// squared ground length in lengthSquared. NO_EDGE and 0 when no such edge
     /// is longer than 0 (an edge of a non-finite length never wins). Found
     /// once per ring: a piece of a split has it from the pass that wrote it.
-    unsigned getLongestEdge(bool flag, Ogre::Real& lengthSquared) const;
+    unsigned getLongestEdge(bool flag, Ogre::Real& lengthSquared) const
+    {
+        lengthSquared = longest[flag ? 1 : 0].lengthSquared;
+        return longest[flag ? 1 : 0].node;
+    }
 
     /// The pieces of the ring on either side of the line through a and b (the
     /// line's direction b - a on the ground; |b - a|^2 is taken in 3D).

@@ -252,6 +252,11 @@ public:
     /// Appends the inset vertices of the face to slav: one per node, two
     /// around the tip of a dead end.
     void initBlockSlav(const NodeList& face, SLAV& slav) const;
+    /// computeBlockPolygon and initBlockSlav with the face's roads as the
+    /// extraction gave them (CycleExtraction's RoadList): the face's edges
+    /// are not looked up in the graph. Null roads looks them up.
+    bool computeBlockPolygon(const NodeList& face, const RoadList* roads, std::vector<Ogre::Vector3>& polygon) const;
+    void initBlockSlav(const NodeList& face, const RoadList* roads, SLAV& slav) const;
     /// Draws how the inset of every face proceeds into the debug object
     /// (nothing without one).
     void drawInsetDebug();
@@ -283,7 +288,8 @@ private:
     /// The road of an edge of the cell's graph when it is the cell's own (a
     /// grown road), null for an installed primary road. Told apart without a
     /// dynamic_cast: the walk over a large cell's roads paid for the casts.
-    SimpleRoad* ownRoad(const RoadGraph::Edge& edge) const;
+    SimpleRoad* ownRoad(const RoadGraph::Edge& edge) const { return ownRoad(graph[edge]); }
+    static SimpleRoad* ownRoad(RoadInterface* road);
     void log(const std::string& message) const;
 
     // Growth.

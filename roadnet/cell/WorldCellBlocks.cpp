@@ -114,13 +114,14 @@ void WorldCell::generateBlocks()
     CellRandom random(genParams.seed);
     CellBudget budget(name);
     NodeLists faces;
-    extractCycles(graph, faces, nullptr, passLimit(graph));
+    std::vector<RoadList> faceRoads;
+    extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
     buildingsArena = GeometryArena::acquire();
-    for (const NodeList& face : faces)
+    for (size_t i = 0; i < faces.size(); ++i)
     {
         std::vector<Vector3> polygon;
-        if (!computeBlockPolygon(face, polygon))
+        if (!computeBlockPolygon(faces[i], &faceRoads[i], polygon))
             continue;
         auto* block =
             new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget, buildingsArena.get());
@@ -132,6 +133,11 @@ void WorldCell::generateBlocks()
 }
 
 bool WorldCell::computeBlockPolygon(const NodeList& face, std::vector<Vector3>& polygon) const
+{
+    return computeBlockPolygon(face, nullptr, polygon);
+}
+
+bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList* roads, std::vector<Vector3>& polygon) const
 {
     if (hasBackTrack(face))
     {
@@ -145,7 +151,7 @@ bool WorldCell::computeBlockPolygon(const NodeList& face, std::vector<Vector3>& 
         return false;
     }
     SLAV slav;
-    initBlockSlav(face, slav);
+    initBlockSlav(face, roads, slav);
     return slav.shrink(polygon);
 }
 
@@ -160,10 +166,17 @@ bool WorldCell::hasBackTrack(const NodeList& face)
 
 void WorldCell::initBlockSlav(const NodeList& face, SLAV& slav) const
 {
+    initBlockSlav(face, nullptr, slav);
+}
+
+void WorldCell::initBlockSlav(const NodeList& face, const RoadList* roads, SLAV& slav) const
+{
     const size_t n = face.size();
     if (n == 0)
         return;
     const auto width = [&](size_t k) {
+        if (roads != nullptr)
+            return (*roads)[k]->getWidth();
         const RoadGraph::Edge edge = RoadGraph::getRoad(graph, face[k]->vertex, face[(k + 1) % n]->vertex);
         return graph[edge]->getWidth();
     };

@@ -237,6 +237,15 @@ bool EarRing::isEar(size_t u, size_t v, size_t w) const
     return !anyInsideTree(0, t);
 }
 
+bool EarRing::isEar(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3* const* others,
+                    size_t count)
+{
+    const Triangle t(a, b, c, 0, 0, 0);
+    if (!(t.turn >= Real(1e-10)))
+        return false;
+    return std::none_of(others, others + count, [&t](const Vector3* p) { return t.holds(*p); });
+}
+
 bool EarRing::anyInsideRing(const Triangle& t) const
 {
     // The corners other than u, v and w: from the one after w round to u.

@@ -52,6 +52,12 @@ public:
     /// the ring lies inside its triangle or on its border.
     bool isEar(size_t u, size_t v, size_t w) const;
 
+    /// The same test for corners kept elsewhere: whether the corner (a, b, c)
+    /// turns left (twice its area at least 1e-10) with none of the count
+    /// points at others inside its triangle or on its border.
+    static bool isEar(const Ogre::Vector3& a, const Ogre::Vector3& b, const Ogre::Vector3& c,
+                      const Ogre::Vector3* const* others, size_t count);
+
 private:
     struct Corner
     {

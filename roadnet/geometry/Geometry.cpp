@@ -19,7 +19,7 @@ Ogre::Real signedArea(const std::vector<Point>& polygon)
     for (size_t i = 0; i < n; ++i)
     {
         const Ogre::Vector2 p = groundOf(polygon[i]);
-        const Ogre::Vector2 q = groundOf(polygon[(i + 1) % n]);
+        const Ogre::Vector2 q = groundOf(polygon[i + 1 == n ? 0 : i + 1]);
         sum += p.x * q.y - p.y * q.x;
     }
     return sum * Ogre::Real(0.5);

@@ -4,25 +4,69 @@
 #include "roadnet/geometry/Geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace
 {
-template <class Index>
-bool clipEars(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices)
+/// The corners of a polygon of a few points (most roofs), for ear clipping
+/// on the stack: the interface of EarRing and its answers, without its lists.
+class SmallEarRing
 {
-    const size_t n = polygon.size();
-    if (n < 3 || n - 1 > size_t(std::numeric_limits<Index>::max()))
-        return false;
+public:
+    static constexpr size_t MAX_CORNERS = 8;
 
-    // The corners counter-clockwise, in a ring kept from call to call: every
-    // building is triangulated.
-    thread_local EarRing ring;
-    ring.assign(polygon, !(polygonArea(polygon) > 0));
+    /// As EarRing::assign; at most MAX_CORNERS points.
+    SmallEarRing(const std::vector<Ogre::Vector3>& polygon, bool reversed) : polygon(polygon), count(polygon.size())
+    {
+        for (size_t k = 0; k < count; ++k)
+        {
+            indices[k] = std::uint8_t(reversed ? count - 1 - k : k);
+            prevs[k] = std::uint8_t(k - 1);
+            nexts[k] = std::uint8_t(k + 1);
+        }
+        prevs[0] = std::uint8_t(count - 1);
+        nexts[count - 1] = 0;
+    }
+
+    size_t size() const { return count; }
+    size_t next(size_t corner) const { return nexts[corner]; }
+    size_t pointIndex(size_t corner) const { return indices[corner]; }
+    void remove(size_t corner)
+    {
+        nexts[prevs[corner]] = nexts[corner];
+        prevs[nexts[corner]] = prevs[corner];
+        --count;
+    }
+    /// EarRing's test against the other corners, from the one after w round to u.
+    bool isEar(size_t u, size_t v, size_t w) const
+    {
+        const Ogre::Vector3* others[MAX_CORNERS];
+        size_t found = 0;
+        for (size_t k = next(w); k != u; k = next(k))
+            others[found++] = &point(k);
+        return EarRing::isEar(point(u), point(v), point(w), others, found);
+    }
+
+private:
+    const Ogre::Vector3& point(size_t corner) const { return polygon[indices[corner]]; }
+
+    const std::vector<Ogre::Vector3>& polygon;
+    size_t count;
+    std::uint8_t indices[MAX_CORNERS];
+    std::uint8_t prevs[MAX_CORNERS];
+    std::uint8_t nexts[MAX_CORNERS];
+};
+
+/// Clips the ears of the ring (its corners counter-clockwise), three indices
+/// an ear; false when no ear is left to clip.
+template <class Ring, class Index>
+bool clipEars(Ring& ring, std::vector<Index>& indices)
+{
     size_t budget = 2 * ring.size();
     // The corner tested is the one after u. After an ear the walk goes on
     // from the corner that followed it, otherwise from the corner tested.
-    size_t u = n - 1;
+    size_t u = ring.size() - 1;
     while (ring.size() >= 3)
     {
         if (budget == 0)
@@ -45,6 +89,41 @@ bool clipEars(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& ind
         }
     }
     return true;
+}
+
+template <class Index>
+bool fitsIndices(const std::vector<Ogre::Vector3>& polygon)
+{
+    return polygon.size() >= 3 && polygon.size() - 1 <= size_t(std::numeric_limits<Index>::max());
+}
+
+/// Whether the polygon's points run clockwise (or give no area): its ring
+/// is made in reverse.
+bool reversedRing(const std::vector<Ogre::Vector3>& polygon)
+{
+    return !(polygonArea(polygon) > 0);
+}
+
+template <class Index>
+bool clipEarsOfRing(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices)
+{
+    if (!fitsIndices<Index>(polygon))
+        return false;
+    // Kept from call to call: blocks are triangulated with it.
+    thread_local EarRing ring;
+    ring.assign(polygon, reversedRing(polygon));
+    return clipEars(ring, indices);
+}
+
+template <class Index>
+bool triangulate(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices)
+{
+    if (polygon.size() > SmallEarRing::MAX_CORNERS)
+        return clipEarsOfRing(polygon, indices);
+    if (!fitsIndices<Index>(polygon))
+        return false;
+    SmallEarRing ring(polygon, reversedRing(polygon));
+    return clipEars(ring, indices);
 }
 
 /// Where the edges q0-q1 and p0-p1 cross (both ends included), with the
@@ -70,12 +149,17 @@ bool edgesCross(const Ogre::Vector3& q0, const Ogre::Vector3& q1, const Ogre::Ve
 
 bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices)
 {
-    return clipEars(polygon, indices);
+    return triangulate(polygon, indices);
 }
 
 bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<Ogre::uint16>& indices)
 {
-    return clipEars(polygon, indices);
+    return triangulate(polygon, indices);
+}
+
+bool triangulateByEarRing(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices)
+{
+    return clipEarsOfRing(polygon, indices);
 }
 
 void removePolygonLoops(std::vector<Ogre::Vector3>& polygon, unsigned lag)

@@ -16,6 +16,10 @@
 /// appended before a failure stay in the list.
 bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices);
 bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<Ogre::uint16>& indices);
+/// The same triangles by the general path, whatever the polygon's size:
+/// triangulatePolygon clips a polygon of a few points (most roofs) in a
+/// ring on the stack, with the same tests in the same order.
+bool triangulateByEarRing(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices);
 
 /// Cuts the loops formed where an edge crosses the edge lag edges further
 /// on: each crossing replaces the points between the two edges by the

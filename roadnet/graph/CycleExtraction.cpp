@@ -1,8 +1,10 @@
 #include "roadnet/graph/CycleExtraction.h"
 
+#include "roadnet/graph/FaceGraph.h"
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/RoadCrossings.h"
 #include "roadnet/graph/RoadInterface.h"
+#include "roadnet/graph/TurnWalk.h"
 
 #include <OgreLogManager.h>
 #include <OgreManualObject.h>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -25,12 +26,6 @@ Vector2 position(const RoadGraph& graph, Vertex v)
     return graph[v]->getPosition2D();
 }
 
-/// a.x b.y - a.y b.x
-Ogre::Real perpDot(const Vector2& a, const Vector2& b)
-{
-    return a.crossProduct(b);
-}
-
 /// Left of, or straight below: the order in which an extraction takes its
 /// start vertices, so that a start vertex has no neighbour left of it or
 /// straight below it.
@@ -41,80 +36,28 @@ bool comesFirst(const RoadGraph& graph, Vertex a, Vertex b)
     return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
 }
 
-enum class Turn
+/// A road graph as the walks of TurnWalk.h read it.
+class RoadGraphWalk
 {
-    Clockwise,
-    CounterClockwise
+public:
+    using Vertex = RoadGraph::Vertex;
+
+    explicit RoadGraphWalk(const RoadGraph& graph) : graph(graph) {}
+
+    static Vertex none() { return RoadGraph::null_vertex(); }
+    Vector2 position(Vertex v) const { return graph[v]->getPosition2D(); }
+    std::size_t degree(Vertex v) const { return boost::out_degree(v, graph); }
+    std::size_t roadCount() const { return boost::num_edges(graph); }
+    template <class F>
+    void forEachNeighbour(Vertex v, F f) const
+    {
+        for (Vertex adj : boost::make_iterator_range(boost::adjacent_vertices(v, graph)))
+            f(adj);
+    }
+
+private:
+    const RoadGraph& graph;
 };
-
-/// Whether dAdj turns further than dNext, the direction taken so far, in the
-/// given sense relative to dCurr, the direction of arrival.
-bool turnsFurther(Turn turn, const Vector2& dCurr, const Vector2& dNext, const Vector2& dAdj)
-{
-    const bool convex = perpDot(dNext, dCurr) <= 0;
-    const Ogre::Real fromCurr = perpDot(dCurr, dAdj);
-    const Ogre::Real fromNext = perpDot(dNext, dAdj);
-    if (turn == Turn::CounterClockwise)
-        return convex ? (fromCurr > 0 && fromNext > 0) : (fromCurr > 0 || fromNext > 0);
-    return convex ? (fromCurr < 0 || fromNext < 0) : (fromCurr < 0 && fromNext < 0);
-}
-
-/// The neighbour of cur other than prev (null_vertex() considers all) that
-/// turns most in the given sense from the arrival direction dCurr.
-bool mostTurning(const RoadGraph& graph, Vertex prev, Vertex cur, const Vector2& dCurr, Turn turn,
-    Vertex& out)
-{
-    const Vector2 at = position(graph, cur);
-    bool taken = false;
-    Vector2 dNext;
-    for (Vertex adj : boost::make_iterator_range(boost::adjacent_vertices(cur, graph)))
-    {
-        if (adj == prev)
-            continue;
-        const Vector2 dAdj = position(graph, adj) - at;
-        if (!taken || turnsFurther(turn, dCurr, dNext, dAdj))
-        {
-            out = adj;
-            dNext = dAdj;
-            taken = true;
-        }
-    }
-    return taken;
-}
-
-bool mostTurning(const RoadGraph& graph, Vertex prev, Vertex cur, Turn turn, Vertex& out)
-{
-    return mostTurning(graph, prev, cur, position(graph, cur) - position(graph, prev), turn, out);
-}
-
-bool walk(const RoadGraph& graph, Vertex p0, Vertex p1, Turn turn, VertexList& out)
-{
-    out.assign(1, p1);
-    // A closing walk uses every direction of every road at most once.
-    const std::size_t maxSteps = 2 * boost::num_edges(graph);
-    Vertex prev = p0;
-    Vertex cur = p1;
-    for (std::size_t step = 0; step < maxSteps; ++step)
-    {
-        if (boost::out_degree(cur, graph) == 1)
-        {
-            if (cur == p0 && prev == p1)
-                return true;
-            out.push_back(prev);
-            std::swap(prev, cur);
-            continue;
-        }
-        Vertex next;
-        if (!mostTurning(graph, prev, cur, turn, next))
-            return false;
-        if (cur == p0 && next == p1)
-            return true;
-        out.push_back(next);
-        prev = cur;
-        cur = next;
-    }
-    return false;
-}
 
 RoadInterface* roadBetween(const RoadGraph& graph, Vertex u, Vertex v)
 {
@@ -320,21 +263,16 @@ private:
     NodeLists& cycles;
 };
 
-/// Calls f(a, b) for each consecutive pair of the walk, last to first included.
-template <typename F>
-void forEachStep(const VertexList& walk, F f)
-{
-    for (std::size_t i = 0; i < walk.size(); ++i)
-        f(walk[i], walk[(i + 1) % walk.size()]);
-}
+using turnwalk::forEachStep;
+using turnwalk::Turn;
 
-void drawWalk(const RoadGraph& graph, const VertexList& walk, Ogre::ManualObject& debug)
+void drawWalk(const FaceGraph& graph, const std::vector<FaceGraph::Vertex>& walk, Ogre::ManualObject& debug)
 {
     const Ogre::Vector3 raise(0, 3.0f, 0);
     debug.begin("tz/Hilite/Rainbow4", Ogre::RenderOperation::OT_LINE_LIST);
-    forEachStep(walk, [&](Vertex a, Vertex b) {
-        debug.position(graph[a]->getPosition3D() + raise);
-        debug.position(graph[b]->getPosition3D() + raise);
+    forEachStep(walk, [&](FaceGraph::Vertex a, FaceGraph::Vertex b) {
+        debug.position(graph.node(a)->getPosition3D() + raise);
+        debug.position(graph.node(b)->getPosition3D() + raise);
     });
     debug.end();
 }
@@ -345,41 +283,26 @@ void logExtraction(const std::string& message)
         log->logMessage(message);
 }
 
-/// The nodes of a network's crossing roads, and which roads those are, by
-/// their end nodes: a working copy of the graph has roads of its own.
+/// The crossing roads of a network, and their nodes.
 class Crossings
 {
 public:
-    explicit Crossings(const RoadGraph& graph)
+    explicit Crossings(const RoadGraph& graph) : roads(crossingRoads(graph))
     {
-        const std::unordered_set<RoadSlot> slots = crossingRoads(graph);
-        if (slots.empty())
+        if (roads.empty())
             return;
         for (const Edge& e : boost::make_iterator_range(boost::edges(graph)))
-            if (slots.count(&graph[e]) != 0)
+            if (roads.count(&graph[e]) != 0)
             {
-                const NodeInterface* a = graph[boost::source(e, graph)];
-                const NodeInterface* b = graph[boost::target(e, graph)];
-                roads.emplace(std::min(a, b), std::max(a, b));
-                nodes.insert(a);
-                nodes.insert(b);
+                nodes.insert(graph[boost::source(e, graph)]);
+                nodes.insert(graph[boost::target(e, graph)]);
             }
-        logExtraction("Cycle extraction: " + std::to_string(slots.size())
+        logExtraction("Cycle extraction: " + std::to_string(roads.size())
             + " roads cross other roads; the faces beside them are left out.");
     }
 
-    bool empty() const { return roads.empty(); }
-    /// Takes the crossing roads out of a copy of the graph.
-    void removeFrom(RoadGraph& copy) const
-    {
-        boost::remove_edge_if(
-            [&](const Edge& e) {
-                const NodeInterface* a = copy[boost::source(e, copy)];
-                const NodeInterface* b = copy[boost::target(e, copy)];
-                return roads.count({std::min(a, b), std::max(a, b)}) != 0;
-            },
-            copy);
-    }
+    /// The crossing roads, by their slots in the graph.
+    const std::unordered_set<RoadSlot>& getRoads() const { return roads; }
     /// Whether a crossing road ends at one of the face's nodes.
     bool touch(const NodeList& face) const
     {
@@ -387,35 +310,40 @@ public:
     }
 
 private:
-    std::set<std::pair<const NodeInterface*, const NodeInterface*>> roads;
+    std::unordered_set<RoadSlot> roads;
     std::unordered_set<const NodeInterface*> nodes;
 };
 
-/// The faces of a working graph. Each road bounds two faces, or one face
-/// on both sides; it goes at its second traversal. The outer face takes the
-/// first traversal of its roads and is not reported.
+/// The faces of a network, walked on a compact copy of it that the walks
+/// take apart. Each road bounds two faces, or one face on both sides; it
+/// goes at its second traversal. The outer face takes the first traversal
+/// of its roads and is not reported.
 class FaceExtraction
 {
 public:
-    FaceExtraction(const RoadGraph& graph, NodeLists& cycles) : crossings(graph), work(graph), cycles(cycles)
+    using Vertex = FaceGraph::Vertex;
+    using Walk = std::vector<Vertex>;
+
+    // Faces are walked on the network without its crossing roads, which is
+    // planar; the faces beside them are not the network's.
+    FaceExtraction(const RoadGraph& graph, NodeLists& cycles, std::vector<RoadList>* cycleRoads)
+        : crossings(graph), work(graph, crossings.getRoads()), cycles(cycles), cycleRoads(cycleRoads),
+          traversed(work.roadNumbers(), false)
     {
-        // Faces are walked on the network without its crossing roads, which
-        // is planar; the faces beside them are not the network's.
-        if (!crossings.empty())
-            crossings.removeFrom(work.graph);
     }
 
     void run(Ogre::ManualObject* debug, unsigned maxCycles, std::size_t maxPasses)
     {
         const Vertex start = work.firstWithRoad();
-        if (start == RoadGraph::null_vertex())
+        if (start == FaceGraph::none())
             return;
-        const VertexList outer = walkOuterBoundary(work.graph, start);
+        const Walk outer = walkOuterBoundary(start);
         if (debug != nullptr)
-            drawWalk(work.graph, outer, *debug);
+            drawWalk(work, outer, *debug);
         forEachStep(outer, [&](Vertex a, Vertex b) {
-            if (const RoadSlot road = slot(a, b))
-                traversed.insert(road);
+            const FaceGraph::Road road = work.road(a, b);
+            if (road != FaceGraph::noRoad)
+                traversed[road] = true;
         });
 
         // In a sound network every pass takes out a vertex or reports a
@@ -442,20 +370,34 @@ public:
     }
 
 private:
-    RoadSlot slot(Vertex a, Vertex b) const
+    /// The clockwise walk around the outside of the network from a leftmost
+    /// vertex.
+    Walk walkOuterBoundary(Vertex p0) const
     {
-        Edge edge;
-        return RoadGraph::findRoad(work.graph, a, b, edge) ? &work.graph[edge] : nullptr;
+        Walk out;
+        Vertex p1;
+        if (turnwalk::startClockwiseMost(work, p0, p1))
+            turnwalk::walk(work, p0, p1, Turn::Clockwise, out);
+        return out;
+    }
+
+    /// Marks the road traversed; true when it was already.
+    bool traverse(FaceGraph::Road road)
+    {
+        const bool before = traversed[road];
+        traversed[road] = true;
+        return before;
     }
 
     void walkFrom(Vertex v)
     {
         Vertex p1;
-        getStartClockwiseMost(work.graph, v, p1);
-        VertexList face;
-        if (!walkCycle(work.graph, v, p1, face) || face.size() <= 2)
+        turnwalk::startClockwiseMost(work, v, p1);
+        Walk face;
+        if (!turnwalk::walk(work, v, p1, Turn::CounterClockwise, face) || face.size() <= 2)
             return;
         NodeList nodes;
+        nodes.reserve(face.size());
         for (Vertex u : face)
             nodes.push_back(work.node(u));
         if (faceOrientation(nodes) < 0)
@@ -464,72 +406,85 @@ private:
             return;
         }
         if (!crossings.touch(nodes))
-            cycles.push_back(nodes);
+            report(face, std::move(nodes));
         forEachStep(face, [&](Vertex a, Vertex b) {
-            const RoadSlot road = slot(a, b);
-            if (road != nullptr && !traversed.insert(road).second)
-                work.removeEdge(a, b);
+            const FaceGraph::Road road = work.road(a, b);
+            if (road != FaceGraph::noRoad && traverse(road))
+                work.removeRoad(a, b);
         });
+    }
+
+    void report(const Walk& face, NodeList&& nodes)
+    {
+        cycles.push_back(std::move(nodes));
+        if (cycleRoads == nullptr)
+            return;
+        RoadList roads;
+        roads.reserve(face.size());
+        forEachStep(face, [&](Vertex a, Vertex b) { roads.push_back(work.roadOf(work.road(a, b))); });
+        cycleRoads->push_back(std::move(roads));
     }
 
     /// A walk running clockwise went around the outside of the network (or
     /// of a part of it) from a start on a dead-end chain: it is no face.
     /// Roads it walked both ways have the outside on both sides and go; the
     /// others keep the face on their other side, which is still to come.
-    void takeOutside(const VertexList& walk)
+    void takeOutside(const Walk& walk)
     {
         if (!clockwiseLogged)
             logExtraction("Cycle extraction: a walk around the outside of the network is no face and is left out.");
         clockwiseLogged = true;
-        std::unordered_map<RoadSlot, unsigned> steps;
+        std::unordered_map<FaceGraph::Road, unsigned> steps;
         bool anyBothWays = false;
         forEachStep(walk, [&](Vertex a, Vertex b) {
-            if (const RoadSlot road = slot(a, b))
+            const FaceGraph::Road road = work.road(a, b);
+            if (road != FaceGraph::noRoad)
                 anyBothWays |= ++steps[road] == 2;
         });
         // Without such a road the walk would come again: then its roads go
         // at their second traversal, as a face's do.
         forEachStep(walk, [&](Vertex a, Vertex b) {
-            const RoadSlot road = slot(a, b);
-            if (road == nullptr)
+            const FaceGraph::Road road = work.road(a, b);
+            if (road == FaceGraph::noRoad)
                 return;
-            const bool second = !traversed.insert(road).second;
+            const bool second = traverse(road);
             if (anyBothWays ? steps[road] >= 2 : second)
-                work.removeEdge(a, b);
+                work.removeRoad(a, b);
         });
     }
 
     const Crossings crossings;
-    WorkingGraph work;
+    FaceGraph work;
     NodeLists& cycles;
-    std::unordered_set<RoadSlot> traversed;
+    std::vector<RoadList>* cycleRoads;
+    std::vector<bool> traversed;
     bool clockwiseLogged = false;
 };
 }
 
 bool getCounterClockwiseMost(const RoadGraph& graph, Vertex prev, Vertex cur, Vertex& out)
 {
-    return mostTurning(graph, prev, cur, Turn::CounterClockwise, out);
+    return turnwalk::mostTurning(RoadGraphWalk(graph), prev, cur, Turn::CounterClockwise, out);
 }
 
 bool getClockwiseMost(const RoadGraph& graph, Vertex prev, Vertex cur, Vertex& out)
 {
-    return mostTurning(graph, prev, cur, Turn::Clockwise, out);
+    return turnwalk::mostTurning(RoadGraphWalk(graph), prev, cur, Turn::Clockwise, out);
 }
 
 bool getStartClockwiseMost(const RoadGraph& graph, Vertex v, Vertex& out)
 {
-    return mostTurning(graph, RoadGraph::null_vertex(), v, Vector2(0, -1), Turn::Clockwise, out);
+    return turnwalk::startClockwiseMost(RoadGraphWalk(graph), v, out);
 }
 
 bool walkCycle(const RoadGraph& graph, Vertex p0, Vertex p1, VertexList& out)
 {
-    return walk(graph, p0, p1, Turn::CounterClockwise, out);
+    return turnwalk::walk(RoadGraphWalk(graph), p0, p1, Turn::CounterClockwise, out);
 }
 
 bool walkCycleClockwise(const RoadGraph& graph, Vertex p0, Vertex p1, VertexList& out)
 {
-    return walk(graph, p0, p1, Turn::Clockwise, out);
+    return turnwalk::walk(RoadGraphWalk(graph), p0, p1, Turn::Clockwise, out);
 }
 
 VertexList walkOuterBoundary(const RoadGraph& graph, Vertex p0)
@@ -564,9 +519,9 @@ unsigned passLimit(const RoadGraph& graph)
 }
 
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
-    unsigned maxCycles)
+    unsigned maxCycles, std::vector<RoadList>* cycleRoads)
 {
-    FaceExtraction(graph, cycles).run(debug, maxCycles, passLimit(graph));
+    FaceExtraction(graph, cycles, cycleRoads).run(debug, maxCycles, passLimit(graph));
 }
 
 int faceOrientation(const NodeList& face)

@@ -13,6 +13,8 @@ class ManualObject;
 using NodeList = std::vector<NodeInterface*>;
 using NodeLists = std::vector<NodeList>;
 using VertexList = std::vector<RoadGraph::Vertex>;
+/// Roads in walking order: those of a face, from each node to the next.
+using RoadList = std::vector<RoadInterface*>;
 
 // Turn rules. For the walk from prev to cur they pick, among the neighbours
 // of cur other than prev (in out-edge order, the first of equal directions
@@ -67,8 +69,12 @@ void extractPrimitives(const RoadGraph& graph, NodeLists& filaments, NodeLists& 
 /// on a network whose roads cross (crossingRoads), every face with a node at
 /// which a crossing road ends; the faces are walked on the network without
 /// its crossing roads.
+///
+/// With cycleRoads, appends to it for every face appended the roads of its
+/// steps: the k-th from the k-th node to the next, the last back to the
+/// first.
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
-    unsigned maxCycles);
+    unsigned maxCycles, std::vector<RoadList>* cycleRoads = nullptr);
 
 /// The larger of 10000 and twice the number of vertices and roads: a bound
 /// on the passes of extractCycles that grows with the network and that a

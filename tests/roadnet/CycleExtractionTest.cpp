@@ -356,6 +356,35 @@ TEST(CycleFaces, GridGivesEveryInnerFaceOnceAndLeavesTheGraph)
     EXPECT_EQ(boost::num_edges(n.graph), 7u * 3 + 6 * 4);
 }
 
+TEST(CycleFaces, TheRoadsOfAFaceJoinItsNodesStepByStepDeadEndsIncluded)
+{
+    TestNetwork n;
+    buildGrid(n, 4, 3);
+    // A dead end into the face at the lower left: walked there and back.
+    Vertex lowerLeft = RoadGraph::null_vertex();
+    for (Vertex v : boost::make_iterator_range(boost::vertices(n.graph)))
+        if (n.graph[v]->getPosition2D() == Ogre::Vector2(0, 0))
+            lowerLeft = v;
+    n.road(lowerLeft, n.node(0.5f, 0.25f, 0, "spur"));
+    NodeLists faces;
+    std::vector<RoadList> roads;
+    extractCycles(n.graph, faces, nullptr, 10000, &roads);
+    ASSERT_EQ(faces.size(), 6u);
+    ASSERT_EQ(roads.size(), faces.size());
+    for (std::size_t f = 0; f < faces.size(); ++f)
+    {
+        const NodeList& face = faces[f];
+        ASSERT_EQ(roads[f].size(), face.size()) << TestNetwork::names(face);
+        for (std::size_t k = 0; k < face.size(); ++k)
+        {
+            const RoadGraph::Edge edge =
+                RoadGraph::getRoad(n.graph, face[k]->vertex, face[(k + 1) % face.size()]->vertex);
+            EXPECT_EQ(n.graph[edge], roads[f][k]) << TestNetwork::names(face) << " step " << k;
+        }
+    }
+    EXPECT_EQ(faces[0].size(), 6u) << "the first face walks the dead end both ways: " << TestNetwork::names(faces[0]);
+}
+
 TEST(CycleFaces, ANetworkNeedingMoreThanTenThousandPassesLosesNoFace)
 {
     // 6,400 vertices and 6,241 faces: a pass for each.

@@ -158,6 +158,38 @@ TEST(Triangulation, TrianglesOfRandomSimplePolygonsCoverThemExactly)
     }
 }
 
+TEST(Triangulation, SmallPolygonsGetTheTrianglesOfTheGeneralPath)
+{
+    // Random points, not only simple polygons: tangled, clockwise and
+    // collinear rings, and rounding on the border, fail or succeed alike.
+    RandomPolygons random(77);
+    std::vector<std::vector<Vector3>> polygons;
+    for (int round = 0; round < 400; ++round)
+    {
+        const size_t n = 3 + round % 7;
+        std::vector<Vector3> polygon;
+        if (round % 2 == 0)
+            polygon = random.star(n, Vector2(random.uniform(-50, 50), random.uniform(-50, 50)), 1, 20);
+        else
+            for (size_t k = 0; k < n; ++k)
+                polygon.emplace_back(std::floor(random.uniform(0, 4)), 0, std::floor(random.uniform(0, 4)));
+        if (round % 3 == 1)
+            std::reverse(polygon.begin(), polygon.end());
+        polygons.push_back(polygon);
+    }
+    for (const DegeneratePolygon& polygon : degeneratePolygons())
+        polygons.push_back(polygon.points);
+
+    for (const std::vector<Vector3>& polygon : polygons)
+    {
+        std::vector<int> general = {7};
+        std::vector<int> small = {7};
+        const bool generalOk = triangulateByEarRing(polygon, general);
+        EXPECT_EQ(triangulatePolygon(polygon, small), generalOk) << ::testing::PrintToString(polygon);
+        EXPECT_EQ(small, general) << ::testing::PrintToString(polygon);
+    }
+}
+
 TEST(Triangulation, DegeneratePolygonsEndWithSoundIndices)
 {
     for (const DegeneratePolygon& polygon : degeneratePolygons())
