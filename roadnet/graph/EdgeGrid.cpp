@@ -172,6 +172,17 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     return true;
 }
 
+bool EdgeGrid::roads(const RoadGraph& graph, std::vector<NearbyRoad>& out)
+{
+    if (!awake)
+        return false;
+    for (std::size_t index : pending)
+        measure(graph, records[index]);
+    for (const Record& record : records)
+        out.push_back(record.entry.road);
+    return true;
+}
+
 void EdgeGrid::wake(const RoadGraph& graph, double queryExtent)
 {
     awake = true;

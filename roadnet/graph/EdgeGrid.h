@@ -59,6 +59,11 @@ public:
     bool candidates(const RoadGraph& graph, const Ogre::Vector2& low, const Ogre::Vector2& high,
         std::vector<NearbyRoad>& out);
 
+    /// Appends to out every road of graph as filed, in no particular order.
+    /// False, with out unchanged, while the grid sleeps: the caller then
+    /// reads the roads from the graph.
+    bool roads(const RoadGraph& graph, std::vector<NearbyRoad>& out);
+
 private:
     /// Grid cells from (x0, z0) to (x1, z1), both included.
     struct CellRange

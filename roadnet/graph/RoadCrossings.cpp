@@ -65,23 +65,25 @@ bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const
 
 std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
 {
+    // The roads as the grid keeps them, which leaves the nodes out of the
+    // loop; the order of the tests does not show in the set.
+    std::vector<NearbyRoad> roads;
+    RoadGraph::collectRoads(graph, roads);
     std::unordered_set<RoadSlot> crossing;
     std::vector<NearbyRoad> nearby;
-    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+    for (const NearbyRoad& road : roads)
     {
-        const Vertex u = boost::source(edge, graph);
-        const Vertex v = boost::target(edge, graph);
-        const Vector2 a = crossingGround(graph, u);
-        const Vector2 b = crossingGround(graph, v);
+        const Vertex u = boost::source(road.edge, graph);
+        const Vertex v = boost::target(road.edge, graph);
         nearby.clear();
-        RoadGraph::collectNearbyRoads(graph, a, b, 0, nearby);
+        RoadGraph::collectNearbyRoads(graph, road.a, road.b, 0, nearby);
         for (const NearbyRoad& other : nearby)
         {
             if (endsAt(graph, other.edge, u) || endsAt(graph, other.edge, v))
                 continue;
-            if (segmentsMeet(a, b, other.a, other.b))
+            if (segmentsMeet(road.a, road.b, other.a, other.b))
             {
-                crossing.insert(slotOfRoad(graph, edge));
+                crossing.insert(slotOfRoad(graph, road.edge));
                 crossing.insert(slotOfRoad(graph, other.edge));
             }
         }

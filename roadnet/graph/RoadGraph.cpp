@@ -544,6 +544,14 @@ void RoadGraph::collectNearbyRoads(const RoadGraph& graph, const Vector2& a, con
         [&roads](const NearbyRoad& road) { roads.push_back(road); });
 }
 
+void RoadGraph::collectRoads(const RoadGraph& graph, std::vector<NearbyRoad>& roads)
+{
+    if (graph.m_edges.roadGrid().roads(graph, roads))
+        return;
+    for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+        roads.push_back(NearbyRoad::of(graph, edge));
+}
+
 const std::vector<NearbyRoad>* RoadGraph::gridCandidates(const RoadGraph& graph, const Vector2& low,
     const Vector2& high)
 {

@@ -174,6 +174,9 @@ public:
     /// edge-list order; their ends are not gathered.
     static void collectNearbyRoads(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
         Ogre::Real radius, std::vector<NearbyRoad>& roads);
+    /// Appends to roads every road of graph, as collectNearby would give it,
+    /// in no particular order: from the grid when it is awake.
+    static void collectRoads(const RoadGraph& graph, std::vector<NearbyRoad>& roads);
     /// collectNearby by testing every road of the graph.
     static void scanNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
         Ogre::Real radius, std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
