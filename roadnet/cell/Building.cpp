@@ -140,7 +140,7 @@ bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vecto
         return false;
     const size_t n = footprint.size();
     const size_t k = size_t(facing - roadFacing.begin());
-    const Ogre::Vector3 d = normalised(footprint[(k + 1) % n] - footprint[k]);
+    const Ogre::Vector3 d = normalised(footprint[k + 1 == n ? 0 : k + 1] - footprint[k]);
 
     const Ogre::Vector3 centre(centroid.x, footprint[0].y, centroid.y);
     Ogre::Real first = 0;

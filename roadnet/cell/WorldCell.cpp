@@ -3,6 +3,7 @@
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/graph/PrimaryNodeInterface.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
+#include "roadnet/graph/ReadAhead.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/GeometryArena.h"
@@ -296,9 +297,8 @@ SimpleNode* WorldCell::ownNode(RoadGraph::Vertex v) const
     return static_cast<SimpleNode*>(graph[v]);
 }
 
-SimpleRoad* WorldCell::ownRoad(const RoadGraph::Edge& edge) const
+SimpleRoad* WorldCell::ownRoad(RoadInterface* road)
 {
-    RoadInterface* road = graph[edge];
     return road == nullptr || road->asPrimary() ? nullptr : static_cast<SimpleRoad*>(road);
 }
 
@@ -335,9 +335,15 @@ void WorldCell::removeRoad(RoadInterface* road)
 
 void WorldCell::clearRoadNetwork()
 {
+    std::vector<RoadInterface*> roads;
+    roads.reserve(boost::num_edges(graph));
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        delete ownRoad(edge);
+        roads.push_back(graph[edge]);
+    forEachReadAhead(roads, [](RoadInterface* road) { delete ownRoad(road); });
+    std::vector<NodeInterface*> nodes;
+    nodes.reserve(boost::num_vertices(graph));
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-        delete graph[v];
+        nodes.push_back(graph[v]);
+    forEachReadAhead(nodes, [](NodeInterface* node) { delete node; });
     graph.clear();
 }

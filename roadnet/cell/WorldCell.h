@@ -288,7 +288,8 @@ private:
     /// The road of an edge of the cell's graph when it is the cell's own (a
     /// grown road), null for an installed primary road. Told apart without a
     /// dynamic_cast: the walk over a large cell's roads paid for the casts.
-    SimpleRoad* ownRoad(const RoadGraph::Edge& edge) const;
+    SimpleRoad* ownRoad(const RoadGraph::Edge& edge) const { return ownRoad(graph[edge]); }
+    static SimpleRoad* ownRoad(RoadInterface* road);
     void log(const std::string& message) const;
 
     // Growth.
