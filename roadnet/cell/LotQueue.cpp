@@ -28,16 +28,11 @@ size_t LotQueue::placeElsewhere(unsigned count)
 {
     // The queued corners run from begin to end, or from begin to the end of
     // the storage's used part and on from its start to end once the back of
-    // the queue has come round (end < begin). A ring goes after the back,
-    // or at the start of the storage when it does not fit there and before
-    // the front; a gap is always left before the front, so that end == begin
+    // the queue has come round (end < begin). A ring that does not fit after
+    // the back goes to the start of the storage when it fits before the
+    // front; a gap is always left before the front, so that end == begin
     // only when the corners have not come round.
-    if (end < begin)
-    {
-        if (count < begin - end)
-            return end;
-    }
-    else if (count < begin)
+    if (end >= begin && count < begin)
         return 0;
     grow(count);
     return end;

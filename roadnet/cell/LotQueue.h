@@ -74,12 +74,14 @@ private:
     /// them in grown storage.
     size_t placeFor(unsigned count)
     {
-        if (end >= begin && count <= corners.size() - end)
+        // After the back: up to the front, leaving a gap, once the queue has
+        // come round; otherwise up to the end of the storage.
+        const size_t room = end < begin ? begin - end - 1 : corners.size() - end;
+        if (count <= room)
             return end;
         return placeElsewhere(count);
     }
-    /// placeFor when the queue has come round, or the ring does not fit
-    /// after its back.
+    /// placeFor when the ring does not fit after the back.
     size_t placeElsewhere(unsigned count);
     /// Forgets the rings that left once they are at least as many as those
     /// queued: each ring is moved a bounded number of times on average.

@@ -51,6 +51,15 @@ std::vector<Ogre::Vector3> raised(const std::vector<Ogre::Vector3>& polygon, Ogr
 /// Chunks of the arena of a block's own: a block alone holds few buildings.
 constexpr size_t ownChunkBytes = 16 * 1024;
 
+/// floor(x) for x >= 0 or not a number, without the library's general
+/// rounding: below 2^23 a float's integer part fits an int and converts back
+/// exactly; from there on (and for infinity or not a number) x is its own
+/// floor.
+Ogre::Real floorOfPositive(Ogre::Real x)
+{
+    return x < 0x1p23f ? Ogre::Real(int(x)) : x;
+}
+
 /// Whether an edge at least size long may be cut down to size: sizes below
 /// half a metre, or not a number, would cut without end.
 bool cuttable(Ogre::Real size)
@@ -231,9 +240,9 @@ void WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
 
         // k stays real: floor(k / 2) / k in integers would always be 0.
         const Ogre::Real k =
-            std::floor(std::max(std::sqrt(lengthSquared) / limit + 1.0f, 2.0f));
+            floorOfPositive(std::max(std::sqrt(lengthSquared) / limit + 1.0f, 2.0f));
         const Ogre::Real u = random.draw();
-        const Ogre::Real t = std::floor(k / 2) / k + params.lotDeviance * (u - 0.5f) / k;
+        const Ogre::Real t = floorOfPositive(k / 2) / k + params.lotDeviance * (u - 0.5f) / k;
         const Ogre::Vector3& a = r.getNodes()[edge].point;
         const Ogre::Vector3& b = r.getNodes()[edge + 1 < r.getCount() ? edge + 1 : 0].point;
         const Ogre::Vector3 p = pointAlong(a, b, t);

@@ -3,6 +3,7 @@
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/graph/PrimaryNodeInterface.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
+#include "roadnet/graph/ReadAhead.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/GeometryArena.h"
@@ -291,14 +292,13 @@ void WorldCell::log(const std::string& message) const
     Ogre::LogManager::getSingleton().logMessage(message);
 }
 
-SimpleNode* WorldCell::ownNode(RoadGraph::Vertex v) const
+SimpleNode* WorldCell::ownNode(NodeInterface* node)
 {
-    return static_cast<SimpleNode*>(graph[v]);
+    return static_cast<SimpleNode*>(node);
 }
 
-SimpleRoad* WorldCell::ownRoad(const RoadGraph::Edge& edge) const
+SimpleRoad* WorldCell::ownRoad(RoadInterface* road)
 {
-    RoadInterface* road = graph[edge];
     return road == nullptr || road->asPrimary() ? nullptr : static_cast<SimpleRoad*>(road);
 }
 
@@ -333,11 +333,27 @@ void WorldCell::removeRoad(RoadInterface* road)
     delete road;
 }
 
+std::vector<NodeInterface*> WorldCell::graphNodes() const
+{
+    std::vector<NodeInterface*> nodes;
+    nodes.reserve(boost::num_vertices(graph));
+    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
+        nodes.push_back(graph[v]);
+    return nodes;
+}
+
+std::vector<RoadInterface*> WorldCell::graphRoads() const
+{
+    std::vector<RoadInterface*> roads;
+    roads.reserve(boost::num_edges(graph));
+    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
+        roads.push_back(graph[edge]);
+    return roads;
+}
+
 void WorldCell::clearRoadNetwork()
 {
-    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        delete ownRoad(edge);
-    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-        delete graph[v];
+    forEachReadAhead(graphRoads(), [](RoadInterface* road) { delete ownRoad(road); });
+    forEachReadAhead(graphNodes(), [](NodeInterface* node) { delete node; });
     graph.clear();
 }

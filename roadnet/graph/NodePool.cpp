@@ -37,6 +37,9 @@ void* NodePool::allocate()
     {
         FreeBlock* block = freeBlocks;
         freeBlocks = block->next;
+        // The next block given out is read then: a block given back long
+        // ago lies out of the cache.
+        __builtin_prefetch(freeBlocks);
         return block;
     }
     if (next == end)
