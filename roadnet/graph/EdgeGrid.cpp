@@ -28,19 +28,39 @@ bool isFinite(const Vector2& v)
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-/// Takes the road of that sequence out of entries, the last one taking its
-/// place.
+/// Where the road of that sequence is among entries; their end when it is
+/// not there.
 template <class Entries>
-void drop(Entries& entries, std::uint64_t sequence)
+auto findSequence(Entries& entries, std::uint64_t sequence)
 {
-    const auto found = std::find_if(entries.begin(), entries.end(),
-        [sequence](const auto& e) { return e.sequence == sequence; });
-    if (found == entries.end())
-        return;
-    *found = entries.back();
-    entries.pop_back();
+    return std::find_if(
+        entries.begin(), entries.end(), [sequence](const auto& e) { return e.sequence == sequence; });
 }
 
+/// Puts the last of items in the place of index and drops it from the end.
+template <class Items>
+void takeLastInto(Items& items, std::size_t index)
+{
+    items[index] = items.back();
+    items.pop_back();
+}
+
+}
+
+void EdgeGrid::Cell::add(const Box& box, const Entry& entry)
+{
+    boxes.push_back(box);
+    entries.push_back(entry);
+}
+
+void EdgeGrid::Cell::drop(std::uint64_t sequence)
+{
+    const auto found = findSequence(entries, sequence);
+    if (found == entries.end())
+        return;
+    const std::size_t index = std::size_t(found - entries.begin());
+    takeLastInto(boxes, index);
+    takeLastInto(entries, index);
 }
 
 template <class F>
@@ -59,7 +79,8 @@ void EdgeGrid::added(const Edge& edge)
     const NearbyRoad unread{edge, Vector2::ZERO, Vector2::ZERO, 0, 0, false};
     indexOf.emplace(slot, records.size());
     pending.push_back(records.size());
-    records.push_back({slot, {nextSequence++, unread, 0, 0}, false, true, pending.size() - 1, false, {}});
+    records.push_back(
+        {slot, {Vector2::ZERO, Vector2::ZERO}, {0, 0, nextSequence++, unread}, false, true, pending.size() - 1, false, {}});
 }
 
 void EdgeGrid::removing(const void* slot)
@@ -131,18 +152,16 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     for (const Entry& entry : loose)
         found.push_back({entry.sequence, &entry});
     forEachCell(range, [&](std::int64_t x, std::int64_t z) {
-        const std::vector<Entry>* cell = findCell(x, z);
+        const Cell* cell = findCell(x, z);
         if (cell == nullptr)
             return;
-        for (const Entry& entry : *cell)
+        for (std::size_t i = 0; i < cell->boxes.size(); ++i)
         {
-            if (std::max<std::int64_t>(entry.firstX, range.x0) != x
-                || std::max<std::int64_t>(entry.firstZ, range.z0) != z)
+            if (!cell->boxes[i].meets(wideLow, wideHigh))
                 continue;
-            const Vector2 entryLow = entry.low();
-            const Vector2 entryHigh = entry.high();
-            if (!(entryLow.x > wideHigh.x || entryHigh.x < wideLow.x || entryLow.y > wideHigh.y
-                    || entryHigh.y < wideLow.y))
+            const Entry& entry = cell->entries[i];
+            if (std::max<std::int64_t>(entry.firstX, range.x0) == x
+                && std::max<std::int64_t>(entry.firstZ, range.z0) == z)
                 found.push_back({entry.sequence, &entry});
         }
     });
@@ -215,6 +234,8 @@ void EdgeGrid::measure(const RoadGraph& graph, Record& record)
 {
     NearbyRoad& road = record.entry.road;
     road = NearbyRoad::of(graph, road.edge);
+    record.box = {Vector2(std::min(road.a.x, road.b.x), std::min(road.a.y, road.b.y)),
+        Vector2(std::max(road.a.x, road.b.x), std::max(road.a.y, road.b.y))};
     record.finite = isFinite(road.a) && isFinite(road.b);
 }
 
@@ -224,20 +245,10 @@ double EdgeGrid::extent(const Record& record)
     return std::max(std::abs(d.x), std::abs(d.y));
 }
 
-Vector2 EdgeGrid::Entry::low() const
-{
-    return Vector2(std::min(road.a.x, road.b.x), std::min(road.a.y, road.b.y));
-}
-
-Vector2 EdgeGrid::Entry::high() const
-{
-    return Vector2(std::max(road.a.x, road.b.x), std::max(road.a.y, road.b.y));
-}
-
 void EdgeGrid::locate(Record& record) const
 {
     CellRange& range = record.cells;
-    record.loose = !(record.finite && cellRange(record.entry.low(), record.entry.high(), range)
+    record.loose = !(record.finite && cellRange(record.box.low, record.box.high, range)
         && range.count() <= maxCellsPerRoad);
     record.entry.firstX = std::int32_t(range.x0);
     record.entry.firstZ = std::int32_t(range.z0);
@@ -249,14 +260,16 @@ void EdgeGrid::place(Record& record)
     if (record.loose)
         loose.push_back(record.entry);
     else
-        forEachCell(record.cells, [&](std::int64_t x, std::int64_t z) { cellAt(x, z).push_back(record.entry); });
+        forEachCell(record.cells, [&](std::int64_t x, std::int64_t z) { cellAt(x, z).add(record.box, record.entry); });
 }
 
 void EdgeGrid::unfile(const Record& record)
 {
     if (record.loose)
     {
-        drop(loose, record.entry.sequence);
+        const auto found = findSequence(loose, record.entry.sequence);
+        if (found != loose.end())
+            takeLastInto(loose, std::size_t(found - loose.begin()));
         return;
     }
     forEachCell(record.cells,
@@ -270,7 +283,7 @@ std::int64_t EdgeGrid::denseIndex(std::int64_t x, std::int64_t z) const
     return 0 <= column && column < denseWidth && 0 <= row && row < denseHeight ? row * denseWidth + column : -1;
 }
 
-const std::vector<EdgeGrid::Entry>* EdgeGrid::findCell(std::int64_t x, std::int64_t z) const
+const EdgeGrid::Cell* EdgeGrid::findCell(std::int64_t x, std::int64_t z) const
 {
     const std::int64_t index = denseIndex(x, z);
     if (index >= 0)
@@ -279,7 +292,7 @@ const std::vector<EdgeGrid::Entry>* EdgeGrid::findCell(std::int64_t x, std::int6
     return cell != cells.end() ? &cell->second : nullptr;
 }
 
-std::vector<EdgeGrid::Entry>& EdgeGrid::cellAt(std::int64_t x, std::int64_t z)
+EdgeGrid::Cell& EdgeGrid::cellAt(std::int64_t x, std::int64_t z)
 {
     const std::int64_t index = denseIndex(x, z);
     return index >= 0 ? dense[std::size_t(index)] : cells[cellKey(x, z)];
@@ -290,14 +303,14 @@ void EdgeGrid::dropFromCell(std::int64_t x, std::int64_t z, std::uint64_t sequen
     const std::int64_t index = denseIndex(x, z);
     if (index >= 0)
     {
-        drop(dense[std::size_t(index)], sequence);
+        dense[std::size_t(index)].drop(sequence);
         return;
     }
     const auto cell = cells.find(cellKey(x, z));
     if (cell == cells.end())
         return;
-    drop(cell->second, sequence);
-    if (cell->second.empty())
+    cell->second.drop(sequence);
+    if (cell->second.entries.empty())
         cells.erase(cell);
 }
 

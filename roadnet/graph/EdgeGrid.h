@@ -66,23 +66,49 @@ private:
         std::int64_t x0, z0, x1, z1;
         std::int64_t count() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
     };
-    /// A road as a cell holds it; sequence is its place in the edge list,
-    /// road the road as filed, (firstX, firstZ) the lowest cell it is filed
-    /// in.
+    /// The box of a road as filed.
+    struct Box
+    {
+        Ogre::Vector2 low;
+        Ogre::Vector2 high;
+
+        /// Whether the box meets the one from otherLow to otherHigh, both
+        /// finite.
+        bool meets(const Ogre::Vector2& otherLow, const Ogre::Vector2& otherHigh) const
+        {
+            // One branch for the four tests.
+            return (low.x <= otherHigh.x) & (otherLow.x <= high.x) & (low.y <= otherHigh.y)
+                & (otherLow.y <= high.y);
+        }
+    };
+    /// A road as a cell holds it besides its box: (firstX, firstZ) is the
+    /// lowest cell it is filed in, sequence its place in the edge list and
+    /// road the road as filed.
     struct Entry
     {
-        std::uint64_t sequence;
-        NearbyRoad road;
         std::int32_t firstX;
         std::int32_t firstZ;
+        std::uint64_t sequence;
+        NearbyRoad road;
+    };
+    /// The roads of one cell: their boxes side by side, which a query reads
+    /// for every road, and their entries at the same places, which it reads
+    /// for the roads whose boxes meet its own.
+    struct Cell
+    {
+        std::vector<Box> boxes;
+        std::vector<Entry> entries;
 
-        Ogre::Vector2 low() const;
-        Ogre::Vector2 high() const;
+        void add(const Box& box, const Entry& entry);
+        /// Takes the road of that sequence out, the last one taking its
+        /// place.
+        void drop(std::uint64_t sequence);
     };
     struct Record
     {
         /// The address of the road's slot in the edge list.
         const void* slot;
+        Box box;
         Entry entry;
         /// Both ends finite when the road in entry was read.
         bool finite;
@@ -113,9 +139,9 @@ private:
     /// Where cell (x, z) is in dense; -1 when it is not a dense cell.
     std::int64_t denseIndex(std::int64_t x, std::int64_t z) const;
     /// The roads filed in cell (x, z); null when it holds none.
-    const std::vector<Entry>* findCell(std::int64_t x, std::int64_t z) const;
+    const Cell* findCell(std::int64_t x, std::int64_t z) const;
     /// The roads of cell (x, z), made when it has none.
-    std::vector<Entry>& cellAt(std::int64_t x, std::int64_t z);
+    Cell& cellAt(std::int64_t x, std::int64_t z);
     /// Takes the road of that sequence out of cell (x, z).
     void dropFromCell(std::int64_t x, std::int64_t z, std::uint64_t sequence);
     /// Spreads the dense cells over the cells of the roads as measured.
@@ -144,13 +170,13 @@ private:
     /// The cells over the roads at the last layout, row by row from
     /// (denseX0, denseZ0), denseWidth by denseHeight of them: most queries
     /// read only these.
-    std::vector<std::vector<Entry>> dense;
+    std::vector<Cell> dense;
     std::int64_t denseX0 = 0;
     std::int64_t denseZ0 = 0;
     std::int64_t denseWidth = 0;
     std::int64_t denseHeight = 0;
     /// The cells outside the dense ones that hold roads, by key.
-    std::unordered_map<std::uint64_t, std::vector<Entry>> cells;
+    std::unordered_map<std::uint64_t, Cell> cells;
     /// Roads in no cell: boxes not finite or spanning too many cells.
     std::vector<Entry> loose;
     /// The entries a query gathers, kept to save allocations.

@@ -89,7 +89,10 @@ void insertInInsertionOrder(std::vector<NearbyVertex>& vertices, std::size_t fir
     // Equal numbers are the same vertex.
     if (i > first && vertices[i - 1].number == v.number)
         return;
-    vertices.insert(vertices.begin() + std::ptrdiff_t(i), v);
+    vertices.push_back(v);
+    for (std::size_t j = vertices.size() - 1; j > i; --j)
+        vertices[j] = vertices[j - 1];
+    vertices[i] = v;
 }
 
 /// The box of a segment a-b grown by a radius on both axes, and the roads
