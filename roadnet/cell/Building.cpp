@@ -52,6 +52,12 @@ bool allFinite(const float* values, size_t count)
     return _mm_movemask_ps(__m128(notFinite)) == 0;
 }
 
+/// The first three lanes of lanes into corner.
+void storeCorner(const Float4& lanes, Ogre::Vector3& corner)
+{
+    corner = Ogre::Vector3(lanes[0], lanes[1], lanes[2]);
+}
+
 /// Where the line through p with ground direction d crosses the edges of the
 /// polygon: the positions along the line of the first two crossings in edge
 /// order. False when it crosses fewer than two edges. Every edge is measured
@@ -148,11 +154,20 @@ bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vecto
     if (!firstTwoCrossings(centre, d, footprint, first, second))
         return false;
 
-    const Ogre::Vector3 along = 0.42f * std::fabs(first - second) * d;
-    const Ogre::Vector3 across = 0.16f * params.lotDepth * Ogre::Vector3(d.z, -d.y, -d.x);
-    const Ogre::Vector3 side1 = centre + across;
-    const Ogre::Vector3 side2 = centre - across;
-    footprint.assign({side1 - along, side1 + along, side2 + along, side2 - along});
+    // The vector operations component by component, the three at once: the
+    // vector operators' loops, left rolled here, passed every vector through
+    // memory.
+    const Ogre::Real length = 0.42f * std::fabs(first - second);
+    const Ogre::Real depth = 0.16f * params.lotDepth;
+    const Float4 along = Float4{d.x, d.y, d.z, 0} * Float4{length, length, length, length};
+    const Float4 across = Float4{d.z, -d.y, -d.x, 0} * Float4{depth, depth, depth, depth};
+    const Float4 side1 = Float4{centre.x, centre.y, centre.z, 0} + across;
+    const Float4 side2 = Float4{centre.x, centre.y, centre.z, 0} - across;
+    footprint.resize(4);
+    storeCorner(side1 - along, footprint[0]);
+    storeCorner(side1 + along, footprint[1]);
+    storeCorner(side2 + along, footprint[2]);
+    storeCorner(side2 - along, footprint[3]);
     return true;
 }
 

@@ -69,7 +69,8 @@ LotRing::LotRing(const std::vector<Ogre::Vector3>& points, const std::vector<boo
 void LotRing::assign(const Node* corners, unsigned cornerCount)
 {
     std::copy(corners, corners + cornerCount, makeCorners(cornerCount));
-    findLongest();
+    // Measured on the source: the copy may not be stored yet.
+    findLongest(corners);
 }
 
 void LotRing::assign(const std::vector<Ogre::Vector3>& points, bool roadFacing)
@@ -90,6 +91,11 @@ void swap(LotRing& a, LotRing& b) noexcept
 
 void LotRing::findLongest()
 {
+    findLongest(nodes.data());
+}
+
+void LotRing::findLongest(const Node* corners)
+{
     // The two flags' longest edges in registers, each kept or replaced
     // without a branch: which one an edge wins follows the ring's shape, which
     // a branch cannot predict. An edge of the other flag bids -1, which loses
@@ -97,10 +103,10 @@ void LotRing::findLongest()
     Longest found[2];
     bool anyRoadFacing = false;
     auto visit = [&](unsigned i, unsigned next) {
-        const bool roadFacing = nodes[i].roadFacing;
+        const bool roadFacing = corners[i].roadFacing;
         anyRoadFacing |= roadFacing;
         Ogre::Real bids[2] = {-1.0f, -1.0f};
-        bids[roadFacing ? 1 : 0] = groundLengthSquared(nodes[i].point, nodes[next].point);
+        bids[roadFacing ? 1 : 0] = groundLengthSquared(corners[i].point, corners[next].point);
         keepLonger(found[0], bids[0], i);
         keepLonger(found[1], bids[1], i);
     };

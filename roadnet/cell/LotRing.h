@@ -154,6 +154,8 @@ private:
     Node* makeCorners(unsigned corners);
     /// Finds both longest edges and whether some edge fronts a road.
     void findLongest();
+    /// The same for the ring's corners as they lie at corners.
+    void findLongest(const Node* corners);
     /// longest becomes the edge from node when lengthSquared is greater.
     static void keepLonger(Longest& longest, Ogre::Real lengthSquared, unsigned node);
 

@@ -292,9 +292,9 @@ void WorldCell::log(const std::string& message) const
     Ogre::LogManager::getSingleton().logMessage(message);
 }
 
-SimpleNode* WorldCell::ownNode(RoadGraph::Vertex v) const
+SimpleNode* WorldCell::ownNode(NodeInterface* node)
 {
-    return static_cast<SimpleNode*>(graph[v]);
+    return static_cast<SimpleNode*>(node);
 }
 
 SimpleRoad* WorldCell::ownRoad(RoadInterface* road)
@@ -333,17 +333,27 @@ void WorldCell::removeRoad(RoadInterface* road)
     delete road;
 }
 
-void WorldCell::clearRoadNetwork()
+std::vector<NodeInterface*> WorldCell::graphNodes() const
+{
+    std::vector<NodeInterface*> nodes;
+    nodes.reserve(boost::num_vertices(graph));
+    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
+        nodes.push_back(graph[v]);
+    return nodes;
+}
+
+std::vector<RoadInterface*> WorldCell::graphRoads() const
 {
     std::vector<RoadInterface*> roads;
     roads.reserve(boost::num_edges(graph));
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
         roads.push_back(graph[edge]);
-    forEachReadAhead(roads, [](RoadInterface* road) { delete ownRoad(road); });
-    std::vector<NodeInterface*> nodes;
-    nodes.reserve(boost::num_vertices(graph));
-    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-        nodes.push_back(graph[v]);
-    forEachReadAhead(nodes, [](NodeInterface* node) { delete node; });
+    return roads;
+}
+
+void WorldCell::clearRoadNetwork()
+{
+    forEachReadAhead(graphRoads(), [](RoadInterface* road) { delete ownRoad(road); });
+    forEachReadAhead(graphNodes(), [](NodeInterface* node) { delete node; });
     graph.clear();
 }

@@ -283,13 +283,17 @@ private:
     /// Leaves road's dependants unless a list still holds it.
     void unregisterFrom(RoadInterface* road);
     bool holds(const RoadInterface* road) const;
-    /// The node of a vertex of the cell's graph: every one is the cell's own.
-    SimpleNode* ownNode(RoadGraph::Vertex v) const;
-    /// The road of an edge of the cell's graph when it is the cell's own (a
-    /// grown road), null for an installed primary road. Told apart without a
+    /// A node of the cell's graph: every one is the cell's own.
+    static SimpleNode* ownNode(NodeInterface* node);
+    /// A road of the cell's graph when it is the cell's own (a grown road),
+    /// null for an installed primary road. Told apart without a
     /// dynamic_cast: the walk over a large cell's roads paid for the casts.
-    SimpleRoad* ownRoad(const RoadGraph::Edge& edge) const { return ownRoad(graph[edge]); }
     static SimpleRoad* ownRoad(RoadInterface* road);
+    /// The nodes of the cell's graph in vertex order, the roads in edge
+    /// order (installed ones included): lists to walk with
+    /// forEachReadAhead.
+    std::vector<NodeInterface*> graphNodes() const;
+    std::vector<RoadInterface*> graphRoads() const;
     void log(const std::string& message) const;
 
     // Growth.

@@ -4,6 +4,7 @@
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
+#include "roadnet/graph/ReadAhead.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/MaterialSet.h"
@@ -51,11 +52,11 @@ void WorldCell::generateRoads()
     fileBoundary();
     installRoads();
     growRoads(random);
-    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-        ownNode(v)->computeCorners();
-    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        if (SimpleRoad* road = ownRoad(edge))
-            road->buildGeometry();
+    forEachReadAhead(graphNodes(), [](NodeInterface* node) { ownNode(node)->computeCorners(); });
+    forEachReadAhead(graphRoads(), [](RoadInterface* road) {
+        if (SimpleRoad* own = ownRoad(road))
+            own->buildGeometry();
+    });
 }
 
 void WorldCell::fileBoundary()
@@ -139,11 +140,11 @@ void WorldCell::buildRoadMesh()
     const Ogre::Material* road = firstMaterial("road");
     const Ogre::Material* junction = firstMaterial("junction");
     MeshBuilder builder(name + "Roads", customGroup, this, &roadsBuffers);
-    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-        ownNode(v)->addToMesh(builder, junction);
-    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
-        if (SimpleRoad* secondary = ownRoad(edge))
+    forEachReadAhead(graphNodes(), [&](NodeInterface* node) { ownNode(node)->addToMesh(builder, junction); });
+    forEachReadAhead(graphRoads(), [&](RoadInterface* edgeRoad) {
+        if (SimpleRoad* secondary = ownRoad(edgeRoad))
             secondary->addToMesh(builder, road);
+    });
     builder.build();
     roadsEntity = attachMesh(name + "RoadsEnt", name + "Roads");
 }

@@ -2,9 +2,9 @@
 
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/Normalise.h"
-#include "roadnet/graph/CycleExtraction.h"
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/RoadInterface.h"
+#include "roadnet/graph/TurnWalk.h"
 #include "roadnet/scene/FlatVertex.h"
 
 #include <algorithm>
@@ -55,10 +55,46 @@ bool JunctionCorners::findBranch(const Real (&widths)[3], const Vector3 (&direct
     return true;
 }
 
+/// The junction and its neighbours as the turn rules of TurnWalk.h read
+/// them.
+class JunctionCorners::Star
+{
+public:
+    using Vertex = RoadGraph::Vertex;
+
+    explicit Star(const JunctionCorners& junction) : junction(junction) {}
+
+    static Vertex none() { return RoadGraph::null_vertex(); }
+    Vector2 position(Vertex v) const
+    {
+        return v == junction.vertex ? junction.centreGround : junction.neighbourAt(v).ground;
+    }
+    /// Only the junction's own neighbours are ever asked for.
+    template <class F>
+    void forEachNeighbour(Vertex, F f) const
+    {
+        for (const Neighbour& neighbour : junction.neighbours)
+            f(neighbour.vertex);
+    }
+
+private:
+    const JunctionCorners& junction;
+};
+
 JunctionCorners::JunctionCorners(const RoadGraph& graph, Vertex vertex, const Vector3& centre,
                                  unsigned degree)
-    : graph(graph), vertex(vertex), centre(centre)
+    : graph(graph), vertex(vertex), centre(centre), centreGround(graph[vertex]->getPosition2D())
 {
+    // Each neighbour and road read once: the rules below ask for them again
+    // and again, and in a large network they lie out of the cache.
+    neighbours.reserve(degree);
+    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::out_edges(vertex, graph)))
+    {
+        const NodeInterface* node = graph[boost::target(edge, graph)];
+        const RoadInterface* road = graph[edge];
+        neighbours.push_back({boost::target(edge, graph), edge, node->getPosition2D(), node->getPosition3D(),
+                              road != nullptr ? road->getWidth() : Real(0)});
+    }
     arms.reserve(degree);
     switch (degree)
     {
@@ -101,20 +137,29 @@ void JunctionCorners::appendFan(const Vector3& origin, MeshBuilder::VertexList& 
     }
 }
 
+const JunctionCorners::Neighbour& JunctionCorners::neighbourAt(Vertex v) const
+{
+    return *std::find_if(neighbours.begin(), neighbours.end(),
+                         [v](const Neighbour& neighbour) { return neighbour.vertex == v; });
+}
+
+bool JunctionCorners::counterClockwiseMost(Vertex prev, Vertex& out) const
+{
+    return turnwalk::mostTurning(Star(*this), prev, vertex, turnwalk::Turn::CounterClockwise, out);
+}
+
 JunctionCorners::Arm JunctionCorners::armTo(Vertex neighbour, Vector3& direction) const
 {
-    const Vector3 there = graph[neighbour]->getPosition3D();
-    direction = Vector3(there.x - centre.x, 0, there.z - centre.z);
-    const RoadGraph::Edge edge = RoadGraph::getRoad(graph, vertex, neighbour);
-    const RoadInterface* road = graph[edge];
-    return {edge, road != nullptr ? road->getWidth() : Real(0), Vector3::ZERO, Vector3::ZERO};
+    const Neighbour& there = neighbourAt(neighbour);
+    direction = Vector3(there.position.x - centre.x, 0, there.position.z - centre.z);
+    return {there.edge, there.width, Vector3::ZERO, Vector3::ZERO};
 }
 
 void JunctionCorners::computeDeadEndCorners()
 {
-    const Vertex neighbour = RoadGraph::getFirstAdjacent(graph, vertex);
-    if (neighbour == RoadGraph::null_vertex())
+    if (neighbours.empty())
         return;
+    const Vertex neighbour = neighbours.front().vertex;
     Vector3 direction;
     Arm arm = armTo(neighbour, direction);
     const Vector2 u = normalised(Vector2(direction.x, direction.z));
@@ -127,11 +172,11 @@ void JunctionCorners::computeDeadEndCorners()
 
 bool JunctionCorners::computeThreeWayCorners()
 {
+    if (neighbours.empty())
+        return false;
     Vertex neighbour[3];
-    neighbour[0] = RoadGraph::getFirstAdjacent(graph, vertex);
-    if (neighbour[0] == RoadGraph::null_vertex()
-        || !getCounterClockwiseMost(graph, neighbour[0], vertex, neighbour[1])
-        || !getCounterClockwiseMost(graph, neighbour[1], vertex, neighbour[2]))
+    neighbour[0] = neighbours.front().vertex;
+    if (!counterClockwiseMost(neighbour[0], neighbour[1]) || !counterClockwiseMost(neighbour[1], neighbour[2]))
         return false;
 
     Arm road[3];
@@ -143,7 +188,7 @@ bool JunctionCorners::computeThreeWayCorners()
         road[k] = armTo(neighbour[k], ground);
         // The branch test and the offsets take the direction in three
         // dimensions; the offsets only use its ground part.
-        d[k] = normalised(graph[neighbour[k]]->getPosition3D() - centre);
+        d[k] = normalised(neighbourAt(neighbour[k]).position - centre);
         w[k] = road[k].width;
     }
     int branch;
@@ -174,9 +219,9 @@ bool JunctionCorners::computeThreeWayCorners()
 
 void JunctionCorners::computeWalkCorners(unsigned steps)
 {
-    Vertex previous = RoadGraph::getFirstAdjacent(graph, vertex);
-    if (previous == RoadGraph::null_vertex())
+    if (neighbours.empty())
         return;
+    Vertex previous = neighbours.front().vertex;
     Vector3 previousDirection;
     Real previousWidth = armTo(previous, previousDirection).width;
     // between[i] lies between the road before arms[i] and arms[i].
@@ -186,7 +231,7 @@ void JunctionCorners::computeWalkCorners(unsigned steps)
     for (unsigned i = 0; i < steps; ++i)
     {
         Vertex next;
-        if (!getCounterClockwiseMost(graph, previous, vertex, next))
+        if (!counterClockwiseMost(previous, next))
             break;
         Vector3 direction;
         arms.push_back(armTo(next, direction));

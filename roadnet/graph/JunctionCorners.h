@@ -103,6 +103,9 @@ private:
     /// The road from the junction to neighbour, and its ground direction
     /// (not normalised).
     Arm armTo(RoadGraph::Vertex neighbour, Ogre::Vector3& direction) const;
+    /// The neighbour after prev counter-clockwise around the junction
+    /// (getCounterClockwiseMost on the neighbours as read).
+    bool counterClockwiseMost(RoadGraph::Vertex prev, RoadGraph::Vertex& out) const;
 
     void computeDeadEndCorners();
     /// False, with no arms, when all three widths differ or the walk round
@@ -110,9 +113,26 @@ private:
     bool computeThreeWayCorners();
     void computeWalkCorners(unsigned steps);
 
+    /// A neighbour and its road, as read once from the graph and the nodes.
+    struct Neighbour
+    {
+        RoadGraph::Vertex vertex;
+        RoadGraph::Edge edge;
+        Ogre::Vector2 ground;
+        Ogre::Vector3 position;
+        Ogre::Real width;
+    };
+    class Star;
+
+    const Neighbour& neighbourAt(RoadGraph::Vertex v) const;
+
     const RoadGraph& graph;
     const RoadGraph::Vertex vertex;
     const Ogre::Vector3 centre;
+    /// The junction node's ground position, as its node gives it.
+    const Ogre::Vector2 centreGround;
+    /// In out-edge order.
+    std::vector<Neighbour> neighbours;
     Rule rule = Rule::NO_ROADS;
     std::vector<Arm> arms;
 };

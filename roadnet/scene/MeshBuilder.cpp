@@ -139,7 +139,7 @@ void writeVertices(const float* in, size_t count, const Ogre::Vector3* tangents,
 /// (a cell's buildings' lists follow one another in its arena), too far
 /// apart for the processor to foresee, and reading them one after the other
 /// waited for memory at every part.
-constexpr size_t PARTS_AHEAD = 4;
+constexpr size_t PARTS_AHEAD = 8;
 
 /// Asks for the cache lines of a part's vertices (vertexCount of them) and
 /// of the first of its indices, to be read soon.
