@@ -28,11 +28,14 @@ public:
     NodePool& operator=(const NodePool&) = delete;
 
     /// The pool of blocks of Size bytes (rounded up to a pointer's size and
-    /// alignment), one per size for the whole process.
+    /// alignment), one per size for the whole process. It is never destroyed:
+    /// a graph taken apart during the program's exit, after the pools' turn
+    /// among the static objects, still gives its blocks to a live pool (the
+    /// system takes the chunks back with the process).
     template <std::size_t Size>
     static NodePool& ofSize()
     {
-        static NodePool pool(Size);
+        static NodePool& pool = *new NodePool(Size);
         return pool;
     }
 
