@@ -155,11 +155,19 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
         const Cell* cell = findCell(x, z);
         if (cell == nullptr)
             return;
-        for (std::size_t i = 0; i < cell->boxes.size(); ++i)
+        // The places of the boxes that meet the query's, gathered without a
+        // branch per box.
+        const std::size_t size = cell->boxes.size();
+        meeting.resize(size);
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < size; ++i)
         {
-            if (!cell->boxes[i].meets(wideLow, wideHigh))
-                continue;
-            const Entry& entry = cell->entries[i];
+            meeting[count] = i;
+            count += cell->boxes[i].meets(wideLow, wideHigh);
+        }
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            const Entry& entry = cell->entries[meeting[k]];
             if (std::max<std::int64_t>(entry.firstX, range.x0) == x
                 && std::max<std::int64_t>(entry.firstZ, range.z0) == z)
                 found.push_back({entry.sequence, &entry});

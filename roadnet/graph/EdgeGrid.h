@@ -184,6 +184,9 @@ private:
     std::unordered_map<std::uint64_t, Cell> cells;
     /// Roads in no cell: boxes not finite or spanning too many cells.
     std::vector<Entry> loose;
+    /// The places of the roads of a cell whose boxes meet a query's, kept
+    /// to save allocations.
+    std::vector<std::size_t> meeting;
     /// The entries a query gathers, kept to save allocations.
     std::vector<Found> found;
 };
