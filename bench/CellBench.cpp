@@ -7,6 +7,7 @@
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
+#include "roadnet/graph/NodePool.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
 #include "tests/world/EditedWorld.h"
@@ -144,7 +145,8 @@ double heapHeld()
 /// The view's spare mesh buffers are kept from one world to the next.
 /// heapPerBuilding is the heap the open world holds per building: the
 /// change in heapHeld from before the world to after its update, with the
-/// spare buffers counted as the world's (those it takes and those left). The
+/// spare buffers and the road graphs' idle pool blocks counted as the
+/// world's (those it takes and those left). The
 /// cells' arenas, kept for the next update with their pages lent to the
 /// system, lie outside the heap.
 void grid7x7Bench(benchmark::State& state, bool relief)
@@ -158,7 +160,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
     {
         state.PauseTiming();
         {
-            const double heapBefore = heapHeld() - double(spare.heldBytes());
+            const double heapBefore = heapHeld() - double(spare.heldBytes()) - double(NodePool::idleBytes());
             auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
             WorldRoad::setDefaultGenParams(RoadGenParams());
             WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));

@@ -118,6 +118,8 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
 
 Building::~Building() = default;
 
+Building::Building(Building&&) noexcept = default;
+
 void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
                               const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
                               const Ogre::Real& otherInset)

@@ -59,6 +59,8 @@ public:
 
     Building(const Building&) = delete;
     Building& operator=(const Building&) = delete;
+    /// Moves the building: its lists stay where they are, in the arena.
+    Building(Building&&) noexcept;
 
     /// Makes the body on the footprint. Draws twice, always, in this order:
     /// u1 for the height h = buildingHeight + u1 buildingHeight buildingDeviance,

@@ -153,6 +153,9 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
     // Filled anew for every lot.
     thread_local std::vector<Ogre::Vector3> footprint;
     thread_local std::vector<bool> flags;
+    // Room for a building on every lot: no building moves while the loop
+    // hands their lists to the builder.
+    madeBuildings.reserve(lots.size());
     for (size_t i = 0; i < lots.size(); ++i)
     {
         if (budget && !budget->takeBuilding())
@@ -167,8 +170,20 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
         }
         if (builder)
             building.addToMesh(*builder);
-        buildings.push_back(&building);
     }
+    listBuildings();
+}
+
+void WorldBlock::listBuildings()
+{
+    // Lots that failed, or came after the budget was spent, left room unused:
+    // given back when it is more than an eighth. The buildings move, their
+    // lists (which the builder holds) do not.
+    if (madeBuildings.capacity() - madeBuildings.size() > madeBuildings.size() / 8)
+        madeBuildings.shrink_to_fit();
+    buildings.reserve(madeBuildings.size());
+    for (Building& building : madeBuildings)
+        buildings.push_back(&building);
 }
 
 namespace

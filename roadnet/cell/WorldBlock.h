@@ -8,7 +8,6 @@
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -137,14 +136,16 @@ private:
     /// The buildings on the lots, in order.
     void addBuildings(const LotList& lots, const CellGenParams& params, CellRandom& random,
                       MeshBuilder* builder);
+    /// Lists the buildings made, their storage first fitted to them.
+    void listBuildings();
     void fail();
 
     /// The arena of the block's own, when it was given none.
     std::unique_ptr<GeometryArena> ownArena;
     GeometryArena* arena;
-    /// The buildings themselves, made in place one after the other in a
-    /// few large allocations; a failed one is taken back at once.
-    std::deque<Building> madeBuildings;
+    /// The buildings themselves, made in place one after the other in one
+    /// allocation; a failed one is taken back at once.
+    std::vector<Building> madeBuildings;
     std::vector<Building*> buildings;
     std::vector<std::vector<Ogre::Vector3>> lots;
     std::vector<MeshBuilder::IndexList> pavementIndices;

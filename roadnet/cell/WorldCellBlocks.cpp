@@ -116,6 +116,8 @@ void WorldCell::generateBlocks()
     NodeLists faces;
     std::vector<RoadList> faceRoads;
     extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
+    // The faces were the network's last query of this generation.
+    RoadGraph::restRoadGrid(graph);
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
     buildingsArena = GeometryArena::acquire();
     for (size_t i = 0; i < faces.size(); ++i)

@@ -46,7 +46,9 @@ public:
     void added(const Edge& edge);
     /// The edge whose road slot is at slot is about to leave the edge list.
     void removing(const void* slot);
-    /// The edge list was emptied: the grid sleeps again.
+    /// Forgets every road filed, its memory given back: the grid sleeps
+    /// again (the edge list was emptied, or its graph's queries are done
+    /// for now) until a query wakes it.
     void clear();
 
     /// Appends to out, in edge-list order and each once, every road of graph

@@ -27,12 +27,22 @@ std::size_t roundedBlockSize(std::size_t size)
 }
 } // namespace
 
+std::size_t NodePool::idle = 0;
+
+bool NodePool::isPooled()
+{
+    return pooled;
+}
+
 NodePool::NodePool(std::size_t blockSize) : blockSize(roundedBlockSize(blockSize)) {}
 
 void* NodePool::allocate()
 {
     if (!pooled)
         return ::operator new(blockSize);
+    if (freeBlocks == nullptr && next == end)
+        addChunk();
+    idle -= blockSize;
     if (freeBlocks != nullptr)
     {
         FreeBlock* block = freeBlocks;
@@ -42,8 +52,6 @@ void* NodePool::allocate()
         __builtin_prefetch(freeBlocks);
         return block;
     }
-    if (next == end)
-        addChunk();
     void* block = next;
     next += blockSize;
     return block;
@@ -56,6 +64,7 @@ void NodePool::deallocate(void* block)
         ::operator delete(block);
         return;
     }
+    idle += blockSize;
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = freeBlocks;
     freeBlocks = freed;
@@ -65,6 +74,7 @@ void NodePool::addChunk()
 {
     const std::size_t bytes = blockSize * blocksPerChunk;
     chunks.emplace_back(new unsigned char[bytes]);
+    idle += bytes;
     next = chunks.back().get();
     end = next + bytes;
 }

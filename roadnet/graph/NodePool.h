@@ -44,6 +44,12 @@ public:
     /// Gives back a block allocate handed out.
     void deallocate(void* block);
 
+    /// Bytes all pools hold in their chunks that are not handed out: memory
+    /// the process keeps for graphs to come.
+    static std::size_t idleBytes() { return idle; }
+    /// Whether blocks come from chunks (false under the address sanitizer).
+    static bool isPooled();
+
 private:
     struct FreeBlock
     {
@@ -58,4 +64,6 @@ private:
     unsigned char* next = nullptr;
     unsigned char* end = nullptr;
     std::vector<std::unique_ptr<unsigned char[]>> chunks;
+    /// Of all pools together.
+    static std::size_t idle;
 };

@@ -552,6 +552,11 @@ void RoadGraph::collectRoads(const RoadGraph& graph, std::vector<NearbyRoad>& ro
         roads.push_back(NearbyRoad::of(graph, edge));
 }
 
+void RoadGraph::restRoadGrid(const RoadGraph& graph)
+{
+    graph.m_edges.roadGrid().clear();
+}
+
 const std::vector<NearbyRoad>* RoadGraph::gridCandidates(const RoadGraph& graph, const Vector2& low,
     const Vector2& high)
 {

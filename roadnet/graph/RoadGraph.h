@@ -177,6 +177,10 @@ public:
     /// Appends to roads every road of graph, as collectNearby would give it,
     /// in no particular order: from the grid when it is awake.
     static void collectRoads(const RoadGraph& graph, std::vector<NearbyRoad>& roads);
+    /// Lets the road grid of graph sleep, its memory given back, once its
+    /// queries are done for now; the next query that needs it files the
+    /// roads again.
+    static void restRoadGrid(const RoadGraph& graph);
     /// collectNearby by testing every road of the graph.
     static void scanNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
         Ogre::Real radius, std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,

@@ -1,5 +1,6 @@
 // The pool of small blocks of road graphs: blocks that do not overlap, over
-// more than one chunk, and blocks given back and taken again.
+// more than one chunk, blocks given back and taken again, and the count of
+// idle bytes.
 #include "roadnet/graph/NodePool.h"
 
 #include <gtest/gtest.h>
@@ -42,5 +43,23 @@ TEST(NodePoolTest, BlocksAreAlignedAndKeepTheirContentsAcrossChunksAndReuse)
             ASSERT_EQ(mark, block[byte]) << "a block was overwritten";
     for (const auto& block : blocks)
         pool.deallocate(block.first);
+}
+TEST(NodePoolTest, IdleBytesCountTheBlocksHeldAndNotHandedOut)
+{
+    NodePool pool(64);
+    std::vector<void*> blocks;
+    for (int k = 0; k < 5000; ++k)
+        blocks.push_back(pool.allocate());
+    const std::size_t whileHeld = NodePool::idleBytes();
+    for (void* block : blocks)
+        pool.deallocate(block);
+    const std::size_t block = NodePool::isPooled() ? 64 : 0;
+    EXPECT_EQ(whileHeld + blocks.size() * block, NodePool::idleBytes());
+    // Taken again from the blocks given back, without a new chunk.
+    for (void*& taken : blocks)
+        taken = pool.allocate();
+    EXPECT_EQ(whileHeld, NodePool::idleBytes());
+    for (void* taken : blocks)
+        pool.deallocate(taken);
 }
 } // namespace
