@@ -132,11 +132,11 @@ std::vector<std::pair<WorldNode*, WorldNode*>> gridRoads(const std::vector<std::
 }
 
 /// Bytes the program holds from the heap: in use, not merely kept by the
-/// allocator.
-double heapHeld()
+/// allocator (nor by the road graphs' node pools).
+double heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd);
+    return double(info.uordblks + info.hblkhd) - double(NodePool::idleBytes());
 }
 
 /// 49 Manhattan cells of 700 m: the junctions, then the roads one by one
@@ -144,9 +144,10 @@ double heapHeld()
 /// view's update does. The roads take the default road record.
 /// The view's spare mesh buffers are kept from one world to the next.
 /// heapPerBuilding is the heap the open world holds per building: the
-/// change in heapHeld from before the world to after its update, with the
-/// spare buffers and the road graphs' idle pool blocks counted as the
-/// world's (those it takes and those left). The
+/// change in heapInUse from before the world to after its update, with the
+/// spare buffers counted as the world's (those it takes and those left),
+/// and the road graphs' node pools counted by the blocks in use, as the heap
+/// counts its own (their idle blocks are the pools' free memory). The
 /// cells' arenas, kept for the next update with their pages lent to the
 /// system, lie outside the heap.
 void grid7x7Bench(benchmark::State& state, bool relief)
@@ -160,7 +161,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
     {
         state.PauseTiming();
         {
-            const double heapBefore = heapHeld() - double(spare.heldBytes()) - double(NodePool::idleBytes());
+            const double heapBefore = heapInUse() - double(spare.heldBytes());
             auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
             WorldRoad::setDefaultGenParams(RoadGenParams());
             WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
@@ -172,7 +173,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
             state.PauseTiming();
             cells = world->cells.size();
             buildings = Building::buildCount - before;
-            heapPerBuilding = (heapHeld() - heapBefore) / double(std::max(buildings, 1u));
+            heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(buildings, 1u));
         }
         state.ResumeTiming();
     }
