@@ -333,9 +333,10 @@ void MeshBuilder::writeParts(const PartList& pieces, Index* indexOut, float* ver
             prefetch(pieces[i + PARTS_AHEAD].vertices, pieces[i + PARTS_AHEAD].vertexCount,
                      pieces[i + PARTS_AHEAD].indices);
         // Zero bits are zero tangents: cleared as bytes, without a loop over
-        // the vectors.
+        // the vectors (a list never filled has no storage to clear).
         tangents.resize(part.vertexCount);
-        std::memset(static_cast<void*>(tangents.data()), 0, part.vertexCount * sizeof(Ogre::Vector3));
+        if (part.vertexCount != 0)
+            std::memset(static_cast<void*>(tangents.data()), 0, part.vertexCount * sizeof(Ogre::Vector3));
         indexOut = writeTriangles(part.vertices, part.indices, part.triangleCount, base, indexOut, tangents.data());
         writeVertices(part.vertices, part.vertexCount, tangents.data(), vertexOut + base * FLOATS_PER_BUILT_VERTEX,
                       box);
