@@ -49,7 +49,7 @@ free_display()
 # Starts an X server on display :$1 and waits until it answers.
 start_server()
 {
-  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   servers+=($!)
   local deadline=$((SECONDS + 60))
   until DISPLAY=":$1" xdpyinfo >/dev/null 2>&1; do

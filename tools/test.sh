@@ -23,8 +23,11 @@ configure() {
   cmake "${generator[@]}" -S . -B "$folder" "$@" >/dev/null
 }
 
+# The server never resets: by default Xvfb starts afresh whenever its last
+# client leaves, and refuses connections meanwhile, so a program test that
+# starts the program again right after closing it could find no display.
 with_display() {
-  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; fi
 }
 
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
