@@ -7,7 +7,7 @@
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
-#include "roadnet/graph/NodePool.h"
+#include "roadnet/memory/NodePool.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
 #include "tests/world/EditedWorld.h"

@@ -3,7 +3,7 @@
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/graph/PrimaryNodeInterface.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
-#include "roadnet/graph/ReadAhead.h"
+#include "roadnet/memory/ReadAhead.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/GeometryArena.h"

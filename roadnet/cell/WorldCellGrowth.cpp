@@ -14,6 +14,8 @@
 #include <OgreMath.h>
 #include <OgreStringConverter.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -135,8 +137,7 @@ void WorldCell::growFrom(CellRandom& random, const GrowthEntry& entry, std::dequ
     NodeInterface* node = entry.first;
     const unsigned degree = genParams.degree;
     const GrowthConstants constants(genParams);
-    std::vector<Vector2> directions;
-    directions.reserve(degree);
+    boost::container::small_vector<Vector2, 8> directions;
     for (unsigned j = 0; j < degree; ++j)
     {
         const Real angle = Real(j) * constants.step - constants.spread / 2 + constants.spread * random.draw();

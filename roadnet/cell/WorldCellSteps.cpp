@@ -4,7 +4,7 @@
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
-#include "roadnet/graph/ReadAhead.h"
+#include "roadnet/memory/ReadAhead.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/scene/MaterialSet.h"

@@ -151,16 +151,20 @@ void SLAV::appendPoint(const Ogre::Vector3& point, const Ogre::Vector2& target, 
 
 bool SLAV::emit(std::vector<Ogre::Vector3>& out) const
 {
-    std::vector<Ogre::Vector3> points;
-    points.reserve(count);
+    // Written straight into out, and taken back again at a point that is
+    // not finite.
+    const std::size_t held = out.size();
+    out.reserve(held + count);
     const Vertex* v = head;
     for (unsigned k = 0; k < count; ++k, v = v->next)
     {
         const Ogre::Vector3 point(v->target.x, v->position.y, v->target.y);
         if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        {
+            out.resize(held);
             return false;
-        points.push_back(point);
+        }
+        out.push_back(point);
     }
-    out.insert(out.end(), points.begin(), points.end());
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roadnet/memory/PooledObject.h"
+
 #include <OgreVector.h>
 
 #include <vector>
@@ -13,7 +15,9 @@
 class SLAV
 {
 public:
-    struct Vertex
+    /// Blocks are inset by the hundred thousand in a large cell: their
+    /// vertices come from a pool.
+    struct Vertex : PooledObject<Vertex>
     {
         /// Current position; the inset never changes y.
         Ogre::Vector3 position;

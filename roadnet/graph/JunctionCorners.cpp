@@ -225,7 +225,7 @@ void JunctionCorners::computeWalkCorners(unsigned steps)
     Vector3 previousDirection;
     Real previousWidth = armTo(previous, previousDirection).width;
     // between[i] lies between the road before arms[i] and arms[i].
-    std::vector<Vector3> between;
+    boost::container::small_vector<Vector3, FEW_ROADS> between;
     between.reserve(steps);
     arms.reserve(steps);
     for (unsigned i = 0; i < steps; ++i)

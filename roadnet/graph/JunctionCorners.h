@@ -5,8 +5,10 @@
 
 #include <OgreVector.h>
 
+#include <boost/container/small_vector.hpp>
+
+#include <cstddef>
 #include <utility>
-#include <vector>
 
 /// Where the roads at one junction end: for every road, the pair of corner
 /// points at which its two edges meet the edges of its neighbours, and the
@@ -58,6 +60,10 @@ public:
         Ogre::Vector3 first;
         Ogre::Vector3 second;
     };
+    /// A junction has few roads: up to four, its arms and everything read
+    /// for them stay in the object instead of the heap.
+    static constexpr std::size_t FEW_ROADS = 4;
+    using ArmList = boost::container::small_vector<Arm, FEW_ROADS>;
 
     /// The corners of the junction standing at centre whose vertex in graph
     /// is vertex, for degree roads: the caller's count of the roads at the
@@ -73,7 +79,7 @@ public:
     /// closes early (two roads leaving in exactly the same direction can
     /// leave a road without corners): the caller draws such a road to the
     /// junction's centre.
-    const std::vector<Arm>& getArms() const { return arms; }
+    const ArmList& getArms() const { return arms; }
     /// The arm's two corners in world positions, at the junction's height.
     std::pair<Ogre::Vector3, Ogre::Vector3> cornersOf(const Arm& arm) const;
 
@@ -132,7 +138,7 @@ private:
     /// The junction node's ground position, as its node gives it.
     const Ogre::Vector2 centreGround;
     /// In out-edge order.
-    std::vector<Neighbour> neighbours;
+    boost::container::small_vector<Neighbour, FEW_ROADS> neighbours;
     Rule rule = Rule::NO_ROADS;
-    std::vector<Arm> arms;
+    ArmList arms;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "roadnet/graph/EdgeGrid.h"
-#include "roadnet/graph/PoolAllocator.h"
+#include "roadnet/memory/PoolAllocator.h"
 
 #include <boost/graph/adjacency_list.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "roadnet/graph/NodeInterface.h"
-#include "roadnet/graph/PooledObject.h"
+#include "roadnet/memory/PooledObject.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 #include <utility>

@@ -53,6 +53,7 @@ void SimpleRoad::setWidth(const Ogre::Real& value)
 void SimpleRoad::buildGeometry()
 {
     vertices.clear();
+    vertices.reserve(4 * MeshBuilder::FLOATS_PER_VERTEX);
     indices.clear();
     const auto [a1, a2] = src->getJunctionCorners(edge);
     const auto [b1, b2] = dst->getJunctionCorners(edge);

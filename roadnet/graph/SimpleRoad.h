@@ -1,7 +1,7 @@
 #pragma once
 
 #include "roadnet/graph/RoadGraph.h"
-#include "roadnet/graph/PooledObject.h"
+#include "roadnet/memory/PooledObject.h"
 #include "roadnet/graph/RoadInterface.h"
 #include "roadnet/scene/MeshBuilder.h"
 

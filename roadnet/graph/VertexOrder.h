@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/graph/PoolAllocator.h"
+#include "roadnet/memory/PoolAllocator.h"
 
 #include <boost/graph/adjacency_list.hpp>
 

@@ -1,7 +1,7 @@
 // The pool of small blocks of road graphs: blocks that do not overlap, over
 // more than one chunk, blocks given back and taken again, and the count of
 // idle bytes.
-#include "roadnet/graph/NodePool.h"
+#include "roadnet/memory/NodePool.h"
 
 #include <gtest/gtest.h>
 

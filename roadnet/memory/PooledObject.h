@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/graph/NodePool.h"
+#include "roadnet/memory/NodePool.h"
 
 #include <cstddef>
 #include <new>

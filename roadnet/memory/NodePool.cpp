@@ -1,4 +1,4 @@
-#include "roadnet/graph/NodePool.h"
+#include "roadnet/memory/NodePool.h"
 
 #include <cstddef>
 #include <new>

@@ -5,8 +5,9 @@
 #include <vector>
 
 /// Blocks of one size for the many small records of road graphs (their nodes
-/// and roads, the graph's lists of edges and out-edges), taken from large
-/// chunks that the pool keeps for the life of the process.
+/// and roads, the graph's lists of edges and out-edges) and of the rings of
+/// block insets, taken from large chunks that the pool keeps for the life of
+/// the process.
 ///
 /// A graph of a large cell is made and taken apart again at every
 /// regeneration: tens of thousands of small blocks given back to the heap one
