@@ -77,7 +77,7 @@ void EdgeGrid::added(const Edge& edge)
         return;
     const void* slot = edge.get_property();
     const NearbyRoad unread{edge, Vector2::ZERO, Vector2::ZERO, 0, 0, false};
-    indexOf.emplace(slot, records.size());
+    indexOf.set(slot, records.size());
     pending.push_back(records.size());
     records.push_back(
         {slot, {Vector2::ZERO, Vector2::ZERO}, {0, 0, nextSequence++, unread}, false, true, pending.size() - 1, false, {}});
@@ -87,11 +87,11 @@ void EdgeGrid::removing(const void* slot)
 {
     if (!awake)
         return;
-    const auto found = indexOf.find(slot);
-    if (found == indexOf.end())
+    const std::size_t* found = indexOf.find(slot);
+    if (found == nullptr)
         return;
-    const std::size_t index = found->second;
-    indexOf.erase(found);
+    const std::size_t index = *found;
+    indexOf.erase(slot);
     const Record& record = records[index];
     if (record.pending)
     {
@@ -108,7 +108,7 @@ void EdgeGrid::removing(const void* slot)
     {
         records[index] = records.back();
         const Record& moved = records[index];
-        indexOf[moved.slot] = index;
+        indexOf.set(moved.slot, index);
         if (moved.pending)
             pending[moved.pendingIndex] = index;
     }
@@ -194,6 +194,7 @@ bool EdgeGrid::roads(const RoadGraph& graph, std::vector<NearbyRoad>& out)
 void EdgeGrid::wake(const RoadGraph& graph, double queryExtent)
 {
     awake = true;
+    indexOf.reserve(boost::num_edges(graph));
     for (const Edge& edge : boost::make_iterator_range(boost::edges(graph)))
         added(edge);
     layOut(graph, queryExtent);

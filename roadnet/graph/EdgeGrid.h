@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roadnet/graph/NearbyRoad.h"
+#include "roadnet/memory/AddressMap.h"
 
 #include <boost/graph/graph_traits.hpp>
 
@@ -171,7 +172,7 @@ private:
     /// Every road of the graph once awake, in no particular order.
     std::vector<Record> records;
     /// Where each road is in records, by the address of its road slot.
-    std::unordered_map<const void*, std::size_t> indexOf;
+    AddressMap<std::size_t> indexOf;
     /// Where the roads added since the last query are in records.
     std::vector<std::size_t> pending;
     /// The cells over the roads at the last layout, row by row from

@@ -1,6 +1,7 @@
 #include "roadnet/graph/FaceGraph.h"
 
 #include "roadnet/graph/NodeInterface.h"
+#include "roadnet/memory/AddressMap.h"
 
 #include <algorithm>
 #include <numeric>
@@ -8,63 +9,19 @@
 namespace
 {
 using Ogre::Vector2;
-
-/// The numbers of a graph's vertices by their handles: a table open to
-/// probing, filled once.
-class VertexNumbers
-{
-public:
-    explicit VertexNumbers(std::size_t count)
-    {
-        std::size_t size = 16;
-        while (size < 2 * count)
-            size *= 2;
-        slots.assign(size, Slot{nullptr, 0});
-        mask = size - 1;
-    }
-
-    void add(RoadGraph::Vertex v, FaceGraph::Vertex number)
-    {
-        std::size_t i = start(v);
-        while (slots[i].vertex != nullptr)
-            i = (i + 1) & mask;
-        slots[i] = Slot{v, number};
-    }
-    FaceGraph::Vertex at(RoadGraph::Vertex v) const
-    {
-        std::size_t i = start(v);
-        while (slots[i].vertex != v)
-            i = (i + 1) & mask;
-        return slots[i].number;
-    }
-
-private:
-    struct Slot
-    {
-        RoadGraph::Vertex vertex;
-        FaceGraph::Vertex number;
-    };
-
-    std::size_t start(RoadGraph::Vertex v) const
-    {
-        const auto bits = reinterpret_cast<std::uintptr_t>(v);
-        return std::size_t((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
-    }
-
-    std::vector<Slot> slots;
-    std::size_t mask = 0;
-};
 } // namespace
 
 FaceGraph::FaceGraph(const RoadGraph& graph, const std::unordered_set<RoadSlot>& leftOut)
 {
     const std::size_t count = boost::num_vertices(graph);
-    VertexNumbers numbers(count);
+    // The numbers by the vertices' handles.
+    AddressMap<Vertex> numbers;
+    numbers.reserve(count);
     positions.reserve(count);
     nodes.reserve(count);
     for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
     {
-        numbers.add(v, Vertex(nodes.size()));
+        numbers.set(v, Vertex(nodes.size()));
         nodes.push_back(graph[v]);
         positions.push_back(graph[v]->getPosition2D());
     }
@@ -76,8 +33,8 @@ FaceGraph::FaceGraph(const RoadGraph& graph, const std::unordered_set<RoadSlot>&
     degrees.assign(count, 0);
     for (const RoadGraph::Edge& e : boost::make_iterator_range(boost::edges(graph)))
     {
-        const Vertex a = numbers.at(boost::source(e, graph));
-        const Vertex b = numbers.at(boost::target(e, graph));
+        const Vertex a = *numbers.find(boost::source(e, graph));
+        const Vertex b = *numbers.find(boost::target(e, graph));
         if (a == b || (!leftOut.empty() && leftOut.count(&graph[e]) != 0))
             continue;
         ends.emplace_back(a, b);
