@@ -312,6 +312,9 @@ private:
     // Steps.
     /// Files every edge of the boundary roads' ground lines for isInside.
     void fileBoundary();
+    /// The corners and surface of every junction of the network, all read
+    /// at once.
+    void computeCorners();
     void installRoad(PrimaryRoadInterface* road, InstallMap& map);
     SimpleNode* installedNode(const NodeInterface* node, InstallMap& map);
     void buildDebugObject();

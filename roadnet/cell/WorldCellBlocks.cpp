@@ -11,6 +11,7 @@
 #include "roadnet/geometry/SLAV.h"
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/RoadInterface.h"
+#include "roadnet/memory/ReadAhead.h"
 #include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/MeshBuilder.h"
 
@@ -122,6 +123,13 @@ void WorldCell::generateBlocks()
     buildingsArena = GeometryArena::acquire();
     for (size_t i = 0; i < faces.size(); ++i)
     {
+        // The nodes and roads of a large network lie out of the cache: the
+        // next face's are on their way while this one makes its block.
+        if (i + 1 < faces.size())
+        {
+            readAhead(faces[i + 1]);
+            readAhead(faceRoads[i + 1]);
+        }
         std::vector<Vector3> polygon;
         if (!computeBlockPolygon(faces[i], &faceRoads[i], polygon))
             continue;

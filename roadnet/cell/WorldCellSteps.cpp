@@ -3,6 +3,7 @@
 
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/CellRandom.h"
+#include "roadnet/graph/JunctionReader.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/memory/ReadAhead.h"
 #include "roadnet/graph/SimpleNode.h"
@@ -52,11 +53,18 @@ void WorldCell::generateRoads()
     fileBoundary();
     installRoads();
     growRoads(random);
-    forEachReadAhead(graphNodes(), [](NodeInterface* node) { ownNode(node)->computeCorners(); });
+    computeCorners();
     forEachReadAhead(graphRoads(), [](RoadInterface* road) {
         if (SimpleRoad* own = ownRoad(road))
             own->buildGeometry();
     });
+}
+
+void WorldCell::computeCorners()
+{
+    const JunctionReader junctions(graph);
+    for (std::size_t j = 0; j < junctions.size(); ++j)
+        ownNode(junctions.node(j))->computeCorners(junctions.corners(j), junctions.hasPrimaryRoad(j));
 }
 
 void WorldCell::fileBoundary()

@@ -83,10 +83,23 @@ private:
 
 JunctionCorners::JunctionCorners(const RoadGraph& graph, Vertex vertex, const Vector3& centre,
                                  unsigned degree)
-    : graph(graph), vertex(vertex), centre(centre), centreGround(graph[vertex]->getPosition2D())
+    : JunctionCorners(vertex, centre, graph[vertex]->getPosition2D(), readNeighbours(graph, vertex, degree), degree)
 {
-    // Each neighbour and road read once: the rules below ask for them again
-    // and again, and in a large network they lie out of the cache.
+}
+
+JunctionCorners::JunctionCorners(Vertex vertex, const Vector3& centre, const Vector2& centreGround,
+                                 NeighbourList neighbours, unsigned degree)
+    : vertex(vertex), centre(centre), centreGround(centreGround), neighbours(std::move(neighbours))
+{
+    compute(degree);
+}
+
+JunctionCorners::NeighbourList JunctionCorners::readNeighbours(const RoadGraph& graph, Vertex vertex,
+                                                               unsigned degree)
+{
+    // Each neighbour and road read once: the rules ask for them again and
+    // again, and in a large network they lie out of the cache.
+    NeighbourList neighbours;
     neighbours.reserve(degree);
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::out_edges(vertex, graph)))
     {
@@ -95,6 +108,11 @@ JunctionCorners::JunctionCorners(const RoadGraph& graph, Vertex vertex, const Ve
         neighbours.push_back({boost::target(edge, graph), edge, node->getPosition2D(), node->getPosition3D(),
                               road != nullptr ? road->getWidth() : Real(0)});
     }
+    return neighbours;
+}
+
+void JunctionCorners::compute(unsigned degree)
+{
     arms.reserve(degree);
     switch (degree)
     {

@@ -65,12 +65,28 @@ public:
     static constexpr std::size_t FEW_ROADS = 4;
     using ArmList = boost::container::small_vector<Arm, FEW_ROADS>;
 
+    /// A neighbour and its road, as read once from the graph and the nodes.
+    struct Neighbour
+    {
+        RoadGraph::Vertex vertex;
+        RoadGraph::Edge edge;
+        Ogre::Vector2 ground;
+        Ogre::Vector3 position;
+        /// The road's getWidth, 0 for an edge without a road.
+        Ogre::Real width;
+    };
+    using NeighbourList = boost::container::small_vector<Neighbour, FEW_ROADS>;
+
     /// The corners of the junction standing at centre whose vertex in graph
     /// is vertex, for degree roads: the caller's count of the roads at the
     /// junction, which picks the rule and bounds the walk. The graph must
     /// hold a node at every neighbour of vertex.
     JunctionCorners(const RoadGraph& graph, RoadGraph::Vertex vertex, const Ogre::Vector3& centre,
                     unsigned degree);
+    /// The same from the junction as read already: its node's ground
+    /// position, and its neighbours in the graph's out-edge order.
+    JunctionCorners(RoadGraph::Vertex vertex, const Ogre::Vector3& centre, const Ogre::Vector2& centreGround,
+                    NeighbourList neighbours, unsigned degree);
 
     Rule getRule() const { return rule; }
     /// One arm per road found, in walk order: counter-clockwise, starting
@@ -119,26 +135,20 @@ private:
     bool computeThreeWayCorners();
     void computeWalkCorners(unsigned steps);
 
-    /// A neighbour and its road, as read once from the graph and the nodes.
-    struct Neighbour
-    {
-        RoadGraph::Vertex vertex;
-        RoadGraph::Edge edge;
-        Ogre::Vector2 ground;
-        Ogre::Vector3 position;
-        Ogre::Real width;
-    };
     class Star;
 
     const Neighbour& neighbourAt(RoadGraph::Vertex v) const;
 
-    const RoadGraph& graph;
+    /// Reads the junction's neighbours from the graph.
+    static NeighbourList readNeighbours(const RoadGraph& graph, RoadGraph::Vertex vertex, unsigned degree);
+    void compute(unsigned degree);
+
     const RoadGraph::Vertex vertex;
     const Ogre::Vector3 centre;
     /// The junction node's ground position, as its node gives it.
     const Ogre::Vector2 centreGround;
     /// In out-edge order.
-    boost::container::small_vector<Neighbour, FEW_ROADS> neighbours;
+    NeighbourList neighbours;
     Rule rule = Rule::NO_ROADS;
     ArmList arms;
 };

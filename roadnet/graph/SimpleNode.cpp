@@ -78,16 +78,21 @@ std::pair<Vector3, Vector3> SimpleNode::getJunctionCorners(RoadGraph::Edge road)
 
 void SimpleNode::computeCorners()
 {
+    const JunctionCorners junction(*graph, vertex, position, getDegree());
+    computeCorners(junction, hasPrimaryRoad());
+}
+
+void SimpleNode::computeCorners(const JunctionCorners& junction, bool primaryRoad)
+{
     corners.clear();
     vertices.clear();
     indices.clear();
-    const JunctionCorners junction(*graph, vertex, position, getDegree());
     corners.reserve(junction.getArms().size());
     for (const JunctionCorners::Arm& arm : junction.getArms())
         setCorners(slotOf(arm.edge), junction.cornersOf(arm));
     // Where a cell's road meets a primary road, the primary road's surface
     // covers the junction.
-    if (!hasPrimaryRoad())
+    if (!primaryRoad)
         junction.appendFan(position, vertices, indices);
 }
 

@@ -22,6 +22,8 @@
 /// its owner adds the vertex carrying it and stores the handle in vertex.
 /// Nodes come from a NodePool: a cell makes and drops thousands of them at
 /// each regeneration.
+class JunctionCorners;
+
 class SimpleNode : public NodeInterface, public PooledObject<SimpleNode>
 {
 public:
@@ -65,6 +67,9 @@ public:
     /// the same direction can leave a road without corners (drawn to the
     /// centre).
     void computeCorners();
+    /// The same from the node's junction as read already (JunctionReader),
+    /// and whether one of its roads is primary.
+    void computeCorners(const JunctionCorners& junction, bool primaryRoad);
     /// Hands the junction surface to builder with material. The builder
     /// keeps pointers to the node's lists: the node must outlive its build
     /// and must not recompute its corners before it.

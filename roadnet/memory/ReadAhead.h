@@ -3,6 +3,18 @@
 #include <cstddef>
 #include <vector>
 
+/// Asks for the memory of every object of the list, without waiting for it:
+/// work that reads them soon after then waits for all of them at once.
+template <class T>
+void readAhead(const std::vector<T*>& objects)
+{
+    for (const T* object : objects)
+    {
+        __builtin_prefetch(object);
+        __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+    }
+}
+
 /// Calls f with each object of the list in order, asking for the memory of
 /// the object a few places ahead first. The nodes and roads of a large
 /// network lie out of the cache: a walk over them then waits for several
