@@ -231,6 +231,7 @@ void EdgeGrid::layOut(const RoadGraph& graph, double queryExtent)
     std::nth_element(extents.begin(), median, extents.end());
     cellSize = extents.empty() ? 1 : *median;
     cellSize = std::max(cellSize, std::min(queryExtent, maxQueryCellRatio * cellSize));
+    cellsPerUnit = 1 / cellSize;
 
     for (Record& record : records)
         locate(record);
@@ -361,8 +362,10 @@ void EdgeGrid::spanDense()
 
 bool EdgeGrid::cellRange(const Vector2& low, const Vector2& high, CellRange& range) const
 {
-    const double bounds[4] = {std::floor(double(low.x) / cellSize), std::floor(double(low.y) / cellSize),
-        std::floor(double(high.x) / cellSize), std::floor(double(high.y) / cellSize)};
+    // Multiplying keeps the order of coordinates as dividing does, so a
+    // road's cells and a query's meet wherever their boxes do.
+    const double bounds[4] = {std::floor(double(low.x) * cellsPerUnit), std::floor(double(low.y) * cellsPerUnit),
+        std::floor(double(high.x) * cellsPerUnit), std::floor(double(high.y) * cellsPerUnit)};
     for (double bound : bounds)
         if (!(std::abs(bound) < maxCellCoordinate))
             return false;

@@ -166,6 +166,8 @@ private:
 
     bool awake = false;
     double cellSize = 1;
+    /// 1 / cellSize.
+    double cellsPerUnit = 1;
     /// Number of roads when the cells were last laid out.
     std::size_t laidOutAt = 0;
     std::uint64_t nextSequence = 0;
