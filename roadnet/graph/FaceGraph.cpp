@@ -1,7 +1,6 @@
 #include "roadnet/graph/FaceGraph.h"
 
 #include "roadnet/graph/NodeInterface.h"
-#include "roadnet/memory/AddressMap.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,55 +13,29 @@ using Ogre::Vector2;
 FaceGraph::FaceGraph(const RoadGraph& graph, const std::unordered_set<RoadSlot>& leftOut)
 {
     const std::size_t count = boost::num_vertices(graph);
-    // The numbers by the vertices' handles.
-    AddressMap<Vertex> numbers;
-    numbers.reserve(count);
     positions.reserve(count);
     nodes.reserve(count);
-    for (RoadGraph::Vertex v : boost::make_iterator_range(boost::vertices(graph)))
-    {
-        numbers.set(v, Vertex(nodes.size()));
-        nodes.push_back(graph[v]);
-        positions.push_back(graph[v]->getPosition2D());
-    }
-
     // The roads copied, as pairs of vertex numbers in edge order.
     std::vector<std::pair<Vertex, Vertex>> ends;
     ends.reserve(boost::num_edges(graph));
     roadObjects.reserve(boost::num_edges(graph));
-    degrees.assign(count, 0);
-    for (const RoadGraph::Edge& e : boost::make_iterator_range(boost::edges(graph)))
-    {
-        const Vertex a = *numbers.find(boost::source(e, graph));
-        const Vertex b = *numbers.find(boost::target(e, graph));
-        if (a == b || (!leftOut.empty() && leftOut.count(&graph[e]) != 0))
-            continue;
-        ends.emplace_back(a, b);
-        roadObjects.push_back(graph[e]);
-        ++degrees[a];
-        ++degrees[b];
-    }
+    numberRoadGraph(
+        graph,
+        [&](RoadGraph::Vertex v, Vertex) {
+            nodes.push_back(graph[v]);
+            positions.push_back(graph[v]->getPosition2D());
+        },
+        [&](const RoadGraph::Edge& e, Vertex a, Vertex b) {
+            if (a == b || (!leftOut.empty() && leftOut.count(&graph[e]) != 0))
+                return;
+            ends.emplace_back(a, b);
+            roadObjects.push_back(graph[e]);
+        });
     roads = roadNumberCount = ends.size();
-
-    firstArm.resize(count);
-    std::size_t offset = 0;
+    buildRoadArms(count, ends, firstArm, arms);
+    degrees.resize(count);
     for (std::size_t v = 0; v < count; ++v)
-    {
-        firstArm[v] = offset;
-        offset += degrees[v];
-    }
-    arms.resize(offset);
-    std::fill(degrees.begin(), degrees.end(), 0);
-    for (Road r = 0; r < ends.size(); ++r)
-    {
-        const auto [a, b] = ends[r];
-        armsOf(a)[degrees[a]++] = Arm{b, r};
-        armsOf(b)[degrees[b]++] = Arm{a, r};
-    }
-    // The graph's out-edges go in the insertion order of their targets,
-    // which the numbers follow.
-    for (Vertex v = 0; v < count; ++v)
-        std::sort(armsOf(v), armsOf(v) + degrees[v], [](const Arm& x, const Arm& y) { return x.to < y.to; });
+        degrees[v] = std::uint32_t(firstArm[v + 1] - firstArm[v]);
 
     removed.assign(count, false);
     sortByPosition();
@@ -81,7 +54,7 @@ void FaceGraph::sortByPosition()
 
 FaceGraph::Road FaceGraph::road(Vertex a, Vertex b) const
 {
-    for (const Arm* arm = armsOf(a); arm != armsOf(a) + degrees[a]; ++arm)
+    for (const RoadArm* arm = armsOf(a); arm != armsOf(a) + degrees[a]; ++arm)
         if (arm->to == b)
             return arm->road;
     return noRoad;
@@ -98,9 +71,9 @@ void FaceGraph::removeRoad(Vertex a, Vertex b)
 
 void FaceGraph::dropArm(Vertex from, Vertex to)
 {
-    Arm* begin = armsOf(from);
-    Arm* end = begin + degrees[from];
-    Arm* gone = std::find_if(begin, end, [to](const Arm& arm) { return arm.to == to; });
+    RoadArm* begin = armsOf(from);
+    RoadArm* end = begin + degrees[from];
+    RoadArm* gone = std::find_if(begin, end, [to](const RoadArm& arm) { return arm.to == to; });
     std::copy(gone + 1, end, gone);
     --degrees[from];
 }

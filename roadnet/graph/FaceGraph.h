@@ -1,5 +1,6 @@
 #pragma once
 
+#include "roadnet/graph/RoadArms.h"
 #include "roadnet/graph/RoadCrossings.h"
 #include "roadnet/graph/RoadGraph.h"
 
@@ -42,7 +43,7 @@ public:
     template <class F>
     void forEachNeighbour(Vertex v, F f) const
     {
-        for (const Arm* arm = armsOf(v); arm != armsOf(v) + degrees[v]; ++arm)
+        for (const RoadArm* arm = armsOf(v); arm != armsOf(v) + degrees[v]; ++arm)
             f(arm->to);
     }
 
@@ -68,24 +69,19 @@ public:
     void removeVertex(Vertex v);
 
 private:
-    struct Arm
-    {
-        Vertex to;
-        Road road;
-    };
-
-    const Arm* armsOf(Vertex v) const { return arms.data() + firstArm[v]; }
-    Arm* armsOf(Vertex v) { return arms.data() + firstArm[v]; }
+    const RoadArm* armsOf(Vertex v) const { return arms.data() + firstArm[v]; }
+    RoadArm* armsOf(Vertex v) { return arms.data() + firstArm[v]; }
     void dropArm(Vertex from, Vertex to);
     void sortByPosition();
 
     std::vector<Ogre::Vector2> positions;
     std::vector<NodeInterface*> nodes;
     std::vector<RoadInterface*> roadObjects;
-    /// Vertex v's arms are degrees[v] arms from firstArm[v] on.
+    /// Vertex v's arms are degrees[v] arms from firstArm[v] on (as many as
+    /// up to firstArm[v + 1] at first).
     std::vector<std::size_t> firstArm;
     std::vector<std::uint32_t> degrees;
-    std::vector<Arm> arms;
+    std::vector<RoadArm> arms;
     std::size_t roads = 0;
     std::size_t roadNumberCount = 0;
     std::vector<bool> removed;

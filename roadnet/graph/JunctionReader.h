@@ -1,12 +1,12 @@
 #pragma once
 
 #include "roadnet/graph/JunctionCorners.h"
+#include "roadnet/graph/RoadArms.h"
 #include "roadnet/graph/RoadGraph.h"
 
 #include <OgreVector.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 class NodeInterface;
@@ -38,8 +38,6 @@ public:
     bool hasPrimaryRoad(std::size_t junction) const;
 
 private:
-    using Number = std::uint32_t;
-
     struct Junction
     {
         RoadGraph::Vertex vertex;
@@ -52,16 +50,10 @@ private:
         Ogre::Real width;
         bool primary;
     };
-    struct Arm
-    {
-        Number to;
-        Number road;
-    };
-
     std::vector<NodeInterface*> nodes;
     std::vector<Junction> junctions;
     std::vector<Road> roads;
     /// Junction j's arms are arms[firstArm[j]] up to arms[firstArm[j + 1]].
     std::vector<std::size_t> firstArm;
-    std::vector<Arm> arms;
+    std::vector<RoadArm> arms;
 };
