@@ -257,8 +257,7 @@ void WorldCell::deleteBlocks()
 {
     delete buildingsBuilder;
     buildingsBuilder = nullptr;
-    for (WorldBlock* block : blocks)
-        delete block;
+    forEachReadAhead(blocks, [](WorldBlock* block) { delete block; });
     blocks.clear();
     if (buildingsArena)
         GeometryArena::release(std::move(buildingsArena));

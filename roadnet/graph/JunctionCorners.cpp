@@ -83,32 +83,27 @@ private:
 
 JunctionCorners::JunctionCorners(const RoadGraph& graph, Vertex vertex, const Vector3& centre,
                                  unsigned degree)
-    : JunctionCorners(vertex, centre, graph[vertex]->getPosition2D(), readNeighbours(graph, vertex, degree), degree)
+    : JunctionCorners(
+          vertex, centre, graph[vertex]->getPosition2D(),
+          [&](NeighbourList& list) {
+              list.reserve(degree);
+              readNeighbours(graph, vertex, list);
+          },
+          degree)
 {
 }
 
-JunctionCorners::JunctionCorners(Vertex vertex, const Vector3& centre, const Vector2& centreGround,
-                                 NeighbourList neighbours, unsigned degree)
-    : vertex(vertex), centre(centre), centreGround(centreGround), neighbours(std::move(neighbours))
-{
-    compute(degree);
-}
-
-JunctionCorners::NeighbourList JunctionCorners::readNeighbours(const RoadGraph& graph, Vertex vertex,
-                                                               unsigned degree)
+void JunctionCorners::readNeighbours(const RoadGraph& graph, Vertex vertex, NeighbourList& list)
 {
     // Each neighbour and road read once: the rules ask for them again and
     // again, and in a large network they lie out of the cache.
-    NeighbourList neighbours;
-    neighbours.reserve(degree);
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::out_edges(vertex, graph)))
     {
         const NodeInterface* node = graph[boost::target(edge, graph)];
         const RoadInterface* road = graph[edge];
-        neighbours.push_back({boost::target(edge, graph), edge, node->getPosition2D(), node->getPosition3D(),
-                              road != nullptr ? road->getWidth() : Real(0)});
+        list.push_back({boost::target(edge, graph), edge, node->getPosition2D(), node->getPosition3D(),
+                        road != nullptr ? road->getWidth() : Real(0)});
     }
-    return neighbours;
 }
 
 void JunctionCorners::compute(unsigned degree)

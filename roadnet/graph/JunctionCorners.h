@@ -83,10 +83,17 @@ public:
     /// hold a node at every neighbour of vertex.
     JunctionCorners(const RoadGraph& graph, RoadGraph::Vertex vertex, const Ogre::Vector3& centre,
                     unsigned degree);
-    /// The same from the junction as read already: its node's ground
-    /// position, and its neighbours in the graph's out-edge order.
+    /// The same for a junction read elsewhere: its node's ground position,
+    /// and readNeighbours(list), which appends its neighbours to list in the
+    /// graph's out-edge order.
+    template <class ReadNeighbours>
     JunctionCorners(RoadGraph::Vertex vertex, const Ogre::Vector3& centre, const Ogre::Vector2& centreGround,
-                    NeighbourList neighbours, unsigned degree);
+                    ReadNeighbours readNeighbours, unsigned degree)
+        : vertex(vertex), centre(centre), centreGround(centreGround)
+    {
+        readNeighbours(neighbours);
+        compute(degree);
+    }
 
     Rule getRule() const { return rule; }
     /// One arm per road found, in walk order: counter-clockwise, starting
@@ -139,8 +146,8 @@ private:
 
     const Neighbour& neighbourAt(RoadGraph::Vertex v) const;
 
-    /// Reads the junction's neighbours from the graph.
-    static NeighbourList readNeighbours(const RoadGraph& graph, RoadGraph::Vertex vertex, unsigned degree);
+    /// Appends the junction's neighbours as the graph holds them to list.
+    static void readNeighbours(const RoadGraph& graph, RoadGraph::Vertex vertex, NeighbourList& list);
     void compute(unsigned degree);
 
     const RoadGraph::Vertex vertex;

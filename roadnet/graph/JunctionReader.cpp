@@ -30,17 +30,18 @@ JunctionReader::JunctionReader(const RoadGraph& graph)
 JunctionCorners JunctionReader::corners(std::size_t junction) const
 {
     const Junction& here = junctions[junction];
-    JunctionCorners::NeighbourList neighbours;
-    for (std::size_t k = firstArm[junction]; k != firstArm[junction + 1]; ++k)
-    {
-        const Junction& to = junctions[arms[k].to];
-        const Road& road = roads[arms[k].road];
-        // The edge as the graph hands it out from this junction.
-        const RoadGraph::Edge edge(here.vertex, to.vertex, road.edge.get_property());
-        neighbours.push_back({to.vertex, edge, to.ground, to.position, road.width});
-    }
+    const auto readNeighbours = [&](JunctionCorners::NeighbourList& list) {
+        for (std::size_t k = firstArm[junction]; k != firstArm[junction + 1]; ++k)
+        {
+            const Junction& to = junctions[arms[k].to];
+            const Road& road = roads[arms[k].road];
+            // The edge as the graph hands it out from this junction.
+            const RoadGraph::Edge edge(here.vertex, to.vertex, road.edge.get_property());
+            list.push_back({to.vertex, edge, to.ground, to.position, road.width});
+        }
+    };
     const auto degree = unsigned(firstArm[junction + 1] - firstArm[junction]);
-    return JunctionCorners(here.vertex, here.position, here.ground, std::move(neighbours), degree);
+    return JunctionCorners(here.vertex, here.position, here.ground, readNeighbours, degree);
 }
 
 bool JunctionReader::hasPrimaryRoad(std::size_t junction) const
