@@ -242,21 +242,19 @@ public:
     /// no builder (logged).
     void generateBlocks();
     /// The block outline of a face: every face edge moved inwards by its
-    /// road's width. False, nothing logged, when the inset collapses; false
-    /// and logged when the face turns back at a node that is no dead end or
-    /// runs clockwise (faceOrientation).
-    bool computeBlockPolygon(const NodeList& face, std::vector<Ogre::Vector3>& polygon) const;
+    /// road's width, roads[k] being the road from face[k] to the next node
+    /// (CycleExtraction's RoadList of the face). False, nothing logged, when
+    /// the inset collapses; false and logged, before any road is read, when
+    /// the face turns back at a node that is no dead end or runs clockwise
+    /// (faceOrientation).
+    bool computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Ogre::Vector3>& polygon) const;
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
     static bool hasBackTrack(const NodeList& face);
-    /// Appends the inset vertices of the face to slav: one per node, two
-    /// around the tip of a dead end.
-    void initBlockSlav(const NodeList& face, SLAV& slav) const;
-    /// computeBlockPolygon and initBlockSlav with the face's roads as the
-    /// extraction gave them (CycleExtraction's RoadList): the face's edges
-    /// are not looked up in the graph. Null roads looks them up.
-    bool computeBlockPolygon(const NodeList& face, const RoadList* roads, std::vector<Ogre::Vector3>& polygon) const;
-    void initBlockSlav(const NodeList& face, const RoadList* roads, SLAV& slav) const;
+    /// Appends the inset vertices of the face, with its roads as for
+    /// computeBlockPolygon, to slav: one per node, two around the tip of a
+    /// dead end.
+    static void initBlockSlav(const NodeList& face, const RoadList& roads, SLAV& slav);
     /// Draws how the inset of every face proceeds into the debug object
     /// (nothing without one).
     void drawInsetDebug();

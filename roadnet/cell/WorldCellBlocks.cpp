@@ -131,7 +131,7 @@ void WorldCell::generateBlocks()
             readAhead(faceRoads[i + 1]);
         }
         std::vector<Vector3> polygon;
-        if (!computeBlockPolygon(faces[i], &faceRoads[i], polygon))
+        if (!computeBlockPolygon(faces[i], faceRoads[i], polygon))
             continue;
         auto* block =
             new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget, buildingsArena.get());
@@ -142,12 +142,7 @@ void WorldCell::generateBlocks()
     }
 }
 
-bool WorldCell::computeBlockPolygon(const NodeList& face, std::vector<Vector3>& polygon) const
-{
-    return computeBlockPolygon(face, nullptr, polygon);
-}
-
-bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList* roads, std::vector<Vector3>& polygon) const
+bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Vector3>& polygon) const
 {
     if (hasBackTrack(face))
     {
@@ -174,22 +169,12 @@ bool WorldCell::hasBackTrack(const NodeList& face)
     return false;
 }
 
-void WorldCell::initBlockSlav(const NodeList& face, SLAV& slav) const
-{
-    initBlockSlav(face, nullptr, slav);
-}
-
-void WorldCell::initBlockSlav(const NodeList& face, const RoadList* roads, SLAV& slav) const
+void WorldCell::initBlockSlav(const NodeList& face, const RoadList& roads, SLAV& slav)
 {
     const size_t n = face.size();
     if (n == 0)
         return;
-    const auto width = [&](size_t k) {
-        if (roads != nullptr)
-            return (*roads)[k]->getWidth();
-        const RoadGraph::Edge edge = RoadGraph::getRoad(graph, face[k]->vertex, face[(k + 1) % n]->vertex);
-        return graph[edge]->getWidth();
-    };
+    const auto width = [&](size_t k) { return roads[k]->getWidth(); };
     Real prevWidth = width(n - 1);
     size_t prev = n - 1;
     for (size_t k = 0; k < n; ++k)
@@ -226,11 +211,12 @@ void WorldCell::drawInsetDebug()
     if (!debugObject)
         return;
     NodeLists faces;
-    extractCycles(graph, faces, nullptr, passLimit(graph));
-    for (const NodeList& face : faces)
+    std::vector<RoadList> faceRoads;
+    extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
+    for (size_t i = 0; i < faces.size(); ++i)
     {
         SLAV slav;
-        initBlockSlav(face, slav);
+        initBlockSlav(faces[i], faceRoads[i], slav);
         const std::vector<InsetStep> steps = insetSteps(slav);
         for (unsigned k = 0; k < steps.size(); ++k)
             drawStep(*debugObject, steps[k], k);

@@ -23,12 +23,24 @@ using Ogre::Vector3;
 
 namespace
 {
-/// The faces of a cell's graph.
-NodeLists facesOf(const WorldCell& c)
+/// The faces of a cell's graph, each with its roads.
+struct Faces
 {
-    NodeLists faces;
-    extractCycles(c.getGraph(), faces, nullptr, 10000);
+    NodeLists nodes;
+    std::vector<RoadList> roads;
+};
+
+Faces facesOf(const WorldCell& c)
+{
+    Faces faces;
+    extractCycles(c.getGraph(), faces.nodes, nullptr, 10000, &faces.roads);
     return faces;
+}
+
+/// Roads for a face that is refused before its roads are read.
+RoadList unread(const NodeList& face)
+{
+    return RoadList(face.size(), nullptr);
 }
 
 /// A cell without boundary whose own graph holds nodes at the given ground
@@ -100,10 +112,10 @@ TEST(CellBackTrack, OnlyATurnAtADeadEndsTipIsAllowed)
 TEST_F(CellBlockTest, ASquareFaceShrinksByItsRoadsWidth)
 {
     square(0, 0, 100);
-    const NodeLists faces = facesOf(*blockCell);
-    ASSERT_EQ(1u, faces.size());
+    const Faces faces = facesOf(*blockCell);
+    ASSERT_EQ(1u, faces.nodes.size());
     std::vector<Vector3> polygon;
-    ASSERT_TRUE(blockCell->computeBlockPolygon(faces[0], polygon));
+    ASSERT_TRUE(blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
     ASSERT_EQ(4u, polygon.size());
     for (const Vector3& corner : {Vector3(3, 5, 3), Vector3(97, 5, 3), Vector3(97, 5, 97), Vector3(3, 5, 97)})
         EXPECT_TRUE(containsPoint(polygon, corner)) << corner;
@@ -114,13 +126,13 @@ TEST_F(CellBlockTest, ADeadEndIsWalkedAroundAtItsWidth)
     const std::vector<SimpleNode*> corners = square(0, 0, 100);
     SimpleNode* tip = node(50, 40);
     roads({{corners[0], tip}});
-    const NodeLists faces = facesOf(*blockCell);
-    ASSERT_EQ(1u, faces.size());
+    const Faces faces = facesOf(*blockCell);
+    ASSERT_EQ(1u, faces.nodes.size());
 
     // Before the shrink: two vertices 0.002 w apart at the tip, heading w
     // beyond it and w to either side.
     SLAV slav;
-    blockCell->initBlockSlav(faces[0], slav);
+    WorldCell::initBlockSlav(faces.nodes[0], faces.roads[0], slav);
     ASSERT_EQ(7u, slav.getCount());
     const Vector2 dir = Vector2(50, 40).normalisedCopy();
     const Vector2 side(-dir.y, dir.x);
@@ -140,7 +152,7 @@ TEST_F(CellBlockTest, ADeadEndIsWalkedAroundAtItsWidth)
     }
 
     std::vector<Vector3> polygon;
-    ASSERT_TRUE(blockCell->computeBlockPolygon(faces[0], polygon));
+    ASSERT_TRUE(blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
     const Vector2 corner = Vector2(50, 40) + 3 * dir + 3 * side;
     EXPECT_TRUE(containsPoint(polygon, Vector3(corner.x, 5, corner.y)));
 }
@@ -153,7 +165,8 @@ TEST_F(CellBlockTest, ABrokenFaceIsLoggedAndGivesNoBlock)
     roads({{corners[0], middle}, {middle, far}, {far, corners[2]}});
     LogCapture log;
     std::vector<Vector3> polygon;
-    EXPECT_FALSE(blockCell->computeBlockPolygon({corners[0], middle, far, middle, corners[1]}, polygon));
+    const NodeList face{corners[0], middle, far, middle, corners[1]};
+    EXPECT_FALSE(blockCell->computeBlockPolygon(face, unread(face), polygon));
     EXPECT_EQ(1, log.count("Road Error: a->b->a with degree != 1", Ogre::LML_NORMAL));
     EXPECT_TRUE(polygon.empty());
 }
@@ -164,7 +177,8 @@ TEST_F(CellBlockTest, AFaceRunningClockwiseIsLoggedAndGivesNoBlock)
     const std::vector<SimpleNode*> corners = square(0, 0, 100);
     LogCapture log;
     std::vector<Vector3> polygon;
-    EXPECT_FALSE(blockCell->computeBlockPolygon({corners[3], corners[2], corners[1], corners[0]}, polygon));
+    const NodeList face{corners[3], corners[2], corners[1], corners[0]};
+    EXPECT_FALSE(blockCell->computeBlockPolygon(face, unread(face), polygon));
     EXPECT_EQ(1, log.count("Road Error: a face runs clockwise", Ogre::LML_NORMAL));
     EXPECT_TRUE(polygon.empty());
 }
@@ -174,7 +188,8 @@ TEST_F(CellBlockTest, AFaceThatCollapsesGivesNoBlockSilently)
     square(0, 0, 5);
     LogCapture log;
     std::vector<Vector3> polygon;
-    EXPECT_FALSE(blockCell->computeBlockPolygon(facesOf(*blockCell)[0], polygon));
+    const Faces faces = facesOf(*blockCell);
+    EXPECT_FALSE(blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
     EXPECT_TRUE(log.lines.empty());
 }
 
