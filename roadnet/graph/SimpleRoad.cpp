@@ -52,20 +52,19 @@ void SimpleRoad::setWidth(const Ogre::Real& value)
 
 void SimpleRoad::buildGeometry()
 {
-    vertices.clear();
-    vertices.reserve(4 * MeshBuilder::FLOATS_PER_VERTEX);
-    indices.clear();
     const auto [a1, a2] = src->getJunctionCorners(edge);
     const auto [b1, b2] = dst->getJunctionCorners(edge);
     const Ogre::Real length = ((a1 + a2) / 2 - (b1 + b2) / 2).length();
-    appendFlatVertex(vertices, a1, 0, 0);
-    appendFlatVertex(vertices, a2, 0, 1);
-    appendFlatVertex(vertices, b1, length, 1);
-    appendFlatVertex(vertices, b2, length, 0);
+    float* out = vertices.data();
+    writeMeshVertex(out, a1, Ogre::Vector3::UNIT_Y, 0, 0);
+    writeMeshVertex(out, a2, Ogre::Vector3::UNIT_Y, 0, 1);
+    writeMeshVertex(out, b1, Ogre::Vector3::UNIT_Y, length, 1);
+    writeMeshVertex(out, b2, Ogre::Vector3::UNIT_Y, length, 0);
     indices = {3, 1, 0, 3, 2, 1};
+    built = true;
 }
 
 void SimpleRoad::addToMesh(MeshBuilder& builder, const Ogre::Material* material) const
 {
-    builder.addGeometry(material, &vertices, &indices);
+    builder.addGeometry(material, getVertices(), getIndices());
 }

@@ -3,7 +3,10 @@
 #include "roadnet/graph/RoadGraph.h"
 #include "roadnet/memory/PooledObject.h"
 #include "roadnet/graph/RoadInterface.h"
+#include "roadnet/scene/ListView.h"
 #include "roadnet/scene/MeshBuilder.h"
+
+#include <array>
 
 /// The plain road of a road graph: a secondary road of a cell. Its surface
 /// is one quad between the junction corners of its two end nodes. Roads come
@@ -42,17 +45,21 @@ public:
     /// must not rebuild its geometry before it.
     void addToMesh(MeshBuilder& builder, const Ogre::Material* material) const;
 
-    /// Road surface: 8 floats per vertex (position, normal, u, v).
-    const MeshBuilder::VertexList& getVertices() const { return vertices; }
+    /// Road surface: 8 floats per vertex (position, normal, u, v); empty
+    /// until buildGeometry.
+    ListView<float> getVertices() const { return {vertices.data(), built ? vertices.size() : 0}; }
     /// Road surface triangles, 3 indices each.
-    const MeshBuilder::IndexList& getIndices() const { return indices; }
+    ListView<Ogre::uint16> getIndices() const { return {indices.data(), built ? indices.size() : 0}; }
 
 private:
     bool cycleEdge = false;
     NodeInterface* src;
     NodeInterface* dst;
     Ogre::Real width = defaultWidth;
-    MeshBuilder::VertexList vertices;
-    MeshBuilder::IndexList indices;
+    // A road's surface is one quad, kept in the road itself: a large cell's
+    // roads then make no lists of their own on the heap.
+    std::array<float, 4 * MeshBuilder::FLOATS_PER_VERTEX> vertices{};
+    std::array<Ogre::uint16, 6> indices{};
+    bool built = false;
     RoadGraph::Edge edge;
 };

@@ -77,7 +77,8 @@ TEST(SimpleRoad, QuadRunsBetweenTheCornerPairsWithULengthAlongIt)
         EXPECT_EQ(Vector3::UNIT_Y, Vector3(&road.getVertices()[8 * i + 3])) << "vertex " << i;
         EXPECT_LT(textures[i].distance(textureOf(road, i)), 1e-5f) << "vertex " << i;
     }
-    EXPECT_EQ((MeshBuilder::IndexList{3, 1, 0, 3, 2, 1}), road.getIndices());
+    const MeshBuilder::IndexList expected{3, 1, 0, 3, 2, 1};
+    EXPECT_EQ(ListView<Ogre::uint16>(expected.data(), expected.size()), road.getIndices());
 }
 
 TEST(SimpleRoad, BothTrianglesFaceUpWhicheverWayTheRoadRuns)
@@ -94,7 +95,7 @@ TEST(SimpleRoad, BothTrianglesFaceUpWhicheverWayTheRoadRuns)
 
     for (const SimpleRoad* road : roads)
     {
-        const MeshBuilder::IndexList& idx = road->getIndices();
+        const ListView<Ogre::uint16> idx = road->getIndices();
         for (std::size_t t = 0; t < idx.size(); t += 3)
             EXPECT_GT(upwardness(positionOf(*road, idx[t]), positionOf(*road, idx[t + 1]),
                                  positionOf(*road, idx[t + 2])),
