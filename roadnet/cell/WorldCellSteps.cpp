@@ -1,13 +1,13 @@
 // The generation steps of a cell and the scene objects made from them.
 #include "roadnet/cell/WorldCell.h"
 
-#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/JunctionReader.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
-#include "roadnet/memory/ReadAhead.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
+#include "roadnet/memory/ReadAhead.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/scene/MaterialSet.h"
 #include "roadnet/scene/MeshBuilder.h"
 

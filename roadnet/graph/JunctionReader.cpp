@@ -6,7 +6,6 @@
 JunctionReader::JunctionReader(const RoadGraph& graph)
 {
     const std::size_t count = boost::num_vertices(graph);
-    nodes.reserve(count);
     junctions.reserve(count);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
     ends.reserve(boost::num_edges(graph));
@@ -15,8 +14,7 @@ JunctionReader::JunctionReader(const RoadGraph& graph)
         graph,
         [&](RoadGraph::Vertex v, std::uint32_t) {
             NodeInterface* node = graph[v];
-            nodes.push_back(node);
-            junctions.push_back({v, node->getPosition3D(), node->getPosition2D()});
+            junctions.push_back({node, v, node->getPosition3D(), node->getPosition2D()});
         },
         [&](const RoadGraph::Edge& e, std::uint32_t a, std::uint32_t b) {
             const RoadInterface* road = graph[e];

@@ -29,8 +29,8 @@ class JunctionReader
 public:
     explicit JunctionReader(const RoadGraph& graph);
 
-    std::size_t size() const { return nodes.size(); }
-    NodeInterface* node(std::size_t junction) const { return nodes[junction]; }
+    std::size_t size() const { return junctions.size(); }
+    NodeInterface* node(std::size_t junction) const { return junctions[junction].node; }
     /// The corners of the junction, as JunctionCorners finds them from the
     /// graph.
     JunctionCorners corners(std::size_t junction) const;
@@ -40,6 +40,7 @@ public:
 private:
     struct Junction
     {
+        NodeInterface* node;
         RoadGraph::Vertex vertex;
         Ogre::Vector3 position;
         Ogre::Vector2 ground;
@@ -50,7 +51,6 @@ private:
         Ogre::Real width;
         bool primary;
     };
-    std::vector<NodeInterface*> nodes;
     std::vector<Junction> junctions;
     std::vector<Road> roads;
     /// Junction j's arms are arms[firstArm[j]] up to arms[firstArm[j + 1]].

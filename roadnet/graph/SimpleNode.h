@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class JunctionCorners;
+
 /// The plain node of a road graph: a junction of a cell's secondary roads,
 /// or a point placed along a plotted primary road.
 ///
@@ -22,8 +24,6 @@
 /// its owner adds the vertex carrying it and stores the handle in vertex.
 /// Nodes come from a NodePool: a cell makes and drops thousands of them at
 /// each regeneration.
-class JunctionCorners;
-
 class SimpleNode : public NodeInterface, public PooledObject<SimpleNode>
 {
 public:

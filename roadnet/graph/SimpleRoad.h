@@ -1,8 +1,8 @@
 #pragma once
 
 #include "roadnet/graph/RoadGraph.h"
-#include "roadnet/memory/PooledObject.h"
 #include "roadnet/graph/RoadInterface.h"
+#include "roadnet/memory/PooledObject.h"
 #include "roadnet/scene/ListView.h"
 #include "roadnet/scene/MeshBuilder.h"
 
