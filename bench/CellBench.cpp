@@ -7,8 +7,8 @@
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
-#include "roadnet/memory/NodePool.h"
 #include "roadnet/graph/SimpleRoad.h"
+#include "roadnet/memory/NodePool.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
 #include "tests/world/EditedWorld.h"
 
@@ -60,10 +60,39 @@ CellGenParams worstRecord()
     return params;
 }
 
-void cellBench(benchmark::State& state, const CellGenParams& params, Real side, bool relief)
+/// The cell of the case that ran last, kept from one batch of its iterations
+/// to the next (null before the first case and after the run).
+std::unique_ptr<cellbench::SquareCell>& keptCell()
 {
-    cellbench::SquareCell square(CellGenParams::MANHATTAN, side, relief);
-    square.cell.setGenParams(params);
+    static std::unique_ptr<cellbench::SquareCell> square;
+    return square;
+}
+
+/// The cell of the case named caseName. The library calls a case afresh for
+/// every batch of iterations, a few at 4 km and hundreds at 1 km: a cell
+/// made anew for each batch would put one first build on fresh buffers into
+/// every few iterations of a large cell but hardly any into a small one's.
+/// So the cell is kept until another case starts, and every timed iteration
+/// regenerates a cell that has been built before, at every size.
+cellbench::SquareCell& caseCell(const std::string& caseName, const CellGenParams& params, Real side,
+                                bool relief)
+{
+    static std::string keptCase;
+    std::unique_ptr<cellbench::SquareCell>& square = keptCell();
+    if (!square || keptCase != caseName)
+    {
+        square.reset();
+        square = std::make_unique<cellbench::SquareCell>(CellGenParams::MANHATTAN, side, relief);
+        square->cell.setGenParams(params);
+        keptCase = caseName;
+    }
+    return *square;
+}
+
+void cellBench(benchmark::State& state, const std::string& caseName, const CellGenParams& params, Real side,
+               bool relief)
+{
+    cellbench::SquareCell& square = caseCell(caseName, params, side, relief);
     unsigned buildings = 0;
     for (auto _ : state)
     {
@@ -224,12 +253,13 @@ void registerAll()
             for (const int side : {1000, 4000})
             {
                 const std::string name = cellbench::caseName(preset, side, relief);
-                benchmark::RegisterBenchmark(name.c_str(), cellBench, WorldCell::presetGenParams(preset),
-                                             Real(side), relief)
+                benchmark::RegisterBenchmark(name.c_str(), cellBench, name,
+                                             WorldCell::presetGenParams(preset), Real(side), relief)
                     ->Unit(benchmark::kMillisecond);
             }
     // Bounded by the cell's work budget; run it alone to read its peak memory.
-    benchmark::RegisterBenchmark("Cell/Worst/6000", cellBench, worstRecord(), 6000.0f, false)
+    benchmark::RegisterBenchmark("Cell/Worst/6000", cellBench, std::string("Cell/Worst/6000"), worstRecord(),
+                                 6000.0f, false)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     for (const bool relief : {false, true})
@@ -251,5 +281,6 @@ int main(int argc, char** argv)
     registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    keptCell().reset();
     return 0;
 }
