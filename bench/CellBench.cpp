@@ -61,11 +61,19 @@ CellGenParams worstRecord()
 }
 
 /// The cell of the case that ran last, kept from one batch of its iterations
-/// to the next (null before the first case and after the run).
+/// to the next (null before the first case).
 std::unique_ptr<cellbench::SquareCell>& keptCell()
 {
     static std::unique_ptr<cellbench::SquareCell> square;
     return square;
+}
+
+/// Lets the last case's cell go before a benchmark of another kind (and at
+/// the end of the run): a world made next finds the memory the cell held
+/// given back, as a world opened in the view after another does.
+void releaseKeptCell()
+{
+    keptCell().reset();
 }
 
 /// The cell of the case named caseName. The library calls a case afresh for
@@ -181,6 +189,7 @@ double heapInUse()
 /// system, lie outside the heap.
 void grid7x7Bench(benchmark::State& state, bool relief)
 {
+    releaseKeptCell();
     EditingTerrain terrain(relief);
     SpareMeshBuffers& spare = viewSpareBuffers();
     size_t cells = 0;
@@ -217,6 +226,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
 /// grid; slowestMs is the slowest of them.
 void editGridBench(benchmark::State& state, bool relief)
 {
+    releaseKeptCell();
     constexpr int columns = 30;
     constexpr size_t lastEdits = columns - 1;
     EditingTerrain terrain(relief);
@@ -281,6 +291,6 @@ int main(int argc, char** argv)
     registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    keptCell().reset();
+    releaseKeptCell();
     return 0;
 }
