@@ -1,11 +1,12 @@
 #include "roadnet/cell/LotList.h"
 
+#include "roadnet/memory/MemoryPages.h"
+
 void LotList::clear()
 {
-    if (nodes.capacity() > KEPT_CORNERS)
-        std::vector<LotRing::Node>().swap(nodes);
-    else
-        nodes.clear();
+    lendRoomBeyond(nodes, KEPT_CORNERS);
+    lendRoomBeyond(starts, KEPT_CORNERS);
+    nodes.clear();
     starts.assign(1, 0);
 }
 

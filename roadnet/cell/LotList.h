@@ -6,12 +6,14 @@
 
 /// The lots of a block's subdivision, their corners side by side in one list
 /// in the order the lots were finished. clear() keeps the storage for the
-/// next block, up to a bound: a rare block of very many lots does not hold
-/// its memory for good.
+/// next block; beyond a bound its pages are lent to the system: a rare block
+/// of very many lots leaves memory the system may take back, and a cell made
+/// again writes its large block into it without faulting it in anew.
 class LotList
 {
 public:
-    /// Storage for this many corners at most stays through clear().
+    /// Storage for more corners (or lots) than this is lent to the system
+    /// at clear().
     static constexpr size_t KEPT_CORNERS = 16384;
 
     /// Forgets every lot.

@@ -1,13 +1,13 @@
 #include "roadnet/cell/LotQueue.h"
 
+#include "roadnet/memory/MemoryPages.h"
+
 #include <algorithm>
 
 void LotQueue::clear()
 {
-    if (corners.size() > KEPT_CORNERS)
-        std::vector<LotRing::Node>().swap(corners);
-    if (rings.capacity() > KEPT_RINGS)
-        std::vector<Ring>().swap(rings);
+    lendRoomBeyond(corners, KEPT_CORNERS);
+    lendRoomBeyond(rings, KEPT_RINGS);
     rings.clear();
     first = 0;
     begin = end = 0;

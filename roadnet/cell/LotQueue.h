@@ -7,14 +7,14 @@
 /// The rings of a lot subdivision waiting to be cut, first in first out, each
 /// with how often a cut returned it whole. The rings' corners lie side by
 /// side in the order the rings were queued, so that a subdivision reads and
-/// writes its rings in sequence; the storage is kept through clear(), up to a
-/// bound, for the next block.
+/// writes its rings in sequence; the storage is kept through clear() for the
+/// next block, its pages lent to the system beyond a bound (as LotList's).
 class LotQueue
 {
 public:
-    /// Storage for this many corners at most stays through clear().
+    /// Storage for more corners than this is lent to the system at clear().
     static constexpr size_t KEPT_CORNERS = 65536;
-    /// Storage for this many rings at most stays through clear().
+    /// Storage for more rings than this is lent to the system at clear().
     static constexpr size_t KEPT_RINGS = 16384;
 
     bool empty() const { return first == rings.size(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -117,7 +118,16 @@ void EdgeGrid::removing(const void* slot)
 
 void EdgeGrid::clear()
 {
+    // The records and their index keep their room for the roads the graph
+    // grows next: a cell made again grows about as many, and a large cell's
+    // records taken afresh were paged in anew at every regeneration.
+    std::vector<Record> keptRecords = std::move(records);
+    AddressMap<std::size_t> keptIndex = std::move(indexOf);
     *this = EdgeGrid();
+    keptRecords.clear();
+    keptIndex.clear();
+    records = std::move(keptRecords);
+    indexOf = std::move(keptIndex);
 }
 
 bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vector2& high,

@@ -47,9 +47,10 @@ public:
     void added(const Edge& edge);
     /// The edge whose road slot is at slot is about to leave the edge list.
     void removing(const void* slot);
-    /// Forgets every road filed, its memory given back: the grid sleeps
-    /// again (the edge list was emptied, or its graph's queries are done
-    /// for now) until a query wakes it.
+    /// Forgets every road filed: the grid sleeps again (the edge list was
+    /// emptied, or its graph's queries are done for now) until a query
+    /// wakes it. The cells' memory is given back; the records' is kept for
+    /// the roads to come.
     void clear();
 
     /// Appends to out, in edge-list order and each once, every road of graph

@@ -66,8 +66,10 @@ bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const
 std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
 {
     // The roads as the grid keeps them, which leaves the nodes out of the
-    // loop; the order of the tests does not show in the set.
-    std::vector<NearbyRoad> roads;
+    // loop; the order of the tests does not show in the set. The list is
+    // kept from call to call: a large cell's was paged in afresh each time.
+    thread_local std::vector<NearbyRoad> roads;
+    roads.clear();
     RoadGraph::collectRoads(graph, roads);
     std::unordered_set<RoadSlot> crossing;
     std::vector<NearbyRoad> nearby;

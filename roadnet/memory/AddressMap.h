@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -74,10 +75,10 @@ public:
 
     std::size_t size() const { return taken; }
 
-    /// Forgets every entry and gives its memory back.
+    /// Forgets every entry and keeps the room for as many again.
     void clear()
     {
-        slots = std::vector<Slot>();
+        std::fill(slots.begin(), slots.end(), Slot{nullptr, Number()});
         taken = 0;
     }
 

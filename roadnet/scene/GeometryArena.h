@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roadnet/scene/MemoryPages.h"
+#include "roadnet/memory/MemoryPages.h"
 
 #include <OgrePlatform.h>
 

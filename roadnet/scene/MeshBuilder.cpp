@@ -2,7 +2,7 @@
 
 #include "roadnet/geometry/Float4.h"
 #include "roadnet/geometry/Normalise.h"
-#include "roadnet/scene/MemoryPages.h"
+#include "roadnet/memory/MemoryPages.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
 
 #include <OgreHardwareBufferManager.h>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using Ogre::Vector3;
@@ -41,7 +42,8 @@ TEST(LotList, KeepsEachLotsCornersAndFlagsInOrderThroughClears)
 
 TEST(LotList, ClearAfterAHugeBlockStillServesTheNext)
 {
-    // More corners than are kept: the storage goes, the list works on.
+    // More corners than are kept: the storage's pages are lent to the
+    // system, and the list works on in them, for a small block or a huge one.
     LotList lots;
     const std::vector<Vector3> ring(LotList::KEPT_CORNERS + 1, Vector3(1, 2, 3));
     lots.add(LotRing(ring, true));
@@ -51,4 +53,12 @@ TEST(LotList, ClearAfterAHugeBlockStillServesTheNext)
     lots.add(LotRing(std::vector<Vector3>(3, Vector3(5, 0, 5)), false));
     ASSERT_EQ(1u, lots.size());
     EXPECT_EQ(Vector3(5, 0, 5), lots.getNodes(0)[2].point);
+
+    lots.clear();
+    lots.add(LotRing(std::vector<Vector3>(LotList::KEPT_CORNERS + 1, Vector3(7, 8, 9)), false));
+    ASSERT_EQ(1u, lots.size());
+    const LotRing::Node* corners = lots.getNodes(0);
+    EXPECT_TRUE(std::all_of(corners, corners + lots.getCount(0), [](const LotRing::Node& corner) {
+        return corner.point == Vector3(7, 8, 9) && !corner.roadFacing;
+    }));
 }

@@ -118,4 +118,9 @@ TEST(LotQueue, ClearAfterAHugeBlockStillServesTheNext)
     expectFront(queue, {6, 3, 0}, 2);
     queue.pop();
     EXPECT_TRUE(queue.empty());
+
+    // The storage lent to the system serves a huge block again.
+    queue.clear();
+    queue.push(tagged(7, unsigned(LotQueue::KEPT_CORNERS) + 1), 1);
+    expectFront(queue, {7, unsigned(LotQueue::KEPT_CORNERS) + 1, 1}, 0);
 }

@@ -1,4 +1,4 @@
-#include "roadnet/scene/MemoryPages.h"
+#include "roadnet/memory/MemoryPages.h"
 
 #include <cstdint>
 #include <new>
