@@ -64,4 +64,8 @@ TEST(AddressMapTest, EmptyClearedAndReservedTablesFindNothing)
     map.clear();
     EXPECT_EQ(0u, map.size());
     EXPECT_EQ(nullptr, map.find(addressOf(1)));
+    // A cleared table keeps its room and takes entries again.
+    map.set(addressOf(2), 9);
+    EXPECT_EQ(9, *map.find(addressOf(2)));
+    EXPECT_EQ(nullptr, map.find(addressOf(1)));
 }
