@@ -1,11 +1,13 @@
 #include "roadnet/cell/LotList.h"
 
-#include "roadnet/memory/MemoryPages.h"
+#include "roadnet/memory/KeepsStorage.h"
 
 void LotList::clear()
 {
-    lendRoomBeyond(nodes, KEPT_CORNERS);
-    lendRoomBeyond(starts, KEPT_CORNERS);
+    if (!keepsStorage(nodes.capacity(), nodes.size(), KEPT_CORNERS))
+        std::vector<LotRing::Node>().swap(nodes);
+    if (!keepsStorage(starts.capacity(), starts.size(), KEPT_CORNERS))
+        std::vector<size_t>().swap(starts);
     nodes.clear();
     starts.assign(1, 0);
 }

@@ -6,14 +6,14 @@
 
 /// The lots of a block's subdivision, their corners side by side in one list
 /// in the order the lots were finished. clear() keeps the storage for the
-/// next block; beyond a bound its pages are lent to the system: a rare block
-/// of very many lots leaves memory the system may take back, and a cell made
-/// again writes its large block into it without faulting it in anew.
+/// next block, beyond a bound only while the blocks fill an eighth of it
+/// (keepsStorage): a cell made again writes its huge block into the pages
+/// the last one touched, and a rare block of very many lots does not hold
+/// its memory past the next much smaller one.
 class LotList
 {
 public:
-    /// Storage for more corners (or lots) than this is lent to the system
-    /// at clear().
+    /// Storage for this many corners (or lots) always stays through clear().
     static constexpr size_t KEPT_CORNERS = 16384;
 
     /// Forgets every lot.

@@ -1,13 +1,17 @@
 #include "roadnet/cell/LotQueue.h"
 
-#include "roadnet/memory/MemoryPages.h"
+#include "roadnet/memory/KeepsStorage.h"
 
 #include <algorithm>
 
 void LotQueue::clear()
 {
-    lendRoomBeyond(corners, KEPT_CORNERS);
-    lendRoomBeyond(rings, KEPT_RINGS);
+    if (!keepsStorage(corners.size(), cornersReach, KEPT_CORNERS))
+        std::vector<LotRing::Node>().swap(corners);
+    if (!keepsStorage(rings.capacity(), ringsReach, KEPT_RINGS))
+        std::vector<Ring>().swap(rings);
+    cornersReach = 0;
+    ringsReach = 0;
     rings.clear();
     first = 0;
     begin = end = 0;
@@ -69,6 +73,8 @@ void LotQueue::grow(unsigned count)
         at += rings[i].count;
     }
     corners.swap(grown);
+    // Made with its items: written through.
+    cornersReach = corners.size();
     begin = 0;
     end = at;
 }

@@ -2,19 +2,21 @@
 
 #include "roadnet/cell/LotRing.h"
 
+#include <algorithm>
 #include <vector>
 
 /// The rings of a lot subdivision waiting to be cut, first in first out, each
 /// with how often a cut returned it whole. The rings' corners lie side by
 /// side in the order the rings were queued, so that a subdivision reads and
 /// writes its rings in sequence; the storage is kept through clear() for the
-/// next block, its pages lent to the system beyond a bound (as LotList's).
+/// next block, beyond a bound only while the blocks fill an eighth of it (as
+/// LotList's).
 class LotQueue
 {
 public:
-    /// Storage for more corners than this is lent to the system at clear().
+    /// Storage for this many corners always stays through clear().
     static constexpr size_t KEPT_CORNERS = 65536;
-    /// Storage for more rings than this is lent to the system at clear().
+    /// Storage for this many rings always stays through clear().
     static constexpr size_t KEPT_RINGS = 16384;
 
     bool empty() const { return first == rings.size(); }
@@ -44,9 +46,11 @@ public:
         if (rings.size() == rings.capacity())
             dropLeftRings();
         rings.emplace_back(pushAt, pushing, retries);
+        ringsReach = std::max(ringsReach, rings.size());
         if (first + 1 == rings.size())
             begin = pushAt;
         end = pushAt + pushing;
+        cornersReach = std::max(cornersReach, end);
         pushing = 0;
     }
     /// ring's corners join the queue at the back, with retries.
@@ -102,4 +106,8 @@ private:
     /// The ring being pushed: its place and its corners.
     size_t pushAt = 0;
     unsigned pushing = 0;
+    /// How much of each storage the queue has written since it was last
+    /// cleared: whether a clear keeps it.
+    size_t cornersReach = 0;
+    size_t ringsReach = 0;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 /// The size of a huge page on the platforms we build for.
 constexpr std::size_t HUGE_PAGE_BYTES = std::size_t(2) << 20;
@@ -28,15 +27,3 @@ void unmapHugePages(void* memory, std::size_t bytes);
 /// are undefined afterwards. A hint only: where the system has no such
 /// advice, nothing changes.
 void lendToSystem(void* memory, std::size_t bytes);
-
-/// Lends the pages of list's storage to the system (lendToSystem) when it
-/// has room for more than keptCount items, before the list is emptied: the
-/// storage stays with the list, and filling it again costs no page faults
-/// unless the system took the pages back meanwhile. For lists of plain
-/// records whose items are not read again once lent.
-template <class T>
-void lendRoomBeyond(std::vector<T>& list, std::size_t keptCount)
-{
-    if (list.capacity() > keptCount)
-        lendToSystem(list.data(), list.capacity() * sizeof(T));
-}

@@ -42,8 +42,9 @@ TEST(LotList, KeepsEachLotsCornersAndFlagsInOrderThroughClears)
 
 TEST(LotList, ClearAfterAHugeBlockStillServesTheNext)
 {
-    // More corners than are kept: the storage's pages are lent to the
-    // system, and the list works on in them, for a small block or a huge one.
+    // More corners than are always kept: the storage stays for the small
+    // block after the huge one, goes after the small one, and the list works
+    // on throughout, for a small block or a huge one.
     LotList lots;
     const std::vector<Vector3> ring(LotList::KEPT_CORNERS + 1, Vector3(1, 2, 3));
     lots.add(LotRing(ring, true));

@@ -119,7 +119,7 @@ TEST(LotQueue, ClearAfterAHugeBlockStillServesTheNext)
     queue.pop();
     EXPECT_TRUE(queue.empty());
 
-    // The storage lent to the system serves a huge block again.
+    // Storage the small block let go of serves a huge block again.
     queue.clear();
     queue.push(tagged(7, unsigned(LotQueue::KEPT_CORNERS) + 1), 1);
     expectFront(queue, {7, unsigned(LotQueue::KEPT_CORNERS) + 1, 1}, 0);
