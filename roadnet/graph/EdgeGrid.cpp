@@ -16,6 +16,8 @@ const std::int64_t maxCellsPerRoad = 64;
 const double maxQueryCellRatio = 8;
 /// The dense cells span at most this many cells per road.
 const std::int64_t maxDenseCellsPerRoad = 16;
+/// Records of at least this many roads keep their room through clear().
+const std::size_t minimumKeptRecords = 1024;
 /// Cell coordinates stay within this, so that a key holds both.
 const double maxCellCoordinate = double(1 << 30);
 
@@ -118,9 +120,16 @@ void EdgeGrid::removing(const void* slot)
 
 void EdgeGrid::clear()
 {
-    // The records and their index keep their room for the roads the graph
-    // grows next: a cell made again grows about as many, and a large cell's
-    // records taken afresh were paged in anew at every regeneration.
+    // A large grid's records and their index keep their room for the roads
+    // the graph grows next (a cell made again grows about as many): storage
+    // that large comes from the system, which paged it in anew at every
+    // regeneration. A small grid's comes back from the heap at no such cost,
+    // and is given back with the rest.
+    if (records.capacity() < minimumKeptRecords)
+    {
+        *this = EdgeGrid();
+        return;
+    }
     std::vector<Record> keptRecords = std::move(records);
     AddressMap<std::size_t> keptIndex = std::move(indexOf);
     *this = EdgeGrid();

@@ -49,8 +49,8 @@ public:
     void removing(const void* slot);
     /// Forgets every road filed: the grid sleeps again (the edge list was
     /// emptied, or its graph's queries are done for now) until a query
-    /// wakes it. The cells' memory is given back; the records' is kept for
-    /// the roads to come.
+    /// wakes it. Its memory is given back, but for a large grid's records,
+    /// kept for the roads to come.
     void clear();
 
     /// Appends to out, in edge-list order and each once, every road of graph
