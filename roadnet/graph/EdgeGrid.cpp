@@ -125,16 +125,16 @@ void EdgeGrid::clear()
     // that large comes from the system, which paged it in anew at every
     // regeneration. A small grid's comes back from the heap at no such cost,
     // and is given back with the rest.
-    if (records.capacity() < minimumKeptRecords)
+    std::vector<Record> keptRecords;
+    AddressMap<std::size_t> keptIndex;
+    if (records.capacity() >= minimumKeptRecords)
     {
-        *this = EdgeGrid();
-        return;
+        keptRecords = std::move(records);
+        keptIndex = std::move(indexOf);
+        keptRecords.clear();
+        keptIndex.clear();
     }
-    std::vector<Record> keptRecords = std::move(records);
-    AddressMap<std::size_t> keptIndex = std::move(indexOf);
     *this = EdgeGrid();
-    keptRecords.clear();
-    keptIndex.clear();
     records = std::move(keptRecords);
     indexOf = std::move(keptIndex);
 }

@@ -1,6 +1,7 @@
 #include "roadnet/graph/RoadCrossings.h"
 
 #include "roadnet/graph/NodeInterface.h"
+#include "roadnet/memory/KeepsStorage.h"
 
 #include <algorithm>
 
@@ -10,6 +11,9 @@ using Edge = RoadGraph::Edge;
 using Vertex = RoadGraph::Vertex;
 using Ogre::Real;
 using Ogre::Vector2;
+
+/// Room for this many roads always stays in the crossing check's list.
+const std::size_t keptRoads = 4096;
 
 Vector2 crossingGround(const RoadGraph& graph, Vertex v)
 {
@@ -67,8 +71,11 @@ std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
 {
     // The roads as the grid keeps them, which leaves the nodes out of the
     // loop; the order of the tests does not show in the set. The list is
-    // kept from call to call: a large cell's was paged in afresh each time.
+    // kept from call to call (a large cell's was paged in afresh each time),
+    // as long as the graphs fill an eighth of it.
     thread_local std::vector<NearbyRoad> roads;
+    if (!keepsStorage(roads.capacity(), boost::num_edges(graph), keptRoads))
+        std::vector<NearbyRoad>().swap(roads);
     roads.clear();
     RoadGraph::collectRoads(graph, roads);
     std::unordered_set<RoadSlot> crossing;

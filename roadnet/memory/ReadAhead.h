@@ -3,16 +3,21 @@
 #include <cstddef>
 #include <vector>
 
+/// Asks for the first two cache lines of the object at object, without
+/// waiting for them.
+inline void readAhead(const void* object)
+{
+    __builtin_prefetch(object);
+    __builtin_prefetch(static_cast<const char*>(object) + 64);
+}
+
 /// Asks for the memory of every object of the list, without waiting for it:
 /// work that reads them soon after then waits for all of them at once.
 template <class T>
 void readAhead(const std::vector<T*>& objects)
 {
     for (const T* object : objects)
-    {
-        __builtin_prefetch(object);
-        __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
-    }
+        readAhead(static_cast<const void*>(object));
 }
 
 /// Calls f with each object of the list in order, asking for the memory of
@@ -26,11 +31,7 @@ void forEachReadAhead(const std::vector<T*>& objects, F f)
     for (std::size_t i = 0; i < objects.size(); ++i)
     {
         if (i + ahead < objects.size())
-        {
-            const char* object = reinterpret_cast<const char*>(objects[i + ahead]);
-            __builtin_prefetch(object);
-            __builtin_prefetch(object + 64);
-        }
+            readAhead(static_cast<const void*>(objects[i + ahead]));
         f(objects[i]);
     }
 }
