@@ -6,6 +6,7 @@
 #include "roadnet/cell/LotList.h"
 #include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/PointAlong.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
@@ -79,6 +80,12 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     // A failed inset leaves no inner outline to triangulate: the block fails below.
     if (insetPolygon(params.pavementWidth, inner))
     {
+        if (turnedInsideOut(inner, outlineArea(outer), params.pavementWidth >= 0))
+        {
+            insideOut = true;
+            fail();
+            return;
+        }
         if (inner.size() != outer.size() && !regrowOuter(inner, params.pavementWidth, outer))
             return;
         makePavement(inner, outer, params.pavementWidth, params.pavementHeight, pavementVertices,

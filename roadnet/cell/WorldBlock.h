@@ -54,9 +54,10 @@ public:
     ///    (subdivideLots); each lot gets a Building, which adds itself to
     ///    builder; failed buildings are deleted.
     /// Failure (isFailed, no pavement, lots or buildings, nothing handed to
-    /// builder): the pavement inset collapses, the inner outline cannot be
-    /// triangulated, or a pavement value is not finite. builder may be null:
-    /// the block is made all the same and hands nothing over.
+    /// builder): the pavement inset collapses or turns inside out
+    /// (isInsideOut), the inner outline cannot be triangulated, or a pavement
+    /// value is not finite. builder may be null: the block is made all the
+    /// same and hands nothing over.
     /// Every lot and building is taken from budget, which the cell shares
     /// among its blocks (not owned; null: nothing is counted): once it has
     /// no lot left the subdivision stops as at its own caps, once it has no
@@ -109,6 +110,9 @@ public:
 
     /// The block could not be built; the cell deletes it at once.
     bool isFailed() const { return failed; }
+    /// The block failed because its pavement inset turned inside out
+    /// (turnedInsideOut): the inner outline would reach beyond the block.
+    bool isInsideOut() const { return insideOut; }
     const std::vector<Building*>& getBuildings() const { return buildings; }
     /// The recorded lot outlines (only with params.debug).
     const std::vector<std::vector<Ogre::Vector3>>& getLots() const { return lots; }
@@ -151,5 +155,6 @@ private:
     std::vector<MeshBuilder::IndexList> pavementIndices;
     std::vector<MeshBuilder::VertexList> pavementVertices;
     bool failed = false;
+    bool insideOut = false;
     CellBudget* budget = nullptr;
 };

@@ -239,15 +239,29 @@ public:
     /// for every face of the cell's graph, drawing from a generator seeded
     /// with the cell's seed, into a new builder of the mesh N + "Buildings".
     /// A record that CellGenParams::canGenerate refuses makes no blocks and
-    /// no builder (logged).
+    /// no builder (logged). Faces whose block outline, or whose block's
+    /// inner pavement outline, turned inside out make no blocks; how many is
+    /// logged once at the end.
     void generateBlocks();
+    /// What computeBlockPolygon made of a face.
+    enum BlockOutline
+    {
+        /// The polygon holds the block outline.
+        OUTLINE_MADE,
+        /// No block: the inset collapsed (nothing logged), or the face turns
+        /// back at a node that is no dead end or runs clockwise (logged).
+        OUTLINE_REFUSED,
+        /// No block: the inset turned inside out (turnedInsideOut); not
+        /// logged here, the cell counts them.
+        OUTLINE_INSIDE_OUT
+    };
     /// The block outline of a face: every face edge moved inwards by its
     /// road's width, roads[k] being the road from face[k] to the next node
-    /// (CycleExtraction's RoadList of the face). False, nothing logged, when
-    /// the inset collapses; false and logged, before any road is read, when
-    /// the face turns back at a node that is no dead end or runs clockwise
-    /// (faceOrientation).
-    bool computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Ogre::Vector3>& polygon) const;
+    /// (CycleExtraction's RoadList of the face). A broken or clockwise face
+    /// (faceOrientation) is refused before any road is read. polygon, empty
+    /// on entry, holds the outline only for OUTLINE_MADE.
+    BlockOutline computeBlockPolygon(const NodeList& face, const RoadList& roads,
+                                     std::vector<Ogre::Vector3>& polygon) const;
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
     static bool hasBackTrack(const NodeList& face);

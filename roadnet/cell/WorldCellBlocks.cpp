@@ -6,6 +6,7 @@
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/WorldBlock.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/SLAV.h"
@@ -18,6 +19,8 @@
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
 #include <OgreSceneNode.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -79,6 +82,17 @@ std::vector<InsetStep> insetSteps(SLAV& slav)
     return steps;
 }
 
+/// Signed area of the face's ground outline.
+double faceArea(const NodeList& face)
+{
+    // Kept from face to face, with its storage.
+    thread_local std::vector<Vector3> outline;
+    outline.clear();
+    for (const NodeInterface* node : face)
+        outline.push_back(node->getPosition3D());
+    return outlineArea(outline);
+}
+
 void drawStep(Ogre::ManualObject& object, const InsetStep& step, unsigned number)
 {
     object.begin("tz/Hilite/Rainbow" + std::to_string(number % 6), Ogre::RenderOperation::OT_LINE_LIST);
@@ -121,6 +135,7 @@ void WorldCell::generateBlocks()
     RoadGraph::restRoadGrid(graph);
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
     buildingsArena = GeometryArena::acquire();
+    unsigned insideOut = 0;
     for (size_t i = 0; i < faces.size(); ++i)
     {
         // The nodes and roads of a large network lie out of the cache: the
@@ -131,33 +146,52 @@ void WorldCell::generateBlocks()
             readAhead(faceRoads[i + 1]);
         }
         std::vector<Vector3> polygon;
-        if (!computeBlockPolygon(faces[i], faceRoads[i], polygon))
+        const BlockOutline outline = computeBlockPolygon(faces[i], faceRoads[i], polygon);
+        if (outline != OUTLINE_MADE)
+        {
+            insideOut += outline == OUTLINE_INSIDE_OUT;
             continue;
+        }
         auto* block =
             new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget, buildingsArena.get());
         if (block->isFailed())
+        {
+            insideOut += block->isInsideOut();
             delete block;
+        }
         else
             blocks.push_back(block);
     }
+    if (insideOut > 0)
+        log("Cell " + name + ": faces whose inset turned inside out make no blocks: " + std::to_string(insideOut));
 }
 
-bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Vector3>& polygon) const
+WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads,
+                                                       std::vector<Vector3>& polygon) const
 {
     if (hasBackTrack(face))
     {
         log("Road Error: a->b->a with degree != 1");
-        return false;
+        return OUTLINE_REFUSED;
     }
     // Inset outwards, a clockwise face would build around its outside.
     if (faceOrientation(face) < 0)
     {
         log("Road Error: a face runs clockwise");
-        return false;
+        return OUTLINE_REFUSED;
     }
     SLAV slav;
     initBlockSlav(face, roads, slav);
-    return slav.shrink(polygon);
+    if (!slav.shrink(polygon))
+        return OUTLINE_REFUSED;
+    const bool inwards = std::all_of(roads.begin(), roads.end(),
+                                     [](const RoadInterface* road) { return road->getWidth() >= 0; });
+    if (turnedInsideOut(polygon, faceArea(face), inwards))
+    {
+        polygon.clear();
+        return OUTLINE_INSIDE_OUT;
+    }
+    return OUTLINE_MADE;
 }
 
 bool WorldCell::hasBackTrack(const NodeList& face)

@@ -1,6 +1,7 @@
 #include "roadnet/geometry/PolygonInset.h"
 
 #include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/SLAV.h"
 
 #include "DegeneratePolygons.h"
@@ -354,4 +355,39 @@ TEST(PolygonInset, SlavStepsFindTheFirstCollisionAndMergeThere)
     EXPECT_NEAR(merged->distance, 2 * (1 - collision.share), 1e-5f);
     EXPECT_EQ(slav.findCollision().vertex, nullptr);
     EXPECT_FALSE(slav.collapse(SLAV::Collision()));
+}
+
+TEST(PolygonInset, AnInsetTurnedInsideOutRunsClockwiseOrOutgrowsItsOutlineWhenMovedInwards)
+{
+    // Area 100 (10 x 10) before the inset.
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector3> inset;
+        bool inwards;
+        bool insideOut;
+    };
+    const Vector3 a(0, 0, 0), b(20, 0, 0), c(20, 0, 20), d(0, 0, 20);
+    const Case cases[] = {
+        {"smaller, counter-clockwise", {Vector3(1, 0, 1), Vector3(9, 0, 1), Vector3(9, 0, 9)}, true, false},
+        {"the outline itself", {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(10, 0, 10), Vector3(0, 0, 10)}, true,
+         false},
+        {"clockwise", {Vector3(1, 0, 1), Vector3(9, 0, 9), Vector3(9, 0, 1)}, true, true},
+        {"clockwise, moved outwards", {d, c, b, a}, false, true},
+        {"larger, moved inwards", {a, b, c, d}, true, true},
+        {"larger, moved outwards", {a, b, c, d}, false, false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(test.insideOut, turnedInsideOut(test.inset, 100, test.inwards)) << test.name;
+}
+
+TEST(PolygonInset, OutlineAreaKeepsTheSignOfSmallOutlinesFarOut)
+{
+    // In single precision from the origin the products of these coordinates
+    // round by about as much as the triangle's area (0.5).
+    const Vector3 far(5341.11523f, 0, 2879.10742f);
+    const std::vector<Vector3> triangle{far, far + Vector3(1, 0, 0), far + Vector3(0, 0, 1)};
+    EXPECT_DOUBLE_EQ(0.5, outlineArea(triangle));
+    EXPECT_DOUBLE_EQ(-0.5, outlineArea({triangle[2], triangle[1], triangle[0]}));
+    EXPECT_EQ(0, outlineArea({}));
 }
