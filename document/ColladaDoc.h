@@ -65,10 +65,11 @@ public:
     /// output path. A library left empty is not written, nor is the visual
     /// scene when it holds no node (COLLADA allows neither empty).
     ///
-    /// Every file, texture copies included, is written beside its final
-    /// name and renamed over it once complete: a previous file is replaced
-    /// whole or not at all. A texture already in place (its source is the
-    /// destination itself) is not copied.
+    /// Every file, texture copies included, is written as replaceFile
+    /// writes: beside its final name and renamed over it once complete, so
+    /// that a previous file is replaced whole or not at all, and never over
+    /// a read-only file or anything but a regular file. A texture already in
+    /// place (its source is the destination itself) is not copied.
     ///
     /// Returns false, after logging the reason, when the output path has an
     /// empty base name, the folder cannot be made, a texture is missing or

@@ -212,6 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false},
         FailureCase{"MissingFolder", "missing/scene.dae", nothing, false},
+        FailureCase{"ReadOnlyFile", "scene.dae",
+                    [](const fs::path& folder) {
+                        fs::permissions(folder / "scene.dae", fs::perms::owner_read);
+                        return true;
+                    },
+                    true},
+        FailureCase{"PathIsAFifo", "scene.dae",
+                    [](const fs::path& folder) { return ::mkfifo((folder / "scene.dae").c_str(), 0666) == 0; },
+                    false},
         FailureCase{"EmptyBaseName", ".dae", nothing, true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
