@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/EngineLog.h"
 #include "app/MainWindow.h"
 #include "world/terrain/TerrainSceneManagerFactory.h"
 
@@ -14,6 +15,8 @@
 namespace
 {
 const char* const resourceConfiguration = "./Media/resources.cfg";
+/// The engine log's file, in the working folder.
+const char* const logFileName = "vellumar.log";
 
 /// Logs an engine exception at critical level with its context and shows it.
 void reportEngineException(const std::string& context, const Ogre::Exception& e)
@@ -45,7 +48,8 @@ std::string absolutePath(const std::string& fileName)
 }
 
 Application::Application()
-    : root(nullptr), mainWindow(nullptr), overlaySystem(nullptr), terrainSceneManagerFactory(nullptr)
+    : engineLog(nullptr), root(nullptr), mainWindow(nullptr), overlaySystem(nullptr),
+      terrainSceneManagerFactory(nullptr)
 {
 }
 
@@ -157,7 +161,9 @@ bool Application::ogreViewInit()
 {
     try
     {
-        root = new Ogre::Root("", "", "vellumar.log");
+        // Made before the root, which then takes this log and opens no file.
+        engineLog = new EngineLog(logFileName);
+        root = new Ogre::Root("", "", "");
         loadPlugins();
         const Ogre::RenderSystemList& renderSystems = root->getAvailableRenderers();
         if (renderSystems.empty())
@@ -215,4 +221,6 @@ void Application::shutDownEngine()
     root = nullptr;
     delete terrainSceneManagerFactory;
     terrainSceneManagerFactory = nullptr;
+    delete engineLog;
+    engineLog = nullptr;
 }

@@ -9,6 +9,7 @@ namespace Ogre
 {
 class OverlaySystem;
 }
+class EngineLog;
 class MainWindow;
 class TerrainSceneManagerFactory;
 
@@ -25,7 +26,7 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
-    /// Engine set-up (reported as "OgreView::Init()"): root, log file, plugins,
+    /// Engine set-up (reported as "OgreView::Init()"): log file, root, plugins,
     /// render system. False after an engine exception, which it reports.
     bool ogreViewInit();
     /// Adds every location of "./Media/resources.cfg" to its resource group.
@@ -45,9 +46,10 @@ private:
     /// openMainWindow; false after an engine exception, which it reports. The
     /// exception is gone when it returns, so the engine may then shut down.
     bool reportedOpenMainWindow();
-    /// Deletes the engine objects, the root last but one: closes the log file.
+    /// Deletes the engine objects, then the log, which closes its file.
     void shutDownEngine();
 
+    EngineLog* engineLog;
     Ogre::Root* root;
     MainWindow* mainWindow;
     std::string inputFile;
