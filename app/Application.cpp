@@ -1,12 +1,13 @@
 #include "app/Application.h"
 
-#include "app/EngineLog.h"
 #include "app/MainWindow.h"
 #include "world/terrain/TerrainSceneManagerFactory.h"
 
 #include <Ogre.h>
 #include <OgreOverlaySystem.h>
 #include <algorithm>
+#include <iostream>
+#include <sys/stat.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
@@ -17,6 +18,21 @@ namespace
 const char* const resourceConfiguration = "./Media/resources.cfg";
 /// The engine log's file, in the working folder.
 const char* const logFileName = "vellumar.log";
+
+/// The log file name the engine may open: nothing of that name yet, or a
+/// regular file. The engine's log follows a symbolic link and waits on a FIFO
+/// for ever, so anything else is left as it is and the log goes to no file
+/// (an empty name), which the error stream says.
+std::string usableLogFile(const char* fileName)
+{
+    struct stat status;
+    if (::lstat(fileName, &status) != 0 || S_ISREG(status.st_mode))
+        return fileName;
+    std::cerr << "The engine log " << fileName
+              << " cannot be written (it is not a regular file, so it is left as it is); the log goes to no file."
+              << std::endl;
+    return "";
+}
 
 /// Logs an engine exception at critical level with its context and shows it.
 void reportEngineException(const std::string& context, const Ogre::Exception& e)
@@ -48,8 +64,7 @@ std::string absolutePath(const std::string& fileName)
 }
 
 Application::Application()
-    : engineLog(nullptr), root(nullptr), mainWindow(nullptr), overlaySystem(nullptr),
-      terrainSceneManagerFactory(nullptr)
+    : root(nullptr), mainWindow(nullptr), overlaySystem(nullptr), terrainSceneManagerFactory(nullptr)
 {
 }
 
@@ -161,9 +176,7 @@ bool Application::ogreViewInit()
 {
     try
     {
-        // Made before the root, which then takes this log and opens no file.
-        engineLog = new EngineLog(logFileName);
-        root = new Ogre::Root("", "", "");
+        root = new Ogre::Root("", "", usableLogFile(logFileName));
         loadPlugins();
         const Ogre::RenderSystemList& renderSystems = root->getAvailableRenderers();
         if (renderSystems.empty())
@@ -221,6 +234,4 @@ void Application::shutDownEngine()
     root = nullptr;
     delete terrainSceneManagerFactory;
     terrainSceneManagerFactory = nullptr;
-    delete engineLog;
-    engineLog = nullptr;
 }

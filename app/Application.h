@@ -9,7 +9,6 @@ namespace Ogre
 {
 class OverlaySystem;
 }
-class EngineLog;
 class MainWindow;
 class TerrainSceneManagerFactory;
 
@@ -26,7 +25,7 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
-    /// Engine set-up (reported as "OgreView::Init()"): log file, root, plugins,
+    /// Engine set-up (reported as "OgreView::Init()"): root, log file, plugins,
     /// render system. False after an engine exception, which it reports.
     bool ogreViewInit();
     /// Adds every location of "./Media/resources.cfg" to its resource group.
@@ -46,10 +45,9 @@ private:
     /// openMainWindow; false after an engine exception, which it reports. The
     /// exception is gone when it returns, so the engine may then shut down.
     bool reportedOpenMainWindow();
-    /// Deletes the engine objects, then the log, which closes its file.
+    /// Deletes the engine objects, the root last but one: closes the log file.
     void shutDownEngine();
 
-    EngineLog* engineLog;
     Ogre::Root* root;
     MainWindow* mainWindow;
     std::string inputFile;
