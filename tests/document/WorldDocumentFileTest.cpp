@@ -103,6 +103,23 @@ TEST_F(WorldDocumentFileTest, ASaveWhereAFileStandsForTheFolderFails)
     EXPECT_EQ(collada_test::readFile(folder / "plain"), "not a folder");
 }
 
+TEST_F(WorldDocumentFileTest, ASaveOverAReadOnlyFileOrAFifoIsRefusedWithItsReason)
+{
+    collada_test::writeFile(path, "the old world");
+    fs::permissions(path, fs::perms::owner_read);
+    const std::string fifo = (folder / "fifo.vrx").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+
+    std::string message;
+    EXPECT_FALSE(saveWorldDocument(path, gridWorld(1), message));
+    EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+    EXPECT_EQ(collada_test::readFile(path), "the old world");
+    EXPECT_FALSE(saveWorldDocument(fifo, gridWorld(1), message));
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(collada_test::entries(folder), (std::vector<std::string>{"fifo.vrx", "world.vrx"}));
+}
+
 TEST_F(WorldDocumentFileTest, OnlyRegularFilesAreReadAndNothingWaits)
 {
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
