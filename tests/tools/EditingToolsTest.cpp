@@ -168,6 +168,27 @@ TEST_F(EditingToolsTest, NodeSelectDragEndsWhereTheButtonComesUp)
     EXPECT_EQ(view.cameraCalls.back().values, Ogre::Vector3(-30, 0, 40));
 }
 
+// Without Control the drag belongs to the tool: a release after Control was
+// let go ends the camera's drag where its last move left the camera.
+TEST_F(EditingToolsTest, AControlDragEndsWithoutACameraStepOnceControlIsLetGo)
+{
+    for (const bool controlAtRelease : {false, true})
+    {
+        SCOPED_TRACE(controlAtRelease);
+        ToolNodeSelect tool(&view, NavigationCursors());
+        view.cameraCalls.clear();
+        press(tool, withControl(at(1000, 1000)));
+        move(tool, withControl(dragging(at(1010, 990))));
+        move(tool, dragging(at(1100, 1100)));
+        ASSERT_EQ(view.cameraCalls.size(), 1u);
+        Mouse up = at(1190, 1150);
+        up.control = controlAtRelease;
+        release(tool, up);
+        EXPECT_EQ(tool.getNavigationMode(), ToolView::NAVIGATE_NONE);
+        EXPECT_EQ(view.cameraCalls.size(), controlAtRelease ? 2u : 1u);
+    }
+}
+
 TEST_F(EditingToolsTest, WithControlHeldTheMouseNavigatesAndTheNodeHighlightGoes)
 {
     ToolNodeSelect select(&view, NavigationCursors());

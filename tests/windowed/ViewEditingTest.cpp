@@ -13,7 +13,6 @@
 #include <OgreSubEntity.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -85,20 +84,33 @@ protected:
 
     static size_t count(WorldNode* node) { return boost::out_degree(node->getRoadGraphVertex(), view().getRoadGraph()); }
 
-    /// Queues a left drag for the view (press, one move, release), with
-    /// Control held or not, as the toolkit queues the events that come
-    /// while a frame renders.
-    static void queueDrag(const wxPoint& press, const wxPoint& move, const wxPoint& release, bool control)
+    /// Queues a mouse event of the left button for the view, with Control
+    /// held or not, as the toolkit queues the events that come while a frame
+    /// renders.
+    static void queue(wxEventType type, const wxPoint& pixel, bool control)
     {
-        const std::pair<wxEventType, wxPoint> steps[] = {
-            {wxEVT_LEFT_DOWN, press}, {wxEVT_MOTION, move}, {wxEVT_LEFT_UP, release}};
-        for (const auto& [type, pixel] : steps)
-        {
-            wxMouseEvent event = ViewWindow::mouseAt(pixel, type);
-            event.SetLeftDown(type != wxEVT_LEFT_UP);
-            event.SetControlDown(control);
-            view().GetEventHandler()->AddPendingEvent(event);
-        }
+        wxMouseEvent event = ViewWindow::mouseAt(pixel, type);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetControlDown(control);
+        view().GetEventHandler()->AddPendingEvent(event);
+    }
+
+    /// Queues a left drag along the way: the press at its first pixel, a move
+    /// to each pixel between, the release at its last.
+    static void queueDrag(const std::vector<wxPoint>& way, bool control)
+    {
+        queue(wxEVT_LEFT_DOWN, way.front(), control);
+        for (size_t i = 1; i + 1 < way.size(); ++i)
+            queue(wxEVT_MOTION, way[i], control);
+        queue(wxEVT_LEFT_UP, way.back(), control);
+    }
+
+    /// The ground point under the pixel.
+    static Vector2 groundAt(const wxPoint& pixel)
+    {
+        Vector3 point;
+        EXPECT_TRUE(view().pickTerrain(ViewWindow::mouseAt(pixel), point));
+        return Vector2(point.x, point.z);
     }
 };
 
@@ -293,7 +305,7 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
     const wxPoint end = start + wxPoint(47, 30);
-    queueDrag(start, start + wxPoint(8, 5), end, false);
+    queueDrag({start, start + wxPoint(8, 5), end}, false);
     ViewWindow::settle();
 
     Vector3 ground;
@@ -302,28 +314,29 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
 }
 
 // The camera node moves by what separates the ground under the press from
-// the ground under the first move handled.
+// the ground under the first move handled; the release, where the move left
+// the mouse, adds nothing. Once Control is let go the drag belongs to the
+// tool: its moves and its release move no camera.
 TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromTheGroundUnderThePress)
 {
     view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(groundUnder(Vector3(4000, 0, 4000)));
     const wxPoint end = start + wxPoint(40, 28);
-    Vector3 grabbed, reached;
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(start), grabbed));
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), reached));
-    queueDrag(start, end, end, true);
+    const Vector2 grabbed = groundAt(start);
+    const Vector2 reached = groundAt(end);
+    ASSERT_GT(grabbed.distance(reached), 50.0f);
+    const Vector3 from = view().getCameraNode()->getPosition();
+    queue(wxEVT_LEFT_DOWN, start, true);
+    queue(wxEVT_MOTION, end, true);
+    queue(wxEVT_MOTION, end + wxPoint(30, 20), false);
+    queue(wxEVT_LEFT_UP, end + wxPoint(60, 40), false);
     ViewWindow::settle();
 
-    // The camera keeps its height above the ground, which rises and falls
-    // here: one move by the difference would leave tens of metres between the
-    // grabbed ground and the mouse. The release brings it under, as near as
-    // the ground allows.
-    const Real covered = Vector2(grabbed.x - reached.x, grabbed.z - reached.z).length();
-    ASSERT_GT(covered, 50.0f);
-    Vector3 under;
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), under));
-    EXPECT_LT(Vector2(under.x - grabbed.x, under.z - grabbed.z).length(), covered * 0.05f);
+    const Vector3 to = view().getCameraNode()->getPosition();
+    const Vector2 step = grabbed - reached;
+    EXPECT_NEAR(to.x - from.x, step.x, 0.01f);
+    EXPECT_NEAR(to.z - from.z, step.y, 0.01f);
 }
 
 TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
