@@ -11,6 +11,7 @@
 
 #include <OgreEntity.h>
 #include <OgreSubEntity.h>
+#include <wx/settings.h>
 
 #include <string>
 #include <vector>
@@ -311,6 +312,70 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
     Vector3 ground;
     ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), ground));
     EXPECT_LT(node->getPosition2D().distance(Vector2(ground.x, ground.z)), 0.5f);
+}
+
+// A click that means to select leaves the junction, its roads and its cells
+// as they are: press and release at one pixel beside the junction, within its
+// pick radius, or a release within the toolkit's drag threshold of its press.
+TEST_F(ViewEditingTest, AClickBesideAJunctionSelectsItAndChangesNothing)
+{
+    std::vector<WorldNode*> corners;
+    for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
+        corners.push_back(junction(p.x, p.y));
+    for (size_t i = 0; i < corners.size(); ++i)
+        view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    view().setEditMode(EditMode::Node);
+    view().setTool(TOOL_SELECT_NODE);
+    view().update();
+    WorldNode* corner = corners[0];
+    const Vector2 place = corner->getPosition2D();
+    Real height;
+    ASSERT_TRUE(view().getTerrainHeight(place.x - 30, height, place.y));
+    const wxPoint beside = ViewWindow::pixelOf(Vector3(place.x - 30, height, place.y));
+    WorldNode* picked = nullptr;
+    ASSERT_TRUE(view().pickNode(ViewWindow::mouseAt(beside), 2500.0f, picked));
+    ASSERT_EQ(picked, corner);
+    ASSERT_GT(groundAt(beside).distance(place), 20.0f) << "a move to the click would show";
+    const wxSize threshold(wxSystemSettings::GetMetric(wxSYS_DRAG_X, &view()),
+                           wxSystemSettings::GetMetric(wxSYS_DRAG_Y, &view()));
+
+    for (const wxPoint& release : {beside, beside + wxPoint(threshold.x, threshold.y)})
+    {
+        SCOPED_TRACE(::testing::Message() << "released at " << release.x << "," << release.y);
+        view().selectNode(nullptr);
+        ViewWindow::window()->setModified(false);
+        const unsigned roadsAdded = RoadGraph::addCount;
+        queueDrag({beside, release}, false);
+        ViewWindow::settle();
+
+        EXPECT_EQ(view().getSelectedNode(), corner);
+        EXPECT_EQ(corner->getPosition2D(), place);
+        EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "nothing was plotted or grown again";
+        EXPECT_FALSE(modified());
+    }
+}
+
+// Behind a slow frame the toolkit may merge every move of a fast drag into
+// its release: a release beyond the drag threshold of its press moves the
+// junction there, one a pixel beyond it included.
+TEST_F(ViewEditingTest, AJunctionDragWithoutAMoveHandledEndsWhereTheButtonCameUp)
+{
+    WorldNode* node = junction(4000, 4000);
+    view().setEditMode(EditMode::Node);
+    view().setTool(TOOL_SELECT_NODE);
+    const wxSize threshold(wxSystemSettings::GetMetric(wxSYS_DRAG_X, &view()),
+                           wxSystemSettings::GetMetric(wxSYS_DRAG_Y, &view()));
+    for (const wxPoint& way : {wxPoint(47, 30), wxPoint(threshold.x + 1, 0), wxPoint(0, -threshold.y - 1)})
+    {
+        SCOPED_TRACE(::testing::Message() << "released " << way.x << "," << way.y << " on");
+        const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
+        const Vector2 before = node->getPosition2D();
+        queueDrag({start, start + way}, false);
+        ViewWindow::settle();
+        EXPECT_LT(node->getPosition2D().distance(groundAt(start + way)), 0.5f);
+        EXPECT_GT(node->getPosition2D().distance(before), 0.5f);
+    }
 }
 
 // The camera node moves by what separates the ground under the press from
