@@ -67,6 +67,18 @@ protected:
         return node;
     }
 
+    /// The corners of a square of 300 units round (4000, 4000), joined by
+    /// roads into one cell.
+    static std::vector<WorldNode*> squareCell()
+    {
+        std::vector<WorldNode*> corners;
+        for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
+            corners.push_back(junction(p.x, p.y));
+        for (size_t i = 0; i < corners.size(); ++i)
+            view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+        return corners;
+    }
+
     static wxMouseEvent mouseOver(const Vector3& world) { return ViewWindow::mouseAt(ViewWindow::pixelOf(world)); }
 
     /// The terrain point under the pixel at which the world point shows.
@@ -319,11 +331,7 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
 // pick radius, or a release within the toolkit's drag threshold of its press.
 TEST_F(ViewEditingTest, AClickBesideAJunctionSelectsItAndChangesNothing)
 {
-    std::vector<WorldNode*> corners;
-    for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
-        corners.push_back(junction(p.x, p.y));
-    for (size_t i = 0; i < corners.size(); ++i)
-        view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+    const std::vector<WorldNode*> corners = squareCell();
     ASSERT_EQ(view().getCells().size(), 1u);
     view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
@@ -408,11 +416,7 @@ TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundar
 {
     // The boundary plotted as the program plots it, for the cell it grows.
     WorldRoad::setDefaultGenParams(RoadGenParams());
-    std::vector<WorldNode*> corners;
-    for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
-        corners.push_back(junction(p.x, p.y));
-    for (size_t i = 0; i < corners.size(); ++i)
-        view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+    const std::vector<WorldNode*> corners = squareCell();
     ASSERT_EQ(view().getCells().size(), 1u);
     WorldCell* cell = view().getCells()[0];
     view().update();
