@@ -23,6 +23,7 @@
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 
 WorldFrame* WorldFrame::instance = nullptr;
 
@@ -510,6 +511,11 @@ void WorldFrame::Refresh(bool eraseBackground, const wxRect* rect)
 wxSize WorldFrame::getViewSize() const
 {
     return GetSize();
+}
+
+wxSize WorldFrame::getDragThreshold() const
+{
+    return wxSize(wxSystemSettings::GetMetric(wxSYS_DRAG_X, this), wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this));
 }
 
 void WorldFrame::setViewCursor(const wxCursor& cursor)
