@@ -28,6 +28,7 @@ class RoadInterface;
 class SLAV;
 class SimpleNode;
 class SimpleRoad;
+class WorkMeter;
 class WorldBlock;
 
 /// A city cell: the area enclosed by one minimal cycle of the primary road
@@ -244,10 +245,12 @@ public:
     /// The block outline of a face: every face edge moved inwards by its
     /// road's width, roads[k] being the road from face[k] to the next node
     /// (CycleExtraction's RoadList of the face). False, nothing logged, when
-    /// the inset collapses; false and logged, before any road is read, when
-    /// the face turns back at a node that is no dead end or runs clockwise
+    /// the inset collapses or takes more work than meter gives (not null,
+    /// SLAV::shrink); false and logged, before any road is read, when the
+    /// face turns back at a node that is no dead end or runs clockwise
     /// (faceOrientation).
-    bool computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Ogre::Vector3>& polygon) const;
+    bool computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Ogre::Vector3>& polygon,
+                             WorkMeter* meter = nullptr) const;
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
     static bool hasBackTrack(const NodeList& face);

@@ -131,7 +131,7 @@ void WorldCell::generateBlocks()
             readAhead(faceRoads[i + 1]);
         }
         std::vector<Vector3> polygon;
-        if (!computeBlockPolygon(faces[i], faceRoads[i], polygon))
+        if (!computeBlockPolygon(faces[i], faceRoads[i], polygon, &budget.insetMeter()))
             continue;
         auto* block =
             new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget, buildingsArena.get());
@@ -142,7 +142,8 @@ void WorldCell::generateBlocks()
     }
 }
 
-bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Vector3>& polygon) const
+bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Vector3>& polygon,
+                                    WorkMeter* meter) const
 {
     if (hasBackTrack(face))
     {
@@ -157,7 +158,7 @@ bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads,
     }
     SLAV slav;
     initBlockSlav(face, roads, slav);
-    return slav.shrink(polygon);
+    return slav.shrink(polygon, meter);
 }
 
 bool WorldCell::hasBackTrack(const NodeList& face)
