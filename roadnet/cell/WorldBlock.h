@@ -60,11 +60,13 @@ public:
     /// builder): the pavement inset collapses, the inner outline cannot be
     /// triangulated, or a pavement value is not finite. builder may be null:
     /// the block is made all the same and hands nothing over.
-    /// Every lot, building and ring the subdivision takes up is taken from
-    /// budget, which the cell shares among its blocks (not owned; null:
-    /// nothing is counted, the block's own caps hold): once it has no lot or
-    /// ring corner left the subdivision stops as at its own caps, once it has
-    /// no building left the remaining lots get none. The buildings' lists go
+    /// Every lot, building with a body and ring the subdivision takes up,
+    /// and the work of the insets and triangulations (the buildings' too),
+    /// is taken from budget, which the cell shares among its blocks (not
+    /// owned; null: nothing is counted, the block's own caps hold): once it
+    /// has no lot or ring corner left the subdivision stops as at its own
+    /// caps, once it has no building left the remaining lots get none, and
+    /// an inset or triangulation it refuses fails as it would by itself. The buildings' lists go
     /// into arena, which must outlive them (null: an arena of the block's
     /// own).
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,

@@ -239,6 +239,8 @@ public:
     /// Deletes the blocks and builder of an earlier call, then makes a block
     /// for every face of the cell's graph, drawing from a generator seeded
     /// with the cell's seed, into a new builder of the mesh N + "Buildings".
+    /// The faces' insets and the blocks share one CellBudget: once a kind of
+    /// its work is spent (logged once) the blocks after it get no more of it.
     /// A record that CellGenParams::canGenerate refuses makes no blocks and
     /// no builder (logged).
     void generateBlocks();
