@@ -108,8 +108,10 @@ TEST(CellBudget, EachCapStopsItsWorkAndIsLoggedOnceWithTheCellsName)
         EXPECT_EQ(log.lines.size(), 1u);
         // The other caps still give their work.
         for (const Cap& other : caps)
+        {
             if (other.work != cap.work && !bothStopSnapQueries(cap, other))
                 EXPECT_TRUE(other.gives(budget)) << other.work;
+        }
     }
 }
 
@@ -201,6 +203,10 @@ TEST_F(SquareCellTest, APresetCityOnTheLargestCellTheTerrainHoldsReachesNoCap)
 {
     // The default terrain is 8,000 m square: a cell of 7,900 m is the largest
     // it holds. Every preset's city there stays below every cap.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "three cities of 7.9 km take minutes under the sanitizers; the smaller tests run the same "
+                    "code there, and the normal build checks the figures";
+#endif
     for (unsigned preset = 0; preset < CellGenParams::PRESET_COUNT; ++preset)
     {
         SCOPED_TRACE(CellGenParams::presetName(preset));
