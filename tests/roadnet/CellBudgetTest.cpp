@@ -109,8 +109,9 @@ TEST(CellBudget, EachCapStopsItsWorkAndIsLoggedOnceWithTheCellsName)
         // The other caps still give their work.
         for (const Cap& other : caps)
         {
-            if (other.work != cap.work && !bothStopSnapQueries(cap, other))
-                EXPECT_TRUE(other.gives(budget)) << other.work;
+            if (other.work == cap.work || bothStopSnapQueries(cap, other))
+                continue;
+            EXPECT_TRUE(other.gives(budget)) << other.work;
         }
     }
 }
