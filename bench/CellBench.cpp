@@ -89,6 +89,7 @@ const BudgetCap budgetCaps[] = {
     {"lotCornersCap", CellBudget::LOT_CORNERS, CellBudget::MAX_LOT_CORNERS},
     {"lotsCap", CellBudget::LOTS, CellBudget::MAX_LOTS},
     {"buildingsCap", CellBudget::BUILDINGS, CellBudget::MAX_BUILDINGS},
+    {"insetDrawingCap", CellBudget::INSET_DRAWING, CellBudget::MAX_INSET_DRAWING},
 };
 
 /// 1 for each cap of the budget whose stop was logged, else 0.

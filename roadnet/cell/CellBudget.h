@@ -13,7 +13,8 @@
 /// and a tree-like network leaves faces of tens of thousands); the rings its
 /// lot subdivision takes up (their corners); and the lots and buildings of
 /// all its blocks together (buildings counted as the building statistic
-/// counts them: those with a body).
+/// counts them: those with a body). The debug view's inset drawing, which
+/// draws every vertex of every step of those insets, has a cap of its own.
 ///
 /// The caps lie above what every preset grows on the largest cell the default
 /// terrain holds, a square of 7,900 m side, measured (flat and on the relief
@@ -47,6 +48,9 @@ public:
     static constexpr std::size_t MAX_LOT_CORNERS = 16000000;
     static constexpr std::size_t MAX_LOTS = 500000;
     static constexpr std::size_t MAX_BUILDINGS = 300000;
+    /// The inset drawing of the debug view (WorldCell::drawInsetDebug) draws
+    /// each vertex of a step 6 times: 2,000,000 of them take about 150 MB.
+    static constexpr std::size_t MAX_INSET_DRAWING = 2000000;
 
     /// The work of each cap as its log line names it: "Cell <name>: work
     /// budget reached at <limit> <work>; the city made up to it is kept."
@@ -57,6 +61,7 @@ public:
     static constexpr const char* LOT_CORNERS = "corners of the rings taken up by its lot subdivision";
     static constexpr const char* LOTS = "lots";
     static constexpr const char* BUILDINGS = "buildings";
+    static constexpr const char* INSET_DRAWING = "vertices of the steps of its inset drawing";
 
     /// A full budget for the cell of that name.
     explicit CellBudget(std::string cellName);
@@ -77,6 +82,9 @@ public:
     /// their repair) and of the roofs (EarRing::getWork: the corners each
     /// is made of, its ear tests and the corners and boxes they look at).
     WorkMeter& triangulationMeter() { return triangulations; }
+    /// The same for the steps of the debug view's inset drawing (one unit
+    /// per vertex of a step drawn).
+    WorkMeter& insetDrawingMeter() { return insetDrawing; }
     /// Takes one ring of that many corners for the lot subdivision, which
     /// weighs every ring it takes and cuts it or keeps it as a lot: true
     /// while the corners taken so far leave room; false, logged the first
@@ -140,6 +148,8 @@ private:
     Cap lotCorners{LOT_CORNERS, MAX_LOT_CORNERS, 0, false};
     Cap lots{LOTS, MAX_LOTS, 0, false};
     Cap buildings{BUILDINGS, MAX_BUILDINGS, 0, false};
+    Cap insetDrawingSteps{INSET_DRAWING, MAX_INSET_DRAWING, 0, false};
     CapMeter insets{*this, insetSteps};
     CapMeter triangulations{*this, triangulationWork};
+    CapMeter insetDrawing{*this, insetDrawingSteps};
 };

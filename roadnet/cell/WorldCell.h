@@ -261,7 +261,9 @@ public:
     /// dead end.
     static void initBlockSlav(const NodeList& face, const RoadList& roads, SLAV& slav);
     /// Draws how the inset of every face proceeds into the debug object
-    /// (nothing without one).
+    /// (nothing without one). Each step draws every vertex of its ring: the
+    /// steps drawn take their vertices from a CellBudget's inset drawing,
+    /// and once it is spent (logged once) the drawing ends there.
     void drawInsetDebug();
     /// Builds the buildings mesh and its entity N + "BuildsEnt" from the
     /// builder, replacing any of the same names, then deletes the builder and

@@ -58,8 +58,9 @@ InsetStep recordStep(const SLAV& slav, Real share, Real raise)
 }
 
 /// The shrink of the ring replayed, one step per collision and a last one
-/// to the targets.
-std::vector<InsetStep> insetSteps(SLAV& slav)
+/// to the targets, each taking its vertices from meter; the steps up to the
+/// first it refuses.
+std::vector<InsetStep> insetSteps(SLAV& slav, WorkMeter& meter)
 {
     std::vector<InsetStep> steps;
     for (;;)
@@ -67,10 +68,14 @@ std::vector<InsetStep> insetSteps(SLAV& slav)
         const SLAV::Collision collision = slav.findCollision();
         if (!collision.vertex)
             break;
+        if (!meter.take(slav.getCount()))
+            return steps;
         steps.push_back(recordStep(slav, collision.share, WorldCell::insetDebugRaise));
         if (!slav.collapse(collision))
             break;
     }
+    if (!meter.take(slav.getCount()))
+        return steps;
     InsetStep last;
     const SLAV::Vertex* v = slav.getHead();
     for (unsigned k = 0; k < slav.getCount(); ++k, v = v->next)
@@ -214,11 +219,12 @@ void WorldCell::drawInsetDebug()
     NodeLists faces;
     std::vector<RoadList> faceRoads;
     extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
-    for (size_t i = 0; i < faces.size(); ++i)
+    CellBudget budget(name);
+    for (size_t i = 0; i < faces.size() && budget.insetDrawingMeter().take(0); ++i)
     {
         SLAV slav;
         initBlockSlav(faces[i], faceRoads[i], slav);
-        const std::vector<InsetStep> steps = insetSteps(slav);
+        const std::vector<InsetStep> steps = insetSteps(slav, budget.insetDrawingMeter());
         for (unsigned k = 0; k < steps.size(); ++k)
             drawStep(*debugObject, steps[k], k);
     }
