@@ -1,15 +1,19 @@
-// One square city cell of 1 km and of 4 km side generated completely (road
-// growth, blocks, lots, buildings, both meshes) with each preset, and one of
-// 6 km with the costliest record the cell page accepts; a grid of
-// cells made through the editing operations and generated; and the last
-// edits of a large grid of roads made one by one with the cells in step. Each
-// on a flat terrain and then on the relief of the default heightmap.
+// One square city cell of 1 km, 4 km and 7.9 km side (the largest the
+// default terrain holds) generated completely (road growth, blocks, lots,
+// buildings, both meshes) with each preset; one of 6 km with the costliest
+// record the cell page accepts, and one of 7.8 km whose pavement is a
+// million metres wide inwards; a grid of cells made through the editing
+// operations and generated; and the last edits of a large grid of roads made
+// one by one with the cells in step. Each on a flat terrain and then on the
+// relief of the default heightmap.
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/memory/NodePool.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
+#include "support/LogCapture.h"
 #include "tests/world/EditedWorld.h"
 
 #include <sys/resource.h>
@@ -60,6 +64,42 @@ CellGenParams worstRecord()
     return params;
 }
 
+/// A record accepted by the cell page whose pavement, a million metres wide
+/// inwards, grows every block's inner outline a million metres outwards:
+/// the lot subdivision then cuts rings of thousands of kilometres.
+CellGenParams negativePavementRecord()
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.pavementWidth = -CellGenParams::MAX_MAGNITUDE;
+    return params;
+}
+
+/// The caps of the cell's work budget, each with the name of its counter.
+struct BudgetCap
+{
+    const char* counter;
+    const char* work;
+    size_t limit;
+};
+const BudgetCap budgetCaps[] = {
+    {"snapQueriesCap", CellBudget::SNAP_QUERIES, CellBudget::MAX_SNAP_QUERIES},
+    {"snapRoadsCap", CellBudget::SNAP_ROADS, CellBudget::MAX_SNAP_ROADS},
+    {"insetStepsCap", CellBudget::INSET_STEPS, CellBudget::MAX_INSET_STEPS},
+    {"triangulationCap", CellBudget::TRIANGULATION_WORK, CellBudget::MAX_TRIANGULATION_WORK},
+    {"lotCornersCap", CellBudget::LOT_CORNERS, CellBudget::MAX_LOT_CORNERS},
+    {"lotsCap", CellBudget::LOTS, CellBudget::MAX_LOTS},
+    {"buildingsCap", CellBudget::BUILDINGS, CellBudget::MAX_BUILDINGS},
+    {"insetDrawingCap", CellBudget::INSET_DRAWING, CellBudget::MAX_INSET_DRAWING},
+};
+
+/// 1 for each cap of the budget whose stop was logged, else 0.
+void countCapsReached(benchmark::State& state, const LogCapture& log)
+{
+    for (const BudgetCap& cap : budgetCaps)
+        state.counters[cap.counter] =
+            log.contains("work budget reached at " + std::to_string(cap.limit) + " " + cap.work + ";") ? 1 : 0;
+}
+
 /// The cell of the case that ran last, kept from one batch of its iterations
 /// to the next (null before the first case).
 std::unique_ptr<cellbench::SquareCell>& keptCell()
@@ -101,6 +141,7 @@ void cellBench(benchmark::State& state, const std::string& caseName, const CellG
                bool relief)
 {
     cellbench::SquareCell& square = caseCell(caseName, params, side, relief);
+    LogCapture log;
     unsigned buildings = 0;
     for (auto _ : state)
     {
@@ -111,6 +152,7 @@ void cellBench(benchmark::State& state, const std::string& caseName, const CellG
     state.counters["roads"] = double(secondaryRoadCount(square.cell.getGraph()));
     state.counters["buildings"] = double(buildings);
     state.counters["peakMB"] = peakMegabytes();
+    countCapsReached(state, log);
 }
 
 /// The flat terrain or the default document's, as the 3D view asks them,
@@ -260,16 +302,21 @@ void registerAll()
 {
     for (const bool relief : {false, true})
         for (unsigned preset = 0; preset < CellGenParams::PRESET_COUNT; ++preset)
-            for (const int side : {1000, 4000})
+            for (const int side : {1000, 4000, 7900})
             {
                 const std::string name = cellbench::caseName(preset, side, relief);
                 benchmark::RegisterBenchmark(name.c_str(), cellBench, name,
                                              WorldCell::presetGenParams(preset), Real(side), relief)
                     ->Unit(benchmark::kMillisecond);
             }
-    // Bounded by the cell's work budget; run it alone to read its peak memory.
+    // Bounded by the cell's work budget; run them alone to read their peak
+    // memory (as the 7.9 km cells).
     benchmark::RegisterBenchmark("Cell/Worst/6000", cellBench, std::string("Cell/Worst/6000"), worstRecord(),
                                  6000.0f, false)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Cell/NegativePavement/7800", cellBench, std::string("Cell/NegativePavement/7800"),
+                                 negativePavementRecord(), 7800.0f, true)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     for (const bool relief : {false, true})

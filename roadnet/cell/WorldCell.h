@@ -28,6 +28,7 @@ class RoadInterface;
 class SLAV;
 class SimpleNode;
 class SimpleRoad;
+class WorkMeter;
 class WorldBlock;
 
 /// A city cell: the area enclosed by one minimal cycle of the primary road
@@ -238,6 +239,8 @@ public:
     /// Deletes the blocks and builder of an earlier call, then makes a block
     /// for every face of the cell's graph, drawing from a generator seeded
     /// with the cell's seed, into a new builder of the mesh N + "Buildings".
+    /// The faces' insets and the blocks share one CellBudget: once a kind of
+    /// its work is spent (logged once) the blocks after it get no more of it.
     /// A record that CellGenParams::canGenerate refuses makes no blocks and
     /// no builder (logged). Faces whose block outline, or whose block's
     /// inner pavement outline, turned inside out make no blocks; how many is
@@ -258,10 +261,12 @@ public:
     /// The block outline of a face: every face edge moved inwards by its
     /// road's width, roads[k] being the road from face[k] to the next node
     /// (CycleExtraction's RoadList of the face). A broken or clockwise face
-    /// (faceOrientation) is refused before any road is read. polygon, empty
-    /// on entry, holds the outline only for OUTLINE_MADE.
+    /// (faceOrientation) is refused before any road is read; so is, with
+    /// nothing logged, an inset that collapses or takes more work than meter
+    /// gives (not null, SLAV::shrink). polygon, empty on entry, holds the
+    /// outline only for OUTLINE_MADE.
     BlockOutline computeBlockPolygon(const NodeList& face, const RoadList& roads,
-                                     std::vector<Ogre::Vector3>& polygon) const;
+                                     std::vector<Ogre::Vector3>& polygon, WorkMeter* meter = nullptr) const;
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
     static bool hasBackTrack(const NodeList& face);
@@ -270,7 +275,9 @@ public:
     /// dead end.
     static void initBlockSlav(const NodeList& face, const RoadList& roads, SLAV& slav);
     /// Draws how the inset of every face proceeds into the debug object
-    /// (nothing without one).
+    /// (nothing without one). Each step draws every vertex of its ring: the
+    /// steps drawn take their vertices from a CellBudget's inset drawing,
+    /// and once it is spent (logged once) the drawing ends there.
     void drawInsetDebug();
     /// Builds the buildings mesh and its entity N + "BuildsEnt" from the
     /// builder, replacing any of the same names, then deletes the builder and

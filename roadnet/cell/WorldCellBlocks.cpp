@@ -61,8 +61,9 @@ InsetStep recordStep(const SLAV& slav, Real share, Real raise)
 }
 
 /// The shrink of the ring replayed, one step per collision and a last one
-/// to the targets.
-std::vector<InsetStep> insetSteps(SLAV& slav)
+/// to the targets, each taking its vertices from meter; the steps up to the
+/// first it refuses.
+std::vector<InsetStep> insetSteps(SLAV& slav, WorkMeter& meter)
 {
     std::vector<InsetStep> steps;
     for (;;)
@@ -70,10 +71,14 @@ std::vector<InsetStep> insetSteps(SLAV& slav)
         const SLAV::Collision collision = slav.findCollision();
         if (!collision.vertex)
             break;
+        if (!meter.take(slav.getCount()))
+            return steps;
         steps.push_back(recordStep(slav, collision.share, WorldCell::insetDebugRaise));
         if (!slav.collapse(collision))
             break;
     }
+    if (!meter.take(slav.getCount()))
+        return steps;
     InsetStep last;
     const SLAV::Vertex* v = slav.getHead();
     for (unsigned k = 0; k < slav.getCount(); ++k, v = v->next)
@@ -146,7 +151,7 @@ void WorldCell::generateBlocks()
             readAhead(faceRoads[i + 1]);
         }
         std::vector<Vector3> polygon;
-        const BlockOutline outline = computeBlockPolygon(faces[i], faceRoads[i], polygon);
+        const BlockOutline outline = computeBlockPolygon(faces[i], faceRoads[i], polygon, &budget.insetMeter());
         if (outline != OUTLINE_MADE)
         {
             insideOut += outline == OUTLINE_INSIDE_OUT;
@@ -167,7 +172,7 @@ void WorldCell::generateBlocks()
 }
 
 WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads,
-                                                       std::vector<Vector3>& polygon) const
+                                                       std::vector<Vector3>& polygon, WorkMeter* meter) const
 {
     if (hasBackTrack(face))
     {
@@ -182,7 +187,7 @@ WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, con
     }
     SLAV slav;
     initBlockSlav(face, roads, slav);
-    if (!slav.shrink(polygon))
+    if (!slav.shrink(polygon, meter))
         return OUTLINE_REFUSED;
     const bool inwards = std::all_of(roads.begin(), roads.end(),
                                      [](const RoadInterface* road) { return road->getWidth() >= 0; });
@@ -247,11 +252,12 @@ void WorldCell::drawInsetDebug()
     NodeLists faces;
     std::vector<RoadList> faceRoads;
     extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
-    for (size_t i = 0; i < faces.size(); ++i)
+    CellBudget budget(name);
+    for (size_t i = 0; i < faces.size() && budget.insetDrawingMeter().take(0); ++i)
     {
         SLAV slav;
         initBlockSlav(faces[i], faceRoads[i], slav);
-        const std::vector<InsetStep> steps = insetSteps(slav);
+        const std::vector<InsetStep> steps = insetSteps(slav, budget.insetDrawingMeter());
         for (unsigned k = 0; k < steps.size(); ++k)
             drawStep(*debugObject, steps[k], k);
     }

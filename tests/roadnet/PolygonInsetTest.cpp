@@ -5,6 +5,7 @@
 #include "roadnet/geometry/SLAV.h"
 
 #include "DegeneratePolygons.h"
+#include "LimitedMeter.h"
 #include "RandomPolygons.h"
 
 #include <gtest/gtest.h>
@@ -390,4 +391,33 @@ TEST(PolygonInset, OutlineAreaKeepsTheSignOfSmallOutlinesFarOut)
     EXPECT_DOUBLE_EQ(0.5, outlineArea(triangle));
     EXPECT_DOUBLE_EQ(-0.5, outlineArea({triangle[2], triangle[1], triangle[0]}));
     EXPECT_EQ(0, outlineArea({}));
+}
+
+TEST(PolygonInset, AMeteredShrinkTakesEveryVertexOfEachRoundAndStopsWhenRefused)
+{
+    // A square inset by 1 meets no collision: one round over its 4 vertices.
+    std::vector<Vector3> plain = square();
+    LimitedMeter ample(1000);
+    ASSERT_TRUE(insetPolygon(1.0f, plain, &ample));
+    EXPECT_EQ(4u, ample.taken);
+    expectSamePoints(plain, groundSquare(1, 9, 0));
+
+    // Grown far outwards, every reflex corner of a star collides: a round for
+    // each, over the vertices left.
+    RandomPolygons random(7);
+    const std::vector<Vector3> star = random.star(200, Vector2(0, 0), 50, 100);
+    std::vector<Vector3> unmetered = star;
+    ASSERT_TRUE(insetPolygon(-1000.0f, unmetered));
+    std::vector<Vector3> metered = star;
+    LimitedMeter enough(100000000);
+    ASSERT_TRUE(insetPolygon(-1000.0f, metered, &enough));
+    EXPECT_EQ(unmetered, metered) << "the meter changes no result";
+    EXPECT_GT(enough.taken, 20 * star.size());
+
+    std::vector<Vector3> cut = star;
+    LimitedMeter short_(enough.taken / 2);
+    EXPECT_FALSE(insetPolygon(-1000.0f, cut, &short_));
+    EXPECT_TRUE(cut.empty());
+    EXPECT_EQ(1u, short_.refusals);
+    EXPECT_LT(short_.taken, enough.taken);
 }
