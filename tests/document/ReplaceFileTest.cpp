@@ -234,7 +234,9 @@ TEST_F(ReplaceFileTest, OnlyARegularFileIsReplaced)
     EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
     EXPECT_TRUE(fs::is_symlink(folder / "fifo.lnk"));
     if (others.size() == 3)
+    {
         EXPECT_TRUE(fs::is_character_file(folder / "device"));
+    }
     std::sort(others.begin(), others.end());
     EXPECT_EQ(entries(folder), others);
 }

@@ -241,8 +241,10 @@ TEST_F(ToolViewTest, TheReleaseOfATranslateDragTakesOneStepAsAMoveWouldOverAnyGr
         ASSERT_EQ(view.cameraCalls.size(), release.calls);
         EXPECT_EQ(tool.getNavigationMode(), ToolView::NAVIGATE_NONE);
         if (release.calls == 2u)
+        {
             EXPECT_EQ(lastCall().values, Vector3(1000 - release.x - groundAfterMove.x, 0,
                                                  1000 - release.y - groundAfterMove.y));
+        }
     }
 }
 
