@@ -2,6 +2,7 @@
 #include "CellFixture.h"
 
 #include "roadnet/graph/SimpleNode.h"
+#include "roadnet/scene/GeometryArena.h"
 
 #include <OgreEntity.h>
 #include <OgreException.h>
@@ -278,4 +279,27 @@ TEST_F(CellTest, ACellDeletedBetweenItsStepsLeavesNothingBehind)
     EXPECT_FALSE(meshExists("cell0Buildings"));
     EXPECT_FALSE(scene.scene->hasEntity("cell0RoadsEnt"));
     EXPECT_FALSE(scene.scene->hasSceneNode("cell0"));
+}
+
+TEST_F(CellTest, SmallCellsGeneratedTogetherKeepTheirBuildingsInOneChunk)
+{
+    // As the view's update does: every cell's blocks, then every cell's
+    // meshes. Each cell holding a chunk of its own made a grid of small
+    // cells take 2 MB a cell.
+    const int count = 30;
+    for (int k = 0; k < count; ++k)
+        cell(net.square(75, Vector2(100 + 100 * Ogre::Real(k), 100)));
+    for (const auto& c : cells)
+        c->updateRoads();
+    for (const auto& c : cells)
+        c->updateBlocks();
+    EXPECT_EQ(count + 1, GeometryArena::share().use_count()) << "every cell holds the one arena";
+    for (const auto& c : cells)
+    {
+        c->build();
+        ASSERT_NE(nullptr, c->getBuildingsEntity());
+    }
+    // What the arena keeps once the cells let go is what their lists reached.
+    ASSERT_NE(nullptr, GeometryArena::kept());
+    EXPECT_EQ(HUGE_PAGE_BYTES, GeometryArena::kept()->heldBytes());
 }
