@@ -3,14 +3,18 @@
 // 6 km with the costliest record the cell page accepts; a grid of
 // cells made through the editing operations and generated; and the last
 // edits of a large grid of roads made one by one with the cells in step. Each
-// on a flat terrain and then on the relief of the default heightmap.
+// on a flat terrain and then on the relief of the default heightmap. Then a
+// grid of 9,801 small cells, opened and generated as a document would be,
+// with its peak memory.
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/memory/NodePool.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
 #include "tests/world/EditedWorld.h"
+#include "world/ViewMode.h"
 
 #include <sys/resource.h>
 
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -176,6 +181,14 @@ double heapInUse()
     return double(info.uordblks + info.hblkhd) - double(NodePool::idleBytes());
 }
 
+/// The megabytes of the arena the cells' buildings share, kept while no cell
+/// holds it.
+double keptArenaMegabytes()
+{
+    const GeometryArena* arena = GeometryArena::kept();
+    return arena ? double(arena->heldBytes()) / (1024.0 * 1024.0) : 0.0;
+}
+
 /// 49 Manhattan cells of 700 m: the junctions, then the roads one by one
 /// through the editor, then every junction, road and cell built as the
 /// view's update does. The roads take the default road record.
@@ -185,8 +198,9 @@ double heapInUse()
 /// spare buffers counted as the world's (those it takes and those left),
 /// and the road graphs' node pools counted by the blocks in use, as the heap
 /// counts its own (their idle blocks are the pools' free memory). The
-/// cells' arenas, kept for the next update with their pages lent to the
-/// system, lie outside the heap.
+/// arena the cells share, kept for the next update with its pages lent to
+/// the system, lies outside the heap: keptArenaMB is what it keeps once the
+/// world is gone.
 void grid7x7Bench(benchmark::State& state, bool relief)
 {
     releaseKeptCell();
@@ -195,6 +209,7 @@ void grid7x7Bench(benchmark::State& state, bool relief)
     size_t cells = 0;
     unsigned buildings = 0;
     double heapPerBuilding = 0;
+    double keptArena = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -213,11 +228,76 @@ void grid7x7Bench(benchmark::State& state, bool relief)
             buildings = Building::buildCount - before;
             heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(buildings, 1u));
         }
+        keptArena = keptArenaMegabytes();
         state.ResumeTiming();
     }
     state.counters["cells"] = double(cells);
     state.counters["buildings"] = double(buildings);
     state.counters["heapPerBuilding"] = heapPerBuilding;
+    state.counters["keptArenaMB"] = keptArena;
+}
+
+/// Forgets the highest resident memory so far: peakMegabytes then reads
+/// the highest from now on. Where the system does not allow it, the peak
+/// stays that of the whole run.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// A grid of 100 x 100 junctions 75 m apart, 9,801 Manhattan cells, made as
+/// a document opened in the view makes it (junctions, roads with the default
+/// road record, cells with their cycles, no cycle search) and generated as
+/// the view's update does, on the flat terrain. The time is making and
+/// generating the world. peakMB is the highest resident memory while the
+/// world is made, generated and taken apart; keptArenaMB is what the cells'
+/// shared arena keeps once the world is gone.
+void grid100x100Bench(benchmark::State& state)
+{
+    releaseKeptCell();
+    constexpr int columns = 100;
+    constexpr Real spacing = 75.0f;
+    EditingTerrain terrain(false);
+    SpareMeshBuffers& spare = viewSpareBuffers();
+    size_t cells = 0;
+    unsigned buildings = 0;
+    double peak = 0;
+    double keptArena = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        resetPeakMemory();
+        {
+            worldtest::EditedWorld world(terrain.query(), terrain.scene);
+            WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
+            const unsigned before = Building::buildCount;
+            state.ResumeTiming();
+            const auto rows = gridJunctions(world, columns, spacing, Vector2(200, 200));
+            for (const auto& road : gridRoads(rows))
+                world.roads.push_back(new WorldRoad(road.first, road.second, &world.plotGraph, &world.roadGraph,
+                                                    world.scene, RoadGenParams()));
+            const int displayMode = cellDisplayMode(world.viewMode);
+            for (size_t j = 0; j + 1 < rows.size(); ++j)
+                for (size_t i = 0; i + 1 < rows[j].size(); ++i)
+                {
+                    const std::vector<NodeInterface*> cycle{rows[j][i], rows[j][i + 1], rows[j + 1][i + 1],
+                                                            rows[j + 1][i]};
+                    world.cells.push_back(new WorldCell(&world.plotGraph, &world.roadGraph, cycle, displayMode));
+                }
+            world.update();
+            state.PauseTiming();
+            cells = world.cells.size();
+            buildings = Building::buildCount - before;
+        }
+        spare.clear();
+        peak = peakMegabytes();
+        keptArena = keptArenaMegabytes();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(cells);
+    state.counters["buildings"] = double(buildings);
+    state.counters["peakMB"] = peak;
+    state.counters["keptArenaMB"] = keptArena;
 }
 
 /// A grid of 30 x 30 junctions 200 m apart whose roads (default road record)
@@ -282,6 +362,9 @@ void registerAll()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    // Its peak counts what the cases before it left in the process: run it
+    // alone to read the world's own.
+    benchmark::RegisterBenchmark("Grid100x100", grid100x100Bench)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 } // namespace
 
