@@ -2,14 +2,15 @@
 
 // Memory kept for reuse: who owns each store, when it is reused, and when it
 // goes back to the system. Everything else a cell or a world makes (its
-// graph's nodes and roads aside) is freed when the object that made it goes.
+// graph's nodes and roads aside) is freed to the heap when the object that
+// made it goes.
 //
 // A cell made again, or a world opened after another, would otherwise fault
-// its memory in afresh: on this kind of machine a first touch of a page
-// costs more than the work written into it. So the stores below keep their
+// all of its memory in afresh, page by page. So the stores below keep their
 // memory from one use to the next. Each is bounded by what its uses need,
-// so that a world's memory follows what its cells hold: a small cell keeps
-// little, and memory that only a rare large use needed is given back.
+// so that a world's memory follows what its cells hold and a small cell
+// keeps little; all but the node pools give back what only a rare large use
+// needed.
 //
 // Road graph records: NodePool (roadnet/memory/NodePool.h)
 //   Owner: the process; one pool per block size, never destroyed.
@@ -68,11 +69,12 @@
 //   cell's graph does once its faces are found and whenever it is emptied;
 //   the cell's next growth files its roads into that room.
 //   Back: a smaller grid's storage on every clear; a large grid's when its
-//   graph goes, with the cell.
+//   graph goes (a cell's graph goes with the cell).
 //
-// Scratch lists of one thread (thread_local in the snap queries, the
-// crossing check, lot subdivision, block soundness, building insets and
-// roofs, tangents)
+// Scratch lists of one thread (thread_local: the snap queries' and the
+// crossing check's lists of roads, lot subdivision's rings, lot list and
+// queue, a block's footprints, the ear ring of triangulation, building
+// insets and roofs, the mesh builder's tangents)
 //   Owner: the thread that generates cells.
 //   Reused: by the next call, without allocating.
 //   Back: when the thread ends. Each holds at most what one query, one
