@@ -5,16 +5,19 @@
 // million metres wide inwards; a grid of cells made through the editing
 // operations and generated; and the last edits of a large grid of roads made
 // one by one with the cells in step. Each on a flat terrain and then on the
-// relief of the default heightmap.
+// relief of the default heightmap. Then a grid of 9,801 small cells, opened
+// and generated as a document would be, with its peak memory.
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/memory/NodePool.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
 #include "support/LogCapture.h"
 #include "tests/world/EditedWorld.h"
+#include "world/ViewMode.h"
 
 #include <sys/resource.h>
 
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -218,6 +222,54 @@ double heapInUse()
     return double(info.uordblks + info.hblkhd) - double(NodePool::idleBytes());
 }
 
+/// The megabytes of the arena the cells' buildings share, kept while no cell
+/// holds it.
+double keptArenaMegabytes()
+{
+    const GeometryArena* arena = GeometryArena::kept();
+    return arena ? double(arena->heldBytes()) / (1024.0 * 1024.0) : 0.0;
+}
+
+/// What a grid benchmark reports of its last world.
+struct GridFigures
+{
+    size_t cells = 0;
+    unsigned buildings = 0;
+    /// keptArenaMegabytes once the world is gone.
+    double keptArena = 0;
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["cells"] = double(cells);
+        state.counters["buildings"] = double(buildings);
+        state.counters["keptArenaMB"] = keptArena;
+    }
+};
+
+/// One iteration of a grid benchmark, entered and left with the timing
+/// paused: a world whose roads take the default road record and whose cells
+/// the Manhattan preset, made by make and updated as the view's update does,
+/// both timed. opened is handed the world once it is updated, untimed; then
+/// the world goes.
+template <typename Make, typename Opened>
+void gridWorld(benchmark::State& state, EditingTerrain& terrain, GridFigures& figures, Make make, Opened opened)
+{
+    {
+        worldtest::EditedWorld world(terrain.query(), terrain.scene);
+        WorldRoad::setDefaultGenParams(RoadGenParams());
+        WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
+        const unsigned before = Building::buildCount;
+        state.ResumeTiming();
+        make(world);
+        world.update();
+        state.PauseTiming();
+        figures.cells = world.cells.size();
+        figures.buildings = Building::buildCount - before;
+        opened(world);
+    }
+    figures.keptArena = keptArenaMegabytes();
+}
+
 /// 49 Manhattan cells of 700 m: the junctions, then the roads one by one
 /// through the editor, then every junction, road and cell built as the
 /// view's update does. The roads take the default road record.
@@ -227,39 +279,80 @@ double heapInUse()
 /// spare buffers counted as the world's (those it takes and those left),
 /// and the road graphs' node pools counted by the blocks in use, as the heap
 /// counts its own (their idle blocks are the pools' free memory). The
-/// cells' arenas, kept for the next update with their pages lent to the
-/// system, lie outside the heap.
+/// arena the cells share, kept for the next update with its pages lent to
+/// the system, lies outside the heap: keptArenaMB is what it keeps once the
+/// world is gone.
 void grid7x7Bench(benchmark::State& state, bool relief)
 {
     releaseKeptCell();
     EditingTerrain terrain(relief);
     SpareMeshBuffers& spare = viewSpareBuffers();
-    size_t cells = 0;
-    unsigned buildings = 0;
+    GridFigures figures;
     double heapPerBuilding = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        {
-            const double heapBefore = heapInUse() - double(spare.heldBytes());
-            auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
-            WorldRoad::setDefaultGenParams(RoadGenParams());
-            WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
-            const unsigned before = Building::buildCount;
-            state.ResumeTiming();
-            for (const auto& road : gridRoads(gridJunctions(*world, 8, 700.0f, Vector2(1000, 1000))))
-                world->editor.createRoad(road.first, road.second);
-            world->update();
-            state.PauseTiming();
-            cells = world->cells.size();
-            buildings = Building::buildCount - before;
-            heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(buildings, 1u));
-        }
+        const double heapBefore = heapInUse() - double(spare.heldBytes());
+        const auto make = [](worldtest::EditedWorld& world) {
+            for (const auto& road : gridRoads(gridJunctions(world, 8, 700.0f, Vector2(1000, 1000))))
+                world.editor.createRoad(road.first, road.second);
+        };
+        gridWorld(state, terrain, figures, make, [&](const worldtest::EditedWorld&) {
+            heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(figures.buildings, 1u));
+        });
         state.ResumeTiming();
     }
-    state.counters["cells"] = double(cells);
-    state.counters["buildings"] = double(buildings);
+    figures.report(state);
     state.counters["heapPerBuilding"] = heapPerBuilding;
+}
+
+/// Forgets the highest resident memory so far: peakMegabytes then reads
+/// the highest from now on. Where the system does not allow it, the peak
+/// stays that of the whole run.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// 100 x 100 junctions 75 m apart, the roads between them and a cell of the
+/// default record over each square, made as a document opened in the view
+/// makes them: one by one, without any cycle search.
+void makeSmallCellGrid(worldtest::EditedWorld& world)
+{
+    const auto rows = gridJunctions(world, 100, 75.0f, Vector2(200, 200));
+    for (const auto& road : gridRoads(rows))
+        world.roads.push_back(new WorldRoad(road.first, road.second, &world.plotGraph, &world.roadGraph, world.scene));
+    const int displayMode = cellDisplayMode(world.viewMode);
+    for (size_t j = 0; j + 1 < rows.size(); ++j)
+        for (size_t i = 0; i + 1 < rows[j].size(); ++i)
+        {
+            const std::vector<NodeInterface*> cycle{rows[j][i], rows[j][i + 1], rows[j + 1][i + 1], rows[j + 1][i]};
+            world.cells.push_back(new WorldCell(&world.plotGraph, &world.roadGraph, cycle, displayMode));
+        }
+}
+
+/// The 9,801 Manhattan cells of makeSmallCellGrid on the flat terrain,
+/// generated as the view's update does. The time is making and generating
+/// the world. peakMB is the highest resident memory while the world is made,
+/// generated and taken apart.
+void grid100x100Bench(benchmark::State& state)
+{
+    releaseKeptCell();
+    EditingTerrain terrain(false);
+    // Installed, as the view installs its store.
+    viewSpareBuffers();
+    GridFigures figures;
+    double peak = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        resetPeakMemory();
+        gridWorld(state, terrain, figures, makeSmallCellGrid, [](const worldtest::EditedWorld&) {});
+        peak = peakMegabytes();
+        state.ResumeTiming();
+    }
+    figures.report(state);
+    state.counters["peakMB"] = peak;
 }
 
 /// A grid of 30 x 30 junctions 200 m apart whose roads (default road record)
@@ -329,6 +422,9 @@ void registerAll()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    // Its peak counts what the cases before it left in the process: run it
+    // alone to read the world's own.
+    benchmark::RegisterBenchmark("Grid100x100", grid100x100Bench)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 } // namespace
 

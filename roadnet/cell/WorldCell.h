@@ -367,9 +367,9 @@ private:
     std::vector<RoadInterface*> filaments;
     std::vector<WorldBlock*> blocks;
     MeshBuilder* buildingsBuilder = nullptr;
-    /// Holds the buildings' lists from generateBlocks until the buildings
-    /// mesh is built; then given back for the next cell.
-    std::unique_ptr<GeometryArena> buildingsArena;
+    /// The arena the cells share, held for the buildings' lists from
+    /// generateBlocks until the buildings mesh is built.
+    std::shared_ptr<GeometryArena> buildingsArena;
     /// The buffers of the last roads and buildings meshes, for the next.
     MeshBuffers roadsBuffers;
     MeshBuffers buildingsBuffers;

@@ -139,7 +139,7 @@ void WorldCell::generateBlocks()
     // The faces were the network's last query of this generation.
     RoadGraph::restRoadGrid(graph);
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
-    buildingsArena = GeometryArena::acquire();
+    buildingsArena = GeometryArena::share();
     unsigned insideOut = 0;
     for (size_t i = 0; i < faces.size(); ++i)
     {
@@ -285,6 +285,5 @@ void WorldCell::deleteBlocks()
     buildingsBuilder = nullptr;
     forEachReadAhead(blocks, [](WorldBlock* block) { delete block; });
     blocks.clear();
-    if (buildingsArena)
-        GeometryArena::release(std::move(buildingsArena));
+    buildingsArena.reset();
 }
