@@ -49,7 +49,7 @@ public:
     static constexpr std::size_t MAX_LOTS = 500000;
     static constexpr std::size_t MAX_BUILDINGS = 300000;
     /// The inset drawing of the debug view (WorldCell::drawInsetDebug) draws
-    /// each vertex of a step 6 times: 2,000,000 of them take about 150 MB.
+    /// each vertex of a step 6 times: 2,000,000 of them take about 225 MB.
     static constexpr std::size_t MAX_INSET_DRAWING = 2000000;
 
     /// The work of each cap as its log line names it: "Cell <name>: work

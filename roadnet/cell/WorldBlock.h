@@ -3,11 +3,13 @@
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellGenParams.h"
 #include "roadnet/cell/LotRing.h"
+#include "roadnet/scene/ListView.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -110,10 +112,13 @@ public:
     /// The same for count corners in a row.
     void addLot(const LotRing::Node* corners, unsigned count);
 
-    /// Draws every recorded lot outline into object as a closed line strip
-    /// of the material "tz/default", one section each. Nothing for a null
-    /// object.
+    /// Draws every recorded lot outline into object as closed lines of the
+    /// material "tz/default" (each point joined to the next, the last to the
+    /// first), in line list sections of many outlines (DebugLines). Nothing
+    /// for a null object.
     void drawDebug(Ogre::ManualObject* object) const;
+    /// Lets the recorded lot outlines go, once drawn.
+    void releaseLots();
 
     /// The block could not be built; the cell deletes it at once.
     bool isFailed() const { return failed; }
@@ -121,8 +126,10 @@ public:
     /// (turnedInsideOut): the inner outline would reach beyond the block.
     bool isInsideOut() const { return insideOut; }
     const std::vector<Building*>& getBuildings() const { return buildings; }
-    /// The recorded lot outlines (only with params.debug).
-    const std::vector<std::vector<Ogre::Vector3>>& getLots() const { return lots; }
+    /// The recorded lot outlines (only with params.debug), in the order they
+    /// were recorded.
+    std::size_t getLotCount() const { return lotEnds.size(); }
+    ListView<Ogre::Vector3> getLot(std::size_t i) const;
     /// The pavement's pieces: index list p goes with vertex list p.
     const std::vector<MeshBuilder::IndexList>& getPavementIndices() const { return pavementIndices; }
     const std::vector<MeshBuilder::VertexList>& getPavementVertices() const
@@ -162,7 +169,10 @@ private:
     /// allocation; a failed one is taken back at once.
     std::vector<Building> madeBuildings;
     std::vector<Building*> buildings;
-    std::vector<std::vector<Ogre::Vector3>> lots;
+    /// The recorded lot outlines: their corners, one outline after the
+    /// other, and where each outline ends.
+    std::vector<Ogre::Vector3> lotCorners;
+    std::vector<std::size_t> lotEnds;
     std::vector<MeshBuilder::IndexList> pavementIndices;
     std::vector<MeshBuilder::VertexList> pavementVertices;
     bool failed = false;
