@@ -318,6 +318,8 @@ void WorldBlock::addLot(const LotRing& ring)
 
 void WorldBlock::addLot(const LotRing::Node* corners, unsigned count)
 {
+    if (budget && !budget->takeLotOutline(count))
+        return;
     for (unsigned i = 0; i < count; ++i)
         lotCorners.push_back(corners[i].point);
     lotEnds.push_back(lotCorners.size());

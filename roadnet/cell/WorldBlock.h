@@ -64,12 +64,14 @@ public:
     /// value is not finite. builder may be null: the block is made all the
     /// same and hands nothing over.
     /// Every lot, building with a body and ring the subdivision takes up,
-    /// and the work of the insets and triangulations (the buildings' too),
-    /// is taken from budget, which the cell shares among its blocks (not
-    /// owned; null: nothing is counted, the block's own caps hold): once it
-    /// has no lot or ring corner left the subdivision stops as at its own
-    /// caps, once it has no building left the remaining lots get none, and
-    /// an inset or triangulation it refuses fails as it would by itself.
+    /// the work of the insets and triangulations (the buildings' too), and
+    /// the corners of the lot outlines recorded with debug, are taken from
+    /// budget, which the cell shares among its blocks (not owned; null:
+    /// nothing is counted, the block's own caps hold): once it has no lot or
+    /// ring corner left the subdivision stops as at its own caps, once it has
+    /// no building left the remaining lots get none, an inset or
+    /// triangulation it refuses fails as it would by itself, and outlines it
+    /// refuses are not recorded.
     /// The buildings' lists go into arena, which must outlive them (null: an
     /// arena of the block's own).
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
@@ -97,17 +99,20 @@ public:
     ///   cut it), R goes to the back of the queue to be tried with a new draw,
     ///   and becomes a lot after MAX_SPLIT_RETRIES such tries.
     /// With params.debug set, every lot and every dropped piece is recorded
-    /// (addLot). The order is that of the queue and of the split's pieces:
-    /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS,
-    /// MAX_LOT_PASSES, or the budget's lots or ring corners) the rings still
-    /// queued are dropped and the stop is logged (the budget's once a cell).
+    /// (addLot, while the budget allows). The order is that of the queue and
+    /// of the split's pieces: nothing depends on heap addresses. When a cap
+    /// is reached (MAX_LOTS, MAX_LOT_PASSES, or the budget's lots or ring
+    /// corners) the rings still queued are dropped and the stop is logged
+    /// (the budget's once a cell).
     /// The queue is kept from call to call on each thread, its storage with
     /// it (LotQueue).
     void subdivideLots(const LotRing& ring, const CellGenParams& params, CellRandom& random,
                        LotList& lots);
 
     /// Records the ring's points, from head along the ring, as a lot outline
-    /// for the debug drawing.
+    /// for the debug drawing. With a budget, only while its lot outline
+    /// corners last (CellBudget::takeLotOutline): the city does not depend
+    /// on what is recorded.
     void addLot(const LotRing& ring);
     /// The same for count corners in a row.
     void addLot(const LotRing::Node* corners, unsigned count);
