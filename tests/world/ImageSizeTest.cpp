@@ -21,8 +21,8 @@ std::string bytes(std::initializer_list<int> values)
 std::string littleEndian(std::uint32_t value, int count)
 {
     std::string text;
-    for (int i = 0; i < count; ++i)
-        text += char(value >> (8 * i));
+    for (int i = 0; i < count; ++i, value >>= 8)
+        text += char(value & 0xFF);
     return text;
 }
 
