@@ -1,12 +1,14 @@
 // One square city cell of 1 km, 4 km and 7.9 km side (the largest the
 // default terrain holds) generated completely (road growth, blocks, lots,
-// buildings, both meshes) with each preset; one of 6 km with the costliest
-// record the cell page accepts, and one of 7.8 km whose pavement is a
-// million metres wide inwards; a grid of cells made through the editing
-// operations and generated; and the last edits of a large grid of roads made
-// one by one with the cells in step. Each on a flat terrain and then on the
-// relief of the default heightmap. Then a grid of 9,801 small cells, opened
-// and generated as a document would be, with its peak memory.
+// buildings, both meshes) with each preset, and at 7.9 km with the debug
+// view's drawings too; one of 6 km with the costliest record the cell page
+// accepts, one of 7.8 km whose pavement is a million metres wide inwards, and
+// one of 7.8 km of tiny blocks and lots, each without and with the debug
+// view's drawings; a grid of cells made through the editing operations and
+// generated; and the last edits of a large grid of roads made one by one with
+// the cells in step. Each on a flat terrain and then on the relief of the
+// default heightmap. Then a grid of 9,801 small cells, opened and generated as
+// a document would be, with its peak memory.
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
@@ -78,6 +80,28 @@ CellGenParams negativePavementRecord()
     return params;
 }
 
+/// A record accepted by the cell page that fills a cell with tiny blocks,
+/// roads half a metre wide, and the smallest lots: the lots and buildings
+/// caps bound it, and with debug its lot outlines run into millions.
+CellGenParams tinyBlocksRecord()
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.segmentSize = 5.0f;
+    params.snapSize = 2.0f;
+    params.roadWidth = 0.5f;
+    params.pavementWidth = 0.2f;
+    params.lotWidth = CellGenParams::MIN_LENGTH;
+    params.lotDepth = CellGenParams::MIN_LENGTH;
+    return params;
+}
+
+/// The record with the debug view's drawings.
+CellGenParams debugging(CellGenParams params)
+{
+    params.debug = true;
+    return params;
+}
+
 /// The caps of the cell's work budget, each with the name of its counter.
 struct BudgetCap
 {
@@ -94,6 +118,7 @@ const BudgetCap budgetCaps[] = {
     {"lotsCap", CellBudget::LOTS, CellBudget::MAX_LOTS},
     {"buildingsCap", CellBudget::BUILDINGS, CellBudget::MAX_BUILDINGS},
     {"insetDrawingCap", CellBudget::INSET_DRAWING, CellBudget::MAX_INSET_DRAWING},
+    {"lotOutlinesCap", CellBudget::LOT_OUTLINES, CellBudget::MAX_LOT_OUTLINE_CORNERS},
 };
 
 /// 1 for each cap of the budget whose stop was logged, else 0.
@@ -402,16 +427,28 @@ void registerAll()
                                              WorldCell::presetGenParams(preset), Real(side), relief)
                     ->Unit(benchmark::kMillisecond);
             }
-    // Bounded by the cell's work budget; run them alone to read their peak
-    // memory (as the 7.9 km cells).
-    benchmark::RegisterBenchmark("Cell/Worst/6000", cellBench, std::string("Cell/Worst/6000"), worstRecord(),
-                                 6000.0f, false)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Cell/NegativePavement/7800", cellBench, std::string("Cell/NegativePavement/7800"),
-                                 negativePavementRecord(), 7800.0f, true)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    // Generated once each; run them alone to read their peak memory (as the
+    // other 7.9 km cells).
+    const auto once = [](const std::string& name, const CellGenParams& params, Real side, bool relief) {
+        benchmark::RegisterBenchmark(name.c_str(), cellBench, name, params, side, relief)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    };
+    // The presets with the debug view's drawings, on the flat terrain (the
+    // relief records the same lot outlines).
+    for (unsigned preset = 0; preset < CellGenParams::PRESET_COUNT; ++preset)
+        once(cellbench::caseName(preset, 7900, false) + "/debug", debugging(WorldCell::presetGenParams(preset)),
+             7900.0f, false);
+    // Bounded by the cell's work budget, without and with the debug view's
+    // drawings.
+    for (const bool debug : {false, true})
+    {
+        const std::string suffix = debug ? "/debug" : "";
+        const auto record = [debug](CellGenParams params) { return debug ? debugging(params) : params; };
+        once("Cell/Worst/6000" + suffix, record(worstRecord()), 6000.0f, false);
+        once("Cell/NegativePavement/7800" + suffix, record(negativePavementRecord()), 7800.0f, true);
+        once("Cell/TinyBlocks/7800" + suffix, record(tinyBlocksRecord()), 7800.0f, false);
+    }
     for (const bool relief : {false, true})
     {
         const std::string terrain = relief ? "/relief" : "/flat";

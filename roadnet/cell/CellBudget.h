@@ -13,8 +13,9 @@
 /// and a tree-like network leaves faces of tens of thousands); the rings its
 /// lot subdivision takes up (their corners); and the lots and buildings of
 /// all its blocks together (buildings counted as the building statistic
-/// counts them: those with a body). The debug view's inset drawing, which
-/// draws every vertex of every step of those insets, has a cap of its own.
+/// counts them: those with a body). The debug view's drawings have caps of
+/// their own: the inset drawing, which draws every vertex of every step of
+/// those insets, and the lot outlines the blocks record for it.
 ///
 /// The caps lie above what every preset grows on the largest cell the default
 /// terrain holds, a square of 7,900 m side, measured (flat and on the relief
@@ -28,6 +29,8 @@
 ///   ring corners            2,945,357    1,482,637    6,213,805   16,000,000
 ///   lots                      274,409      142,181      406,971      500,000
 ///   buildings                 274,409      139,072      184,346      300,000
+///   lot outline corners     1,860,990      670,652    3,571,363    4,000,000
+///     (recorded with debug)
 ///
 /// (Suburbia's cell is one block of 406,971 lots, most of them too small for
 /// a house.) So they cut no city a preset grows; a square of the whole
@@ -49,8 +52,13 @@ public:
     static constexpr std::size_t MAX_LOTS = 500000;
     static constexpr std::size_t MAX_BUILDINGS = 300000;
     /// The inset drawing of the debug view (WorldCell::drawInsetDebug) draws
-    /// each vertex of a step 6 times: 2,000,000 of them take about 150 MB.
+    /// each vertex of a step 6 times: 2,000,000 of them take about 225 MB.
     static constexpr std::size_t MAX_INSET_DRAWING = 2000000;
+    /// The lot outlines the blocks record for the debug view (every lot and
+    /// every dropped piece), by their corners: records whose lots are tiny
+    /// or thrown far out would record ten million and more. 4,000,000 take
+    /// about 100 MB, recorded and drawn.
+    static constexpr std::size_t MAX_LOT_OUTLINE_CORNERS = 4000000;
 
     /// The work of each cap as its log line names it: "Cell <name>: work
     /// budget reached at <limit> <work>; the city made up to it is kept."
@@ -62,6 +70,7 @@ public:
     static constexpr const char* LOTS = "lots";
     static constexpr const char* BUILDINGS = "buildings";
     static constexpr const char* INSET_DRAWING = "vertices of the steps of its inset drawing";
+    static constexpr const char* LOT_OUTLINES = "corners of the lot outlines recorded for its debug drawing";
 
     /// A full budget for the cell of that name.
     explicit CellBudget(std::string cellName);
@@ -85,6 +94,10 @@ public:
     /// The same for the steps of the debug view's inset drawing (one unit
     /// per vertex of a step drawn).
     WorkMeter& insetDrawingMeter() { return insetDrawing; }
+    /// Takes one lot outline of that many corners for the debug drawing:
+    /// true while the corners taken so far leave room; false, logged the
+    /// first time, once they do not.
+    bool takeLotOutline(std::size_t corners) { return take(lotOutlineCorners, corners); }
     /// Takes one ring of that many corners for the lot subdivision, which
     /// weighs every ring it takes and cuts it or keeps it as a lot: true
     /// while the corners taken so far leave room; false, logged the first
@@ -149,6 +162,7 @@ private:
     Cap lots{LOTS, MAX_LOTS, 0, false};
     Cap buildings{BUILDINGS, MAX_BUILDINGS, 0, false};
     Cap insetDrawingSteps{INSET_DRAWING, MAX_INSET_DRAWING, 0, false};
+    Cap lotOutlineCorners{LOT_OUTLINES, MAX_LOT_OUTLINE_CORNERS, 0, false};
     CapMeter insets{*this, insetSteps};
     CapMeter triangulations{*this, triangulationWork};
     CapMeter insetDrawing{*this, insetDrawingSteps};

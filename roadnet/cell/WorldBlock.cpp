@@ -10,6 +10,7 @@
 #include "roadnet/geometry/PointAlong.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
+#include "roadnet/scene/DebugLines.h"
 #include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/MaterialSet.h"
 
@@ -317,24 +318,33 @@ void WorldBlock::addLot(const LotRing& ring)
 
 void WorldBlock::addLot(const LotRing::Node* corners, unsigned count)
 {
-    lots.emplace_back();
-    LotRing::getPoints(corners, count, lots.back());
+    if (budget && !budget->takeLotOutline(count))
+        return;
+    for (unsigned i = 0; i < count; ++i)
+        lotCorners.push_back(corners[i].point);
+    lotEnds.push_back(lotCorners.size());
+}
+
+ListView<Ogre::Vector3> WorldBlock::getLot(std::size_t i) const
+{
+    const std::size_t start = i > 0 ? lotEnds[i - 1] : 0;
+    return ListView<Ogre::Vector3>(lotCorners.data() + start, lotEnds[i] - start);
 }
 
 void WorldBlock::drawDebug(Ogre::ManualObject* object) const
 {
     if (!object)
         return;
-    for (const std::vector<Ogre::Vector3>& outline : lots)
-    {
-        if (outline.empty())
-            continue;
-        object->begin("tz/default", Ogre::RenderOperation::OT_LINE_STRIP);
-        for (const Ogre::Vector3& p : outline)
-            object->position(p);
-        object->position(outline.front());
-        object->end();
-    }
+    DebugLines lines(*object, "tz/default");
+    for (std::size_t i = 0; i < getLotCount(); ++i)
+        lines.addClosed(getLot(i).data(), getLot(i).size());
+    lines.flush();
+}
+
+void WorldBlock::releaseLots()
+{
+    std::vector<Ogre::Vector3>().swap(lotCorners);
+    std::vector<std::size_t>().swap(lotEnds);
 }
 
 WorkMeter* WorldBlock::insetMeter() const

@@ -3,11 +3,13 @@
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/CellGenParams.h"
 #include "roadnet/cell/LotRing.h"
+#include "roadnet/scene/ListView.h"
 #include "roadnet/scene/MeshBuilder.h"
 
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -62,12 +64,14 @@ public:
     /// value is not finite. builder may be null: the block is made all the
     /// same and hands nothing over.
     /// Every lot, building with a body and ring the subdivision takes up,
-    /// and the work of the insets and triangulations (the buildings' too),
-    /// is taken from budget, which the cell shares among its blocks (not
-    /// owned; null: nothing is counted, the block's own caps hold): once it
-    /// has no lot or ring corner left the subdivision stops as at its own
-    /// caps, once it has no building left the remaining lots get none, and
-    /// an inset or triangulation it refuses fails as it would by itself.
+    /// the work of the insets and triangulations (the buildings' too), and
+    /// the corners of the lot outlines recorded with debug, are taken from
+    /// budget, which the cell shares among its blocks (not owned; null:
+    /// nothing is counted, the block's own caps hold): once it has no lot or
+    /// ring corner left the subdivision stops as at its own caps, once it has
+    /// no building left the remaining lots get none, an inset or
+    /// triangulation it refuses fails as it would by itself, and outlines it
+    /// refuses are not recorded.
     /// The buildings' lists go into arena, which must outlive them (null: an
     /// arena of the block's own).
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
@@ -95,25 +99,31 @@ public:
     ///   cut it), R goes to the back of the queue to be tried with a new draw,
     ///   and becomes a lot after MAX_SPLIT_RETRIES such tries.
     /// With params.debug set, every lot and every dropped piece is recorded
-    /// (addLot). The order is that of the queue and of the split's pieces:
-    /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS,
-    /// MAX_LOT_PASSES, or the budget's lots or ring corners) the rings still
-    /// queued are dropped and the stop is logged (the budget's once a cell).
+    /// (addLot, while the budget allows). The order is that of the queue and
+    /// of the split's pieces: nothing depends on heap addresses. When a cap
+    /// is reached (MAX_LOTS, MAX_LOT_PASSES, or the budget's lots or ring
+    /// corners) the rings still queued are dropped and the stop is logged
+    /// (the budget's once a cell).
     /// The queue is kept from call to call on each thread, its storage with
     /// it (LotQueue).
     void subdivideLots(const LotRing& ring, const CellGenParams& params, CellRandom& random,
                        LotList& lots);
 
     /// Records the ring's points, from head along the ring, as a lot outline
-    /// for the debug drawing.
+    /// for the debug drawing. With a budget, only while its lot outline
+    /// corners last (CellBudget::takeLotOutline): the city does not depend
+    /// on what is recorded.
     void addLot(const LotRing& ring);
     /// The same for count corners in a row.
     void addLot(const LotRing::Node* corners, unsigned count);
 
-    /// Draws every recorded lot outline into object as a closed line strip
-    /// of the material "tz/default", one section each. Nothing for a null
-    /// object.
+    /// Draws every recorded lot outline into object as closed lines of the
+    /// material "tz/default" (each point joined to the next, the last to the
+    /// first), in line list sections of many outlines (DebugLines). Nothing
+    /// for a null object.
     void drawDebug(Ogre::ManualObject* object) const;
+    /// Lets the recorded lot outlines go, once drawn.
+    void releaseLots();
 
     /// The block could not be built; the cell deletes it at once.
     bool isFailed() const { return failed; }
@@ -121,8 +131,10 @@ public:
     /// (turnedInsideOut): the inner outline would reach beyond the block.
     bool isInsideOut() const { return insideOut; }
     const std::vector<Building*>& getBuildings() const { return buildings; }
-    /// The recorded lot outlines (only with params.debug).
-    const std::vector<std::vector<Ogre::Vector3>>& getLots() const { return lots; }
+    /// The recorded lot outlines (only with params.debug), in the order they
+    /// were recorded.
+    std::size_t getLotCount() const { return lotEnds.size(); }
+    ListView<Ogre::Vector3> getLot(std::size_t i) const;
     /// The pavement's pieces: index list p goes with vertex list p.
     const std::vector<MeshBuilder::IndexList>& getPavementIndices() const { return pavementIndices; }
     const std::vector<MeshBuilder::VertexList>& getPavementVertices() const
@@ -162,7 +174,10 @@ private:
     /// allocation; a failed one is taken back at once.
     std::vector<Building> madeBuildings;
     std::vector<Building*> buildings;
-    std::vector<std::vector<Ogre::Vector3>> lots;
+    /// The recorded lot outlines: their corners, one outline after the
+    /// other, and where each outline ends.
+    std::vector<Ogre::Vector3> lotCorners;
+    std::vector<std::size_t> lotEnds;
     std::vector<MeshBuilder::IndexList> pavementIndices;
     std::vector<MeshBuilder::VertexList> pavementVertices;
     bool failed = false;

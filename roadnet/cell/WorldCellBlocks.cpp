@@ -13,6 +13,7 @@
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/graph/RoadInterface.h"
 #include "roadnet/memory/ReadAhead.h"
+#include "roadnet/scene/DebugLines.h"
 #include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/MeshBuilder.h"
 
@@ -21,6 +22,7 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -98,27 +100,20 @@ double faceArea(const NodeList& face)
     return outlineArea(outline);
 }
 
-void drawStep(Ogre::ManualObject& object, const InsetStep& step, unsigned number)
+/// Draws one step: the segment of each vertex into segments; the outlines
+/// before and after the step (each segment's start joined to the next
+/// segment's start, and its end to the next one's end) into outlines.
+void drawStep(DebugLines& segments, DebugLines& outlines, const InsetStep& step)
 {
-    object.begin("tz/Hilite/Rainbow" + std::to_string(number % 6), Ogre::RenderOperation::OT_LINE_LIST);
     for (const auto& segment : step)
-    {
-        object.position(segment.first);
-        object.position(segment.second);
-    }
-    object.end();
-
-    object.begin("tz/Default", Ogre::RenderOperation::OT_LINE_LIST);
+        segments.add(segment.first, segment.second);
     for (size_t i = 0; i < step.size(); ++i)
     {
         const auto& segment = step[i];
         const auto& next = step[(i + 1) % step.size()];
-        object.position(segment.first);
-        object.position(next.first);
-        object.position(segment.second);
-        object.position(next.second);
+        outlines.add(segment.first, next.first);
+        outlines.add(segment.second, next.second);
     }
-    object.end();
 }
 } // namespace
 
@@ -253,20 +248,34 @@ void WorldCell::drawInsetDebug()
     std::vector<RoadList> faceRoads;
     extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
     CellBudget budget(name);
+    // The segments of step k under "tz/Hilite/Rainbow" followed by the digit
+    // of k mod 6, the outlines under "tz/Default".
+    std::vector<std::unique_ptr<DebugLines>> segments;
+    for (unsigned k = 0; k < 6; ++k)
+        segments.push_back(std::make_unique<DebugLines>(*debugObject, "tz/Hilite/Rainbow" + std::to_string(k)));
+    DebugLines outlines(*debugObject, "tz/Default");
     for (size_t i = 0; i < faces.size() && budget.insetDrawingMeter().take(0); ++i)
     {
         SLAV slav;
         initBlockSlav(faces[i], faceRoads[i], slav);
         const std::vector<InsetStep> steps = insetSteps(slav, budget.insetDrawingMeter());
         for (unsigned k = 0; k < steps.size(); ++k)
-            drawStep(*debugObject, steps[k], k);
+            drawStep(*segments[k % 6], outlines, steps[k]);
     }
+    for (const std::unique_ptr<DebugLines>& lines : segments)
+        lines->flush();
+    outlines.flush();
 }
 
 void WorldCell::drawBlocksDebug()
 {
+    // The outlines were recorded only to be drawn: they go before the
+    // buildings mesh is built.
     for (WorldBlock* block : blocks)
+    {
         block->drawDebug(debugObject);
+        block->releaseLots();
+    }
 }
 
 void WorldCell::buildBuildingsMesh()

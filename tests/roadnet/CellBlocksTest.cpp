@@ -3,6 +3,7 @@
 #include "CellFixture.h"
 
 #include "SecondaryNetwork.h"
+#include "SectionLines.h"
 
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldBlock.h"
@@ -258,30 +259,43 @@ TEST_F(CellBlockTest, TheDebugDrawingShowsTheInsetStepsAndTheLots)
     roads({{corners[0], tip}});
     blockCell->generateBlocks();
     ASSERT_EQ(1u, blockCell->getBlocks().size());
-    const size_t lots = blockCell->getBlocks()[0]->getLots().size();
-    ASSERT_GT(lots, 0u);
+    const WorldBlock& block = *blockCell->getBlocks()[0];
+    ASSERT_GT(block.getLotCount(), 1u);
+    std::vector<cellnet::Line> lotLines;
+    for (size_t i = 0; i < block.getLotCount(); ++i)
+    {
+        const std::vector<cellnet::Line> lines =
+            cellnet::closedLines(std::vector<Vector3>(block.getLot(i).begin(), block.getLot(i).end()));
+        lotLines.insert(lotLines.end(), lines.begin(), lines.end());
+    }
     blockCell->build();
 
     Ogre::ManualObject* debug = blockCell->getDebugObject();
     ASSERT_NE(nullptr, debug);
     std::vector<std::string> materials;
-    for (const Ogre::ManualObject::ManualObjectSection* section : debug->getSections())
-        materials.push_back(section->getMaterialName());
-    // The outer walk, then per inset step a rainbow section and its outline,
-    // then one strip per lot.
-    ASSERT_GE(materials.size(), 1u + 2u + lots);
-    EXPECT_EQ("tz/Hilite/Rainbow4", materials[0]);
-    EXPECT_EQ("tz/Hilite/Rainbow0", materials[1]);
-    EXPECT_EQ("tz/Default", materials[2]);
-    const size_t steps = (materials.size() - 1 - lots) / 2;
-    EXPECT_GE(steps, 1u);
-    for (size_t k = 0; k < steps; ++k)
+    std::vector<std::vector<cellnet::Line>> lines;
+    for (Ogre::ManualObject::ManualObjectSection* section : debug->getSections())
     {
-        EXPECT_EQ("tz/Hilite/Rainbow" + std::to_string(k % 6), materials[1 + 2 * k]);
-        EXPECT_EQ("tz/Default", materials[2 + 2 * k]);
+        materials.push_back(section->getMaterialName());
+        lines.push_back(cellnet::sectionLines(*section));
     }
-    EXPECT_EQ(std::vector<std::string>(lots, "tz/default"),
-              std::vector<std::string>(materials.end() - long(lots), materials.end()));
+    // The outer walk; then the inset steps, a section per colour of the
+    // steps (Rainbow0 for the first step, ...) and one for their outlines;
+    // then the block's lots.
+    ASSERT_GE(materials.size(), 4u);
+    EXPECT_EQ("tz/Hilite/Rainbow4", materials.front());
+    const size_t colours = materials.size() - 3;
+    size_t segments = 0;
+    for (size_t k = 0; k < colours; ++k)
+    {
+        EXPECT_EQ("tz/Hilite/Rainbow" + std::to_string(k), materials[1 + k]);
+        segments += lines[1 + k].size();
+    }
+    EXPECT_EQ("tz/Default", materials[materials.size() - 2]);
+    // Each step's outlines before and after it: two lines per segment.
+    EXPECT_EQ(2 * segments, lines[materials.size() - 2].size());
+    EXPECT_EQ("tz/default", materials.back());
+    EXPECT_EQ(lotLines, lines.back());
 }
 
 TEST_F(CellBlockTest, RecordsThatCannotBeGeneratedMakeNoBlocks)

@@ -59,6 +59,9 @@ const Cap caps[] = {
     {CellBudget::INSET_DRAWING, CellBudget::MAX_INSET_DRAWING,
      [](CellBudget& b) { ASSERT_TRUE(b.insetDrawingMeter().take(CellBudget::MAX_INSET_DRAWING)); },
      [](CellBudget& b) { return b.insetDrawingMeter().take(1); }},
+    {CellBudget::LOT_OUTLINES, CellBudget::MAX_LOT_OUTLINE_CORNERS,
+     [](CellBudget& b) { ASSERT_TRUE(b.takeLotOutline(CellBudget::MAX_LOT_OUTLINE_CORNERS)); },
+     [](CellBudget& b) { return b.takeLotOutline(4); }},
     {CellBudget::LOT_CORNERS, CellBudget::MAX_LOT_CORNERS,
      [](CellBudget& b) { ASSERT_TRUE(b.takeLotRing(CellBudget::MAX_LOT_CORNERS)); },
      [](CellBudget& b) { return b.takeLotRing(4); }},
@@ -155,6 +158,26 @@ TEST(CellBudget, BlocksAfterACapKeepWhatWasMadeBefore)
     }
 }
 
+TEST(CellBudget, LotOutlinesAreRecordedOnlyWhileTheirCornersLastAndTheCityStaysTheSame)
+{
+    HeadlessEngine::instance();
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.debug = true;
+    CellBudget budget("cell4");
+    CellRandom random(params.seed);
+    const WorldBlock recorded(square(60), params, random, nullptr, &budget);
+    ASSERT_GT(recorded.getLotCount(), 0u);
+
+    capOf(CellBudget::LOT_OUTLINES).spend(budget);
+    CellRandom again(params.seed);
+    const WorldBlock unrecorded(square(60), params, again, nullptr, &budget);
+    EXPECT_EQ(0u, unrecorded.getLotCount());
+    ASSERT_EQ(recorded.getBuildings().size(), unrecorded.getBuildings().size());
+    for (size_t i = 0; i < recorded.getBuildings().size(); ++i)
+        EXPECT_EQ(recorded.getBuildings()[i]->getVertices(), unrecorded.getBuildings()[i]->getVertices()) << i;
+    EXPECT_EQ(random.getState(), again.getState());
+}
+
 TEST(CellBudget, AnOutlineThrownFarOutIsCutOnlyWhileRingCornersAreLeft)
 {
     // A pavement a million metres wide inwards grows the inner outline a
@@ -206,7 +229,8 @@ protected:
 TEST_F(SquareCellTest, APresetCityOnTheLargestCellTheTerrainHoldsReachesNoCap)
 {
     // The default terrain is 8,000 m square: a cell of 7,900 m is the largest
-    // it holds. Every preset's city there stays below every cap.
+    // it holds. Every preset's city there, with the debug view's drawings,
+    // stays below every cap.
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "three cities of 7.9 km take minutes under the sanitizers; the smaller tests run the same "
                     "code there, and the normal build checks the figures";
@@ -215,14 +239,17 @@ TEST_F(SquareCellTest, APresetCityOnTheLargestCellTheTerrainHoldsReachesNoCap)
     {
         SCOPED_TRACE(CellGenParams::presetName(preset));
         LogCapture log;
-        WorldCell& c = squareCell(7900, WorldCell::presetGenParams(preset));
+        CellGenParams params = WorldCell::presetGenParams(preset);
+        params.debug = true;
+        WorldCell& c = squareCell(7900, params);
         c.updateRoads();
         c.updateBlocks();
-        EXPECT_FALSE(log.contains("work budget reached"));
         std::size_t buildings = 0;
         for (const WorldBlock* block : c.getBlocks())
             buildings += block->getBuildings().size();
         EXPECT_GT(buildings, 130000u);
+        c.build();
+        EXPECT_FALSE(log.contains("work budget reached"));
         cells.clear();
     }
 }

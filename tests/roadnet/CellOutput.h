@@ -94,8 +94,8 @@ public:
         write(blocks.size());
         for (const WorldBlock* block : blocks)
         {
-            for (const auto& lot : block->getLots())
-                for (const Ogre::Vector3& p : lot)
+            for (size_t lot = 0; lot < block->getLotCount(); ++lot)
+                for (const Ogre::Vector3& p : block->getLot(lot))
                     write(p);
             for (size_t piece = 0; piece < block->getPavementVertices().size(); ++piece)
             {

@@ -9,6 +9,8 @@
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/scene/MaterialSet.h"
 
+#include "tests/roadnet/SectionLines.h"
+
 #include "support/HeadlessEngine.h"
 #include "support/LogCapture.h"
 
@@ -58,6 +60,15 @@ std::vector<Vector3> lShape()
 {
     return {Vector3(0, 2, 0), Vector3(120, 2, 0), Vector3(120, 2, 60), Vector3(60, 2, 60),
         Vector3(60, 2, 120), Vector3(0, 2, 120)};
+}
+
+/// The lot outlines the block recorded, in order.
+std::vector<std::vector<Vector3>> lotsOf(const WorldBlock& block)
+{
+    std::vector<std::vector<Vector3>> lots;
+    for (size_t i = 0; i < block.getLotCount(); ++i)
+        lots.emplace_back(block.getLot(i).begin(), block.getLot(i).end());
+    return lots;
 }
 
 CellGenParams manhattan()
@@ -314,7 +325,7 @@ TEST_F(WorldBlockTest, FrontageIsCutIntoLotsOfAtMostTheLotWidth)
     }
     std::sort(lefts.begin(), lefts.end());
     EXPECT_EQ((std::vector<Real>{0, 10, 20, 30}), lefts);
-    EXPECT_TRUE(host->getLots().empty()); // only recorded for debugging
+    EXPECT_EQ(0u, host->getLotCount()); // only recorded for debugging
 }
 
 TEST_F(WorldBlockTest, DepthIsCutAndPiecesWithoutRoadAreDropped)
@@ -340,9 +351,9 @@ TEST_F(WorldBlockTest, DepthIsCutAndPiecesWithoutRoadAreDropped)
         for (const Vector3& p : points)
             EXPECT_LE(p.z, 9.0f) << i;
     }
-    ASSERT_EQ(8u, host->getLots().size());
+    ASSERT_EQ(8u, host->getLotCount());
     Real recorded = 0;
-    for (const std::vector<Vector3>& outline : host->getLots())
+    for (const std::vector<Vector3>& outline : lotsOf(*host))
         recorded += area(outline);
     EXPECT_FLOAT_EQ(720.0f, recorded);
 }
@@ -395,7 +406,7 @@ TEST_P(LotsCoverTheBlock, LotsAndDroppedPiecesAddUpToTheRing)
     }
     // Lots and dropped pieces (recorded for debugging) cover the ring once.
     Real covered = 0;
-    for (const std::vector<Vector3>& piece : host->getLots())
+    for (const std::vector<Vector3>& piece : lotsOf(*host))
         covered += area(piece);
     EXPECT_NEAR(area(outline), covered, 1e-4f * area(outline));
 }
@@ -555,7 +566,7 @@ TEST_F(WorldBlockTest, SameInputsGiveTheSameBlock)
     const WorldBlock a(lShape(), params, first, nullptr);
     const WorldBlock b(lShape(), params, second, nullptr);
     EXPECT_EQ(a.getPavementVertices(), b.getPavementVertices());
-    EXPECT_EQ(a.getLots(), b.getLots());
+    EXPECT_EQ(lotsOf(a), lotsOf(b));
     ASSERT_EQ(a.getBuildings().size(), b.getBuildings().size());
     for (size_t i = 0; i < a.getBuildings().size(); ++i)
         EXPECT_EQ(a.getBuildings()[i]->getVertices(), b.getBuildings()[i]->getVertices()) << i;
@@ -565,34 +576,41 @@ TEST_F(WorldBlockTest, SameInputsGiveTheSameBlock)
 // ---------------------------------------------------------------------------
 // Debug drawing
 
-TEST_F(WorldBlockTest, DrawsEveryRecordedLotAsAClosedLineStrip)
+TEST_F(WorldBlockTest, DrawsEveryRecordedLotAsClosedLines)
 {
     CellGenParams params = manhattan();
     params.debug = true;
     CellRandom random(1);
-    const WorldBlock block(rectangle(0, 0, 60, 40), params, random, nullptr);
-    ASSERT_FALSE(block.getLots().empty());
+    WorldBlock block(rectangle(0, 0, 60, 40), params, random, nullptr);
+    const std::vector<std::vector<Vector3>> lots = lotsOf(block);
+    ASSERT_GT(lots.size(), 1u);
 
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (!materials.resourceExists("tz/default"))
         materials.create("tz/default", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     Ogre::ManualObject debug("WorldBlockTestDebug");
     block.drawDebug(&debug);
-    ASSERT_EQ(block.getLots().size(), debug.getSections().size());
-    for (size_t i = 0; i < block.getLots().size(); ++i)
+    // The lots of a block share its sections: one here.
+    ASSERT_EQ(1u, debug.getSections().size());
+    Ogre::ManualObject::ManualObjectSection& section = *debug.getSections()[0];
+    EXPECT_EQ("tz/default", section.getMaterialName());
+    std::vector<cellnet::Line> expected;
+    for (const std::vector<Vector3>& outline : lots)
     {
-        SCOPED_TRACE(i);
-        Ogre::ManualObject::ManualObjectSection* section = debug.getSections()[i];
-        EXPECT_EQ("tz/default", section->getMaterialName());
-        EXPECT_EQ(Ogre::RenderOperation::OT_LINE_STRIP, section->getRenderOperation()->operationType);
-        EXPECT_EQ(block.getLots()[i].size() + 1, section->getRenderOperation()->vertexData->vertexCount);
+        const std::vector<cellnet::Line> lines = cellnet::closedLines(outline);
+        expected.insert(expected.end(), lines.begin(), lines.end());
     }
+    EXPECT_EQ(expected, cellnet::sectionLines(section));
     block.drawDebug(nullptr);
+
+    // Once drawn, the outlines may go.
+    block.releaseLots();
+    EXPECT_EQ(0u, block.getLotCount());
 
     // Without debug nothing is recorded or drawn.
     CellRandom again(1);
     const WorldBlock quiet(rectangle(0, 0, 60, 40), manhattan(), again, nullptr);
-    EXPECT_TRUE(quiet.getLots().empty());
+    EXPECT_EQ(0u, quiet.getLotCount());
     Ogre::ManualObject none("WorldBlockTestNoDebug");
     quiet.drawDebug(&none);
     EXPECT_TRUE(none.getSections().empty());
@@ -649,7 +667,7 @@ TEST_P(BlockFromAbsurdRecord, EndsWithFiniteGeometry)
             EXPECT_LE(block.getBuildings().size(), WorldBlock::MAX_LOTS);
             for (const Building* building : block.getBuildings())
                 ASSERT_TRUE(allFinite(building->getVertices()));
-            for (const std::vector<Vector3>& lot : block.getLots())
+            for (const std::vector<Vector3>& lot : lotsOf(block))
                 for (const Vector3& p : lot)
                     ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
         }
