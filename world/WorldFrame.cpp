@@ -148,6 +148,11 @@ WorldFrame::WorldFrame(wxWindow* parent)
     OgreAssert(!instance, "There is one 3D view");
     instance = this;
     TerrainQuery::install(this);
+    if (inputLog.isEnabled())
+    {
+        Bind(wxEVT_ENTER_WINDOW, &WorldFrame::logCrossing, this);
+        Bind(wxEVT_LEAVE_WINDOW, &WorldFrame::logCrossing, this);
+    }
 }
 
 WorldFrame& WorldFrame::getSingleton()

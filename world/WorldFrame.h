@@ -198,6 +198,10 @@ public:
     /// next newDocument starts from a clean scene.
     void abandonDocument();
 
+    /// Notes in the input log that the main window's command, named after its
+    /// handler, has run.
+    void logCommand(const std::string& handler);
+
     bool isDocumentOpen() const { return documentOpen; }
     /// Whether the render system is a software rasterizer (isSoftwareRenderer
     /// of its device name), for which initialise set trilinear texture
@@ -282,6 +286,9 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnIdle(wxIdleEvent& event);
+    /// Notes the pointer entering or leaving the view in the input log; bound
+    /// only while the log is on.
+    void logCrossing(wxMouseEvent& event);
 
     Stopwatch cells2Stopwatch;
     wxTimer timer;
