@@ -18,14 +18,22 @@ cleanup()
 }
 trap cleanup EXIT
 
-# A failure keeps the whole engine log and the last screenshots in the
-# folder VELLUMAR_TEST_KEEP names, if set.
+# A failure keeps, in the folder VELLUMAR_TEST_KEEP names (if set; a relative
+# name counts from the folder the test started in), the whole engine log, the
+# test's last screenshots, the screen at the moment of failure, and the X
+# window tree with the window under the pointer.
+keep=""
+[ -n "${VELLUMAR_TEST_KEEP:-}" ] && keep=$(realpath -m -- "$VELLUMAR_TEST_KEEP")
 fail()
 {
+  resume
   echo "FAIL: $*" >&2
-  if [ -n "${VELLUMAR_TEST_KEEP:-}" ] && [ -f "$logfile" ]; then
-    mkdir -p "$VELLUMAR_TEST_KEEP/shots-$$" && cp "$logfile" "$VELLUMAR_TEST_KEEP/vellumar-$$.log"
-    cp "$work"/*.ppm "$VELLUMAR_TEST_KEEP/shots-$$/" 2>/dev/null
+  if [ -n "$keep" ] && [ -f "$logfile" ]; then
+    mkdir -p "$keep/shots-$$" && cp "$logfile" "$keep/vellumar-$$.log"
+    cp "$work"/*.ppm "$keep/shots-$$/" 2>/dev/null
+    import -window root "$keep/failure-$$.png" 2>/dev/null
+    { xdotool getmouselocation --shell; xwininfo -root -tree; } >"$keep/windows-$$.txt" 2>&1
+    echo "kept in $keep: vellumar-$$.log, shots-$$/, failure-$$.png, windows-$$.txt" >&2
   fi
   if [ -f "$logfile" ]; then
     echo "--- end of vellumar.log:" >&2
@@ -36,6 +44,35 @@ fail()
     tail -n 10 "$work/output" >&2
   fi
   exit 1
+}
+
+# A test sends every input to the program through stalled (xdotool through
+# xdo) and acts only on an idle program: each act waits for the program to
+# confirm it (its own line of the input log followed by "Input idle", a window
+# or a menu that shows) before the next.
+#
+# Stall mode (VELLUMAR_TEST_STALL set): the program is stopped (SIGSTOP)
+# before each input and continued when the test next waits on it, so every
+# input reaches a busy program, together with whatever the test sent before
+# without waiting. What a loaded machine does now and then happens at every
+# step.
+stopped=""
+program_stopped() { [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = T ]; }
+stalled()
+{
+  if [ -n "${VELLUMAR_TEST_STALL:-}" ] && [ -n "$pid" ] && [ -z "$stopped" ] && kill -STOP "$pid" 2>/dev/null; then
+    stopped=1
+    local deadline=$((SECONDS + patience))
+    until program_stopped || [ $SECONDS -ge $deadline ]; do sleep 0.01; done
+  fi
+  "$@"
+}
+xdo() { stalled xdotool "$@"; }
+# Lets the program run again; every wait on the program begins with it.
+resume()
+{
+  [ -z "$stopped" ] || kill -CONT "$pid" 2>/dev/null
+  stopped=""
 }
 
 cc -o "$work/x11window" "$here/x11window.c" -lX11 || fail "cannot build the window helper"
@@ -70,6 +107,7 @@ start_program()
 wait_for_window()
 {
   local name=$1 deadline=$((SECONDS + $2)) id
+  resume
   while [ $SECONDS -lt $deadline ]; do
     id=$(x11window find "$name" | head -n 1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
@@ -83,6 +121,7 @@ wait_for_window()
 wait_for_log()
 {
   local pattern=$1 deadline=$((SECONDS + $2))
+  resume
   while [ $SECONDS -lt $deadline ]; do
     grep -q -- "$pattern" "$logfile" 2>/dev/null && return 0
     sleep 0.2
@@ -94,12 +133,18 @@ wait_for_log()
 log_mark=0
 mark_log() { log_mark=$(wc -l <"$logfile" 2>/dev/null) || log_mark=0; }
 
+# Whether the engine log holds, after the mark, a line matching the extended
+# regular expression $1.
+logged_since_mark() { awk -v from="$log_mark" -v pattern="$1" 'NR > from && $0 ~ pattern { found = 1; exit }
+  END { exit !found }' "$logfile" 2>/dev/null; }
+
 # Waits until the engine log holds, after the mark, $2 lines (1 by default)
 # matching the extended regular expression $1, and an idle line after them:
 # the view has handled those events and whatever they queued.
 settle()
 {
   local pattern=$1 count=${2:-1} deadline=$((SECONDS + patience))
+  resume
   while [ $SECONDS -lt $deadline ]; do
     awk -v from="$log_mark" -v pattern="$pattern" -v count="$count" '
       NR <= from { next }
@@ -114,7 +159,7 @@ settle()
 
 # Waits until the window $1 has the keyboard focus (there is no window
 # manager to give it).
-focus_window() { xdotool windowfocus --sync "$1"; }
+focus_window() { xdo windowfocus --sync "$1"; }
 
 # Waits until a menu or a list has opened (a window that bypasses the window
 # manager shows); then until none is open.
@@ -129,6 +174,7 @@ exit_status=""
 wait_for_exit()
 {
   local deadline=$((SECONDS + $1))
+  resume
   while [ $SECONDS -lt $deadline ]; do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
@@ -145,7 +191,7 @@ wait_for_exit()
 # and the engine's shut-down written to the end of its log.
 close_and_expect_clean_exit()
 {
-  x11window close "$1" || fail "cannot ask the main window to close"
+  stalled x11window close "$1" || fail "cannot ask the main window to close"
   expect_clean_exit
 }
 
@@ -208,6 +254,7 @@ eventually()
 {
   local deadline=$((SECONDS + $1))
   shift
+  resume
   until "$@"; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.3
@@ -231,4 +278,71 @@ view_empty()
   local width height x y
   read -r width height x y <<<"$(render_window_geometry "$1")"
   [ "$(empty_share "$width" "$height" "$x" "$y")" -ge 90 ]
+}
+
+# --- Input in the view ------------------------------------------------------
+# Where the render window of the main window $1 is on the screen: vw, vh (its
+# size) and vx, vy (its upper left corner).
+view_geometry() { read -r vw vh vx vy <<<"$(render_window_geometry "$1")" && [ -n "$vy" ]; }
+
+# The input log's pattern of a mouse event of the handler at a point of the
+# screen over the view.
+mouse_event() { echo "Input: $1 $(($2 - vx)) $(($3 - vy))\$"; }
+
+pointer_at() { [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')" = "$1 $2" ]; }
+
+# Moves the mouse to the point of the view and waits until the view has
+# handled the move.
+move_in_view()
+{
+  mark_log
+  xdo mousemove "$1" "$2"
+  settle "$(mouse_event OnMotion "$1" "$2")" || fail "the view did not handle the move to $1 $2"
+}
+
+# Moves the mouse to the point of the view, from inside or outside it, and
+# returns once the view has handled the move (and so every input before it).
+# A move into the view that reaches a busy program may come to the view only
+# as the pointer's entry, and the move itself not until the next input: then
+# a small move inside the view and back brings the mouse there.
+hover()
+{
+  local x=$1 y=$2 nudge=1
+  pointer_at "$x" "$y" && return 0
+  mark_log
+  xdo mousemove "$x" "$y"
+  settle "Input: (OnMotion|OnEnterWindow) $((x - vx)) $((y - vy))\$" || fail "the view did not handle the move to $x $y"
+  logged_since_mark "$(mouse_event OnMotion "$x" "$y")" && return 0
+  [ $((x + 1)) -lt $((vx + vw)) ] || nudge=-1
+  move_in_view $((x + nudge)) "$y"
+  move_in_view "$x" "$y"
+}
+
+# A left click at the point of the view, handled.
+click()
+{
+  hover "$1" "$2"
+  mark_log
+  xdo click 1
+  settle "$(mouse_event OnLeftUp "$1" "$2")" || fail "the view did not handle the click at $1 $2"
+}
+
+# Moves the mouse from the view to the point outside it; returns once the view
+# has seen the pointer leave.
+leave_view()
+{
+  mark_log
+  xdo mousemove "$1" "$2"
+  settle "Input: OnLeaveWindow " || fail "the view did not see the pointer leave for $1 $2"
+}
+
+# Clicks at the point outside the view where a command of the main window
+# sits (a tool, a mode); returns once the command, named by its handler
+# (an extended regular expression), has run and the program is idle.
+command_click()
+{
+  local x=$1 y=$2 handler=$3
+  mark_log
+  xdo mousemove "$x" "$y" click 1
+  settle "Input: $handler\$" || fail "the command $handler did not run after a click at $x $y"
 }
