@@ -252,10 +252,10 @@ eventually "$patience" cell_gone || fail "the cell stays after its road went ($l
 # (10, 7) pixels, as fast as the mouse goes; the release ends the drag. The
 # camera keeps its height above the ground under it, so on sloping ground the
 # grabbed point comes near the mouse, not exactly under it: the ground around
-# it must have moved the drag's way, by more than a third of the drag and
-# less than twice it, and junction B with it. The toolkit holds the last
-# move back until another event follows (the release) or it draws its next
-# frame: no waiting for that move alone.
+# it must have moved the drag's way (within 30 degrees), by half to twice the
+# drag's length, and junction B with it. The toolkit holds the last move
+# back until another event follows (the release) or it draws its next frame:
+# no waiting for that move alone.
 edit_mode node
 read -r gx gy <<<"$(echo $((bx + 20)) $((by + 20)))"
 park
@@ -268,10 +268,11 @@ xdo mouseup 1 keyup ctrl
 settle "$(mouse_event OnLeftUp $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the end of the Control drag"
 park
 shot after_drag
-moved=$(probe shift "$work/before_drag.ppm" "$work/after_drag.ppm" $((gx - 40)) $((gy - 40)) 80 80 100) ||
+moved=$(probe shift "$work/before_drag.ppm" "$work/after_drag.ppm" $((gx - 40)) $((gy - 40)) 80 80 150) ||
   fail "cannot compare the view before and after the Control drag"
 read -r sx sy <<<"$moved"
-[ "$sx" -gt 16 ] && [ "$sx" -lt 100 ] && [ "$sy" -gt 11 ] && [ "$sy" -lt 70 ] ||
+awk -v x="$sx" -v y="$sy" 'BEGIN { drag = sqrt(50 * 50 + 35 * 35); distance = sqrt(x * x + y * y)
+  exit !(distance >= drag / 2 && distance <= 2 * drag && x * 50 + y * 35 >= cos(atan2(0, -1) / 6) * distance * drag) }' ||
   fail "the ground moved by ($sx, $sy) pixels in a Control drag of (50, 35)"
 # Where junction B is now.
 read -r bx by <<<"$(echo $((bx + sx)) $((by + sy)))"
