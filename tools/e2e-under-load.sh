@@ -115,7 +115,8 @@ for instance in $(seq "$instances"); do
 done
 wait "${instance_jobs[@]}"
 
-builds=$(wc -l <"$out/load-build.count" 2>/dev/null || echo 0)
+builds=0
+[ -f "$out/load-build.count" ] && builds=$(wc -l <"$out/load-build.count")
 echo "e2e label: $runs runs and $stalled_runs in stall mode, in $instances instance(s), beside" \
   "$(nproc) busy processes and a build of $(nproc) jobs ($builds builds ended); $(((SECONDS - started) / 60)) min"
 kill -0 "$build_load" 2>/dev/null || echo "the build load stopped early: $out/load-build.log"
