@@ -34,9 +34,10 @@ build_load=""
 stop()
 {
   local p
-  for p in "${instance_jobs[@]}" "${load[@]}" "${servers[@]}"; do kill "$p" 2>/dev/null; done
-  # The build load is a process group of its own: its compilers go with it.
-  [ -z "$build_load" ] || kill -- "-$build_load" 2>/dev/null
+  # The instances and the build load are process groups of their own: their
+  # tests, programs and compilers go with them.
+  for p in "${instance_jobs[@]}" $build_load; do kill -- "-$p" 2>/dev/null; done
+  for p in "${load[@]}" "${servers[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
 }
 trap stop EXIT
@@ -110,8 +111,11 @@ for instance in $(seq "$instances"); do
   display=$(free_display "$base")
   base=$((display + 1))
   start_server "$display"
+  # Job control puts the instance in a process group of its own.
+  set -m
   run_instance "$instance" "$(share "$instance" "$runs")" "$(share "$instance" "$stalled_runs")" "$display" &
   instance_jobs+=($!)
+  set +m
 done
 wait "${instance_jobs[@]}"
 
