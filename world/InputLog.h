@@ -11,9 +11,10 @@
 ///
 /// Besides the view's own events, the log takes the pointer entering and
 /// leaving the view ("Input: OnEnterWindow x y"; a move into the view that
-/// arrives while the program is busy may reach the view only as the entry)
-/// and the main window's commands, by the name of their handler ("Input:
-/// OnToolAddNode"), once they have run.
+/// arrives while the program is busy may reach the view only as the entry),
+/// the main window's commands, by the name of their handler ("Input:
+/// OnToolAddNode"), once they have run, and a test's request for the idle
+/// line ("Input: OnIdleRequest", asked with SIGUSR1).
 class InputLog
 {
 public:

@@ -21,8 +21,11 @@
 #include <OgreRoot.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
+
+#include <csignal>
 
 WorldFrame* WorldFrame::instance = nullptr;
 
@@ -152,6 +155,8 @@ WorldFrame::WorldFrame(wxWindow* parent)
     {
         Bind(wxEVT_ENTER_WINDOW, &WorldFrame::logCrossing, this);
         Bind(wxEVT_LEAVE_WINDOW, &WorldFrame::logCrossing, this);
+        if (wxTheApp)
+            wxTheApp->SetSignalHandler(SIGUSR1, &WorldFrame::logIdleRequest);
     }
 }
 

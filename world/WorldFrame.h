@@ -289,6 +289,10 @@ private:
     /// Notes the pointer entering or leaving the view in the input log; bound
     /// only while the log is on.
     void logCrossing(wxMouseEvent& event);
+    /// While the log is on, SIGUSR1 asks for the idle line: a test learns so
+    /// that the program has nothing left to do, whatever is open (a menu, a
+    /// list, a dialog). Run by the toolkit's event loop, not in the signal.
+    static void logIdleRequest(int signal);
 
     Stopwatch cells2Stopwatch;
     wxTimer timer;

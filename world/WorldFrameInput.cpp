@@ -189,6 +189,12 @@ void WorldFrame::logCommand(const std::string& handler)
     inputLog.handled(handler, "");
 }
 
+void WorldFrame::logIdleRequest(int)
+{
+    if (instance)
+        instance->inputLog.handled("OnIdleRequest", "");
+}
+
 // The idle line follows the repaint the handled events asked for, and the
 // frames reach the X server before it.
 void WorldFrame::OnIdle(wxIdleEvent& event)
