@@ -218,10 +218,8 @@ press_icon all top
 # ends where the button comes up.
 read -r mx my <<<"$(echo $((cx + 40)) $((cy + 25)))"
 hover "$cx" "$cy"
-xdo mousedown 1
-for step in 1 2 3 4 5; do xdo mousemove $((cx + 8 * step)) $((cy + 5 * step)); done
 mark_log
-xdo mouseup 1
+xdo mousedown 1 $(for step in 1 2 3 4 5; do echo mousemove $((cx + 8 * step)) $((cy + 5 * step)); done) mouseup 1
 settle "$(mouse_event OnLeftUp "$mx" "$my")" || fail "the view did not handle the end of the drag"
 # A selected junction shows red, not the hover's yellow: nothing selected.
 click $(at 90 10)
@@ -261,10 +259,9 @@ read -r gx gy <<<"$(echo $((bx + 20)) $((by + 20)))"
 park
 shot before_drag
 hover "$gx" "$gy"
-xdo keydown ctrl mousedown 1
-for step in 1 2 3 4 5; do xdo mousemove $((gx + 10 * step)) $((gy + 7 * step)); done
 mark_log
-xdo mouseup 1 keyup ctrl
+xdo keydown ctrl mousedown 1 $(for step in 1 2 3 4 5; do echo mousemove $((gx + 10 * step)) $((gy + 7 * step)); done) \
+  mouseup 1 keyup ctrl
 settle "$(mouse_event OnLeftUp $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the end of the Control drag"
 park
 shot after_drag
@@ -284,15 +281,14 @@ junction_lit "$bx" "$by" || fail "junction B did not move with the ground"
 # logs its statistics.
 click $(at 90 10)
 mark_log
-for i in $(seq 1 40); do xdo key plus; done
+xdo key $(printf 'plus %.0s' $(seq 1 40))
 settle "Input: OnChar 43$" 40 || fail "the speed keys did not reach the view"
 wait_for_log "Move Speed: 5" "$patience" || fail "the speed keys did not change the speed"
 park
 shot before_keys
 frames=$(grep -c "Roads: " "$logfile")
 mark_log
-for i in $(seq 1 20); do xdo key Left; done
-for i in $(seq 1 5); do xdo key Page_Up; done
+xdo key $(printf 'Left %.0s' $(seq 1 20)) $(printf 'Page_Up %.0s' $(seq 1 5))
 settle "Input: OnChar (314|366)$" 25 || fail "not every arrow or page key reached the view"
 frames_rendered() { [ "$(grep -c "Roads: " "$logfile")" -ge "$1" ]; }
 eventually "$patience" frames_rendered $((frames + 25)) || fail "not every arrow or page key rendered a frame"
@@ -324,6 +320,7 @@ stalled x11window close "$window" || fail "cannot ask the main window to close"
 question() { x11window find vellumar | grep -vx "$window"; }
 question=$(eventually "$patience" question) || fail "closing the modified document asked nothing"
 question=$(echo "$question" | head -n 1)
+wait_for_idle
 xdo mousemove $((wx + ww / 2)) $((wy + wh / 2))
 focus_window "$question" || fail "cannot give the question the keyboard"
 xdo key alt+n

@@ -48,39 +48,52 @@ fail()
 
 # A test sends every input to the program through stalled (xdotool through
 # xdo) and acts only on an idle program: each act waits for the program to
-# confirm it (its own line of the input log followed by "Input idle", a window
-# or a menu that shows) before the next.
+# confirm it before the next, by its own line of the input log followed by
+# "Input idle", or by a window or a menu that shows followed by the idle line
+# wait_for_idle asks for. Inputs meant to come as fast as a hand gives them go
+# in one xdotool call.
 #
 # Stall mode (VELLUMAR_TEST_STALL set): the program is stopped (SIGSTOP)
 # before each input and continued when the test next waits on it, so every
-# input reaches a busy program, together with whatever the test sent before
-# without waiting. What a loaded machine does now and then happens at every
-# step.
-stopped=""
-program_stopped() { [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = T ]; }
+# input reaches a busy program. What a loaded machine does now and then
+# happens at every step. An input goes out in the background meanwhile:
+# some go out only once the program takes them.
+process_state() { awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null; }
+stall_mode() { [ -n "${VELLUMAR_TEST_STALL:-}" ] && [ -n "$pid" ]; }
+input=""
 stalled()
 {
-  if [ -n "${VELLUMAR_TEST_STALL:-}" ] && [ -n "$pid" ] && [ -z "$stopped" ] && kill -STOP "$pid" 2>/dev/null; then
-    stopped=1
-    local deadline=$((SECONDS + patience))
-    until program_stopped || [ $SECONDS -ge $deadline ]; do sleep 0.01; done
-  fi
-  "$@"
+  stall_mode || { "$@"; return; }
+  input_sent || fail "an input could not be sent"
+  kill -STOP "$pid" 2>/dev/null || { "$@"; return; }
+  local deadline=$((SECONDS + patience))
+  until [ "$(process_state "$pid")" = T ] || [ $SECONDS -ge $deadline ]; do sleep 0.01; done
+  "$@" &
+  input=$!
 }
 xdo() { stalled xdotool "$@"; }
-# Lets the program run again; every wait on the program begins with it.
-resume()
+# Lets a stopped program run again; every wait on the program begins with it.
+resume() { ! stall_mode || [ "$(process_state "$pid")" != T ] || kill -CONT "$pid" 2>/dev/null; }
+# Waits until the input sent last in stall mode has gone out, letting the
+# program run if it has not; fails when the input could not be sent.
+input_sent()
 {
-  [ -z "$stopped" ] || kill -CONT "$pid" 2>/dev/null
-  stopped=""
+  [ -n "$input" ] || return 0
+  case "$(process_state "$input")" in "" | Z) ;; *) resume ;; esac
+  wait "$input"
+  local status=$?
+  input=""
+  return $status
 }
 
 cc -o "$work/x11window" "$here/x11window.c" -lX11 || fail "cannot build the window helper"
 x11window() { "$work/x11window" "$@"; }
 
 # The view logs each input event it has handled ("Input: OnLeftUp 312 240",
-# the handler and the position in the view, or the key code) and "Input idle"
-# once its queue has drained after them: the tests act, then wait for that.
+# the handler and the position in the view, or the key code), the main
+# window's commands by their handler ("Input: OnToolAddNode") and "Input
+# idle" once its queue has drained after them: the tests act, then wait for
+# that.
 export VELLUMAR_INPUT_LOG=1
 # The longest wait on the program for anything: a loaded machine takes a
 # minute to start it and renders a frame in seconds, and some actions
@@ -157,16 +170,31 @@ settle()
   return 1
 }
 
-# Waits until the window $1 has the keyboard focus (there is no window
-# manager to give it).
-focus_window() { xdo windowfocus --sync "$1"; }
+# Waits until the program has nothing left to do, whatever it shows (a menu,
+# a list, a dialog): asked with SIGUSR1, it logs "Input: OnIdleRequest" and
+# then the idle line. The inputs sent before have gone out by then; the
+# caller's mark of the log stays.
+wait_for_idle()
+{
+  local mark=$log_mark
+  input_sent || fail "an input could not be sent"
+  resume
+  mark_log
+  kill -USR1 "$pid" 2>/dev/null || fail "the program is gone"
+  settle "Input: OnIdleRequest$" || fail "the program did not become idle"
+  log_mark=$mark
+}
+
+# Gives the window $1 the keyboard focus (there is no window manager to give
+# it) once the program is idle, and waits until it has it.
+focus_window() { wait_for_idle && xdo windowfocus --sync "$1"; }
 
 # Waits until a menu or a list has opened (a window that bypasses the window
-# manager shows); then until none is open.
+# manager shows); then until none is open; then until the program is idle.
 popup_open() { x11window popups >/dev/null; }
 popup_closed() { ! x11window popups >/dev/null; }
-wait_for_popup() { eventually "$patience" popup_open; }
-wait_for_no_popup() { eventually "$patience" popup_closed; }
+wait_for_popup() { eventually "$patience" popup_open && wait_for_idle; }
+wait_for_no_popup() { eventually "$patience" popup_closed && wait_for_idle; }
 
 # Waits up to $1 seconds for the program to end; its exit status goes to
 # exit_status.
@@ -289,33 +317,43 @@ view_geometry() { read -r vw vh vx vy <<<"$(render_window_geometry "$1")" && [ -
 # screen over the view.
 mouse_event() { echo "Input: $1 $(($2 - vx)) $(($3 - vy))\$"; }
 
+# Whether the mouse is at the point of the screen; whether it is over the view.
 pointer_at() { [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')" = "$1 $2" ]; }
-
-# Moves the mouse to the point of the view and waits until the view has
-# handled the move.
-move_in_view()
+pointer_in_view()
 {
-  mark_log
-  xdo mousemove "$1" "$2"
-  settle "$(mouse_event OnMotion "$1" "$2")" || fail "the view did not handle the move to $1 $2"
+  local x y
+  read -r x y <<<"$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')"
+  [ "$x" -ge "$vx" ] && [ "$x" -lt $((vx + vw)) ] && [ "$y" -ge "$vy" ] && [ "$y" -lt $((vy + vh)) ]
 }
 
 # Moves the mouse to the point of the view, from inside or outside it, and
 # returns once the view has handled the move (and so every input before it).
-# A move into the view that reaches a busy program may come to the view only
-# as the pointer's entry, and the move itself not until the next input: then
-# a small move inside the view and back brings the mouse there.
+# A move into the view waits until the program is idle first, and is then
+# confirmed by the idle line asked for after it: one that reached a busy
+# program all the same may come to the view only as the pointer's entry, and
+# the move itself never. Then a small move inside the view and back brings
+# the mouse there, each confirmed the same way.
 hover()
 {
-  local x=$1 y=$2 nudge=1
+  local x=$1 y=$2 nudge=1 tries
   pointer_at "$x" "$y" && return 0
-  mark_log
-  xdo mousemove "$x" "$y"
-  settle "Input: (OnMotion|OnEnterWindow) $((x - vx)) $((y - vy))\$" || fail "the view did not handle the move to $x $y"
-  logged_since_mark "$(mouse_event OnMotion "$x" "$y")" && return 0
+  if pointer_in_view; then
+    mark_log
+    xdo mousemove "$x" "$y"
+    settle "$(mouse_event OnMotion "$x" "$y")" || fail "the view did not handle the move to $x $y"
+    return 0
+  fi
+  wait_for_idle
   [ $((x + 1)) -lt $((vx + vw)) ] || nudge=-1
-  move_in_view $((x + nudge)) "$y"
-  move_in_view "$x" "$y"
+  for tries in 1 2 3 4 5; do
+    mark_log
+    xdo mousemove "$x" "$y"
+    wait_for_idle
+    logged_since_mark "$(mouse_event OnMotion "$x" "$y")" && return 0
+    xdo mousemove $((x + nudge)) "$y"
+    wait_for_idle
+  done
+  fail "the view did not handle the move to $x $y"
 }
 
 # A left click at the point of the view, handled.

@@ -154,7 +154,7 @@ eventually "$patience" green_share_above "$window" $((covered + 20)) \
 # An edit of the world: the wheel moves the camera, which is part of the document.
 hover $((x + width / 2)) $((y + height / 2))
 mark_log
-for _ in 1 2 3 4 5; do xdo click 4; done
+xdo click 4 click 4 click 4 click 4 click 4
 settle "$(mouse_event OnMouseWheel $((x + width / 2)) $((y + height / 2)))" 5 || fail "the view did not handle the wheel"
 before=$(grep -A1 "<camera" "$work/seed.vrx")
 # Grown and drawn before the wheel's frames: the buildings of "Suburbia".
