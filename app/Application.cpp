@@ -6,6 +6,8 @@
 #include <Ogre.h>
 #include <OgreOverlaySystem.h>
 #include <algorithm>
+#include <iostream>
+#include <sys/stat.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
@@ -14,6 +16,23 @@
 namespace
 {
 const char* const resourceConfiguration = "./Media/resources.cfg";
+/// The engine log's file, in the working folder.
+const char* const logFileName = "vellumar.log";
+
+/// The log file name the engine may open: nothing of that name yet, or a
+/// regular file. The engine's log follows a symbolic link and waits on a FIFO
+/// for ever, so anything else is left as it is and the log goes to no file
+/// (an empty name), which the error stream says.
+std::string usableLogFile(const char* fileName)
+{
+    struct stat status;
+    if (::lstat(fileName, &status) != 0 || S_ISREG(status.st_mode))
+        return fileName;
+    std::cerr << "The engine log " << fileName
+              << " cannot be written (it is not a regular file, so it is left as it is); the log goes to no file."
+              << std::endl;
+    return "";
+}
 
 /// Logs an engine exception at critical level with its context and shows it.
 void reportEngineException(const std::string& context, const Ogre::Exception& e)
@@ -157,7 +176,7 @@ bool Application::ogreViewInit()
 {
     try
     {
-        root = new Ogre::Root("", "", "vellumar.log");
+        root = new Ogre::Root("", "", usableLogFile(logFileName));
         loadPlugins();
         const Ogre::RenderSystemList& renderSystems = root->getAvailableRenderers();
         if (renderSystems.empty())

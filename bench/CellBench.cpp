@@ -1,16 +1,23 @@
-// One square city cell of 1 km and of 4 km side generated completely (road
-// growth, blocks, lots, buildings, both meshes) with each preset, and one of
-// 6 km with the costliest record the cell page accepts; a grid of
-// cells made through the editing operations and generated; and the last
-// edits of a large grid of roads made one by one with the cells in step. Each
-// on a flat terrain and then on the relief of the default heightmap.
+// One square city cell of 1 km, 4 km and 7.9 km side (the largest the
+// default terrain holds) generated completely (road growth, blocks, lots,
+// buildings, both meshes) with each preset; one of 6 km with the costliest
+// record the cell page accepts, and one of 7.8 km whose pavement is a
+// million metres wide inwards; a grid of cells made through the editing
+// operations and generated; and the last edits of a large grid of roads made
+// one by one with the cells in step. Each on a flat terrain and then on the
+// relief of the default heightmap. Then a grid of 9,801 small cells, opened
+// and generated as a document would be, with its peak memory.
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/memory/NodePool.h"
+#include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
+#include "support/LogCapture.h"
 #include "tests/world/EditedWorld.h"
+#include "world/ViewMode.h"
 
 #include <sys/resource.h>
 
@@ -18,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -58,6 +66,42 @@ CellGenParams worstRecord()
     params.lotWidth = CellGenParams::MIN_LENGTH;
     params.lotDepth = CellGenParams::MIN_LENGTH;
     return params;
+}
+
+/// A record accepted by the cell page whose pavement, a million metres wide
+/// inwards, grows every block's inner outline a million metres outwards:
+/// the lot subdivision then cuts rings of thousands of kilometres.
+CellGenParams negativePavementRecord()
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.pavementWidth = -CellGenParams::MAX_MAGNITUDE;
+    return params;
+}
+
+/// The caps of the cell's work budget, each with the name of its counter.
+struct BudgetCap
+{
+    const char* counter;
+    const char* work;
+    size_t limit;
+};
+const BudgetCap budgetCaps[] = {
+    {"snapQueriesCap", CellBudget::SNAP_QUERIES, CellBudget::MAX_SNAP_QUERIES},
+    {"snapRoadsCap", CellBudget::SNAP_ROADS, CellBudget::MAX_SNAP_ROADS},
+    {"insetStepsCap", CellBudget::INSET_STEPS, CellBudget::MAX_INSET_STEPS},
+    {"triangulationCap", CellBudget::TRIANGULATION_WORK, CellBudget::MAX_TRIANGULATION_WORK},
+    {"lotCornersCap", CellBudget::LOT_CORNERS, CellBudget::MAX_LOT_CORNERS},
+    {"lotsCap", CellBudget::LOTS, CellBudget::MAX_LOTS},
+    {"buildingsCap", CellBudget::BUILDINGS, CellBudget::MAX_BUILDINGS},
+    {"insetDrawingCap", CellBudget::INSET_DRAWING, CellBudget::MAX_INSET_DRAWING},
+};
+
+/// 1 for each cap of the budget whose stop was logged, else 0.
+void countCapsReached(benchmark::State& state, const LogCapture& log)
+{
+    for (const BudgetCap& cap : budgetCaps)
+        state.counters[cap.counter] =
+            log.contains("work budget reached at " + std::to_string(cap.limit) + " " + cap.work + ";") ? 1 : 0;
 }
 
 /// The cell of the case that ran last, kept from one batch of its iterations
@@ -101,6 +145,7 @@ void cellBench(benchmark::State& state, const std::string& caseName, const CellG
                bool relief)
 {
     cellbench::SquareCell& square = caseCell(caseName, params, side, relief);
+    LogCapture log;
     unsigned buildings = 0;
     for (auto _ : state)
     {
@@ -111,6 +156,7 @@ void cellBench(benchmark::State& state, const std::string& caseName, const CellG
     state.counters["roads"] = double(secondaryRoadCount(square.cell.getGraph()));
     state.counters["buildings"] = double(buildings);
     state.counters["peakMB"] = peakMegabytes();
+    countCapsReached(state, log);
 }
 
 /// The flat terrain or the default document's, as the 3D view asks them,
@@ -176,6 +222,54 @@ double heapInUse()
     return double(info.uordblks + info.hblkhd) - double(NodePool::idleBytes());
 }
 
+/// The megabytes of the arena the cells' buildings share, kept while no cell
+/// holds it.
+double keptArenaMegabytes()
+{
+    const GeometryArena* arena = GeometryArena::kept();
+    return arena ? double(arena->heldBytes()) / (1024.0 * 1024.0) : 0.0;
+}
+
+/// What a grid benchmark reports of its last world.
+struct GridFigures
+{
+    size_t cells = 0;
+    unsigned buildings = 0;
+    /// keptArenaMegabytes once the world is gone.
+    double keptArena = 0;
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["cells"] = double(cells);
+        state.counters["buildings"] = double(buildings);
+        state.counters["keptArenaMB"] = keptArena;
+    }
+};
+
+/// One iteration of a grid benchmark, entered and left with the timing
+/// paused: a world whose roads take the default road record and whose cells
+/// the Manhattan preset, made by make and updated as the view's update does,
+/// both timed. opened is handed the world once it is updated, untimed; then
+/// the world goes.
+template <typename Make, typename Opened>
+void gridWorld(benchmark::State& state, EditingTerrain& terrain, GridFigures& figures, Make make, Opened opened)
+{
+    {
+        worldtest::EditedWorld world(terrain.query(), terrain.scene);
+        WorldRoad::setDefaultGenParams(RoadGenParams());
+        WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
+        const unsigned before = Building::buildCount;
+        state.ResumeTiming();
+        make(world);
+        world.update();
+        state.PauseTiming();
+        figures.cells = world.cells.size();
+        figures.buildings = Building::buildCount - before;
+        opened(world);
+    }
+    figures.keptArena = keptArenaMegabytes();
+}
+
 /// 49 Manhattan cells of 700 m: the junctions, then the roads one by one
 /// through the editor, then every junction, road and cell built as the
 /// view's update does. The roads take the default road record.
@@ -185,39 +279,80 @@ double heapInUse()
 /// spare buffers counted as the world's (those it takes and those left),
 /// and the road graphs' node pools counted by the blocks in use, as the heap
 /// counts its own (their idle blocks are the pools' free memory). The
-/// cells' arenas, kept for the next update with their pages lent to the
-/// system, lie outside the heap.
+/// arena the cells share, kept for the next update with its pages lent to
+/// the system, lies outside the heap: keptArenaMB is what it keeps once the
+/// world is gone.
 void grid7x7Bench(benchmark::State& state, bool relief)
 {
     releaseKeptCell();
     EditingTerrain terrain(relief);
     SpareMeshBuffers& spare = viewSpareBuffers();
-    size_t cells = 0;
-    unsigned buildings = 0;
+    GridFigures figures;
     double heapPerBuilding = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        {
-            const double heapBefore = heapInUse() - double(spare.heldBytes());
-            auto world = std::make_unique<worldtest::EditedWorld>(terrain.query(), terrain.scene);
-            WorldRoad::setDefaultGenParams(RoadGenParams());
-            WorldCell::setDefaultGenParams(WorldCell::presetGenParams(CellGenParams::MANHATTAN));
-            const unsigned before = Building::buildCount;
-            state.ResumeTiming();
-            for (const auto& road : gridRoads(gridJunctions(*world, 8, 700.0f, Vector2(1000, 1000))))
-                world->editor.createRoad(road.first, road.second);
-            world->update();
-            state.PauseTiming();
-            cells = world->cells.size();
-            buildings = Building::buildCount - before;
-            heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(buildings, 1u));
-        }
+        const double heapBefore = heapInUse() - double(spare.heldBytes());
+        const auto make = [](worldtest::EditedWorld& world) {
+            for (const auto& road : gridRoads(gridJunctions(world, 8, 700.0f, Vector2(1000, 1000))))
+                world.editor.createRoad(road.first, road.second);
+        };
+        gridWorld(state, terrain, figures, make, [&](const worldtest::EditedWorld&) {
+            heapPerBuilding = (heapInUse() - heapBefore) / double(std::max(figures.buildings, 1u));
+        });
         state.ResumeTiming();
     }
-    state.counters["cells"] = double(cells);
-    state.counters["buildings"] = double(buildings);
+    figures.report(state);
     state.counters["heapPerBuilding"] = heapPerBuilding;
+}
+
+/// Forgets the highest resident memory so far: peakMegabytes then reads
+/// the highest from now on. Where the system does not allow it, the peak
+/// stays that of the whole run.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// 100 x 100 junctions 75 m apart, the roads between them and a cell of the
+/// default record over each square, made as a document opened in the view
+/// makes them: one by one, without any cycle search.
+void makeSmallCellGrid(worldtest::EditedWorld& world)
+{
+    const auto rows = gridJunctions(world, 100, 75.0f, Vector2(200, 200));
+    for (const auto& road : gridRoads(rows))
+        world.roads.push_back(new WorldRoad(road.first, road.second, &world.plotGraph, &world.roadGraph, world.scene));
+    const int displayMode = cellDisplayMode(world.viewMode);
+    for (size_t j = 0; j + 1 < rows.size(); ++j)
+        for (size_t i = 0; i + 1 < rows[j].size(); ++i)
+        {
+            const std::vector<NodeInterface*> cycle{rows[j][i], rows[j][i + 1], rows[j + 1][i + 1], rows[j + 1][i]};
+            world.cells.push_back(new WorldCell(&world.plotGraph, &world.roadGraph, cycle, displayMode));
+        }
+}
+
+/// The 9,801 Manhattan cells of makeSmallCellGrid on the flat terrain,
+/// generated as the view's update does. The time is making and generating
+/// the world. peakMB is the highest resident memory while the world is made,
+/// generated and taken apart.
+void grid100x100Bench(benchmark::State& state)
+{
+    releaseKeptCell();
+    EditingTerrain terrain(false);
+    // Installed, as the view installs its store.
+    viewSpareBuffers();
+    GridFigures figures;
+    double peak = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        resetPeakMemory();
+        gridWorld(state, terrain, figures, makeSmallCellGrid, [](const worldtest::EditedWorld&) {});
+        peak = peakMegabytes();
+        state.ResumeTiming();
+    }
+    figures.report(state);
+    state.counters["peakMB"] = peak;
 }
 
 /// A grid of 30 x 30 junctions 200 m apart whose roads (default road record)
@@ -260,16 +395,21 @@ void registerAll()
 {
     for (const bool relief : {false, true})
         for (unsigned preset = 0; preset < CellGenParams::PRESET_COUNT; ++preset)
-            for (const int side : {1000, 4000})
+            for (const int side : {1000, 4000, 7900})
             {
                 const std::string name = cellbench::caseName(preset, side, relief);
                 benchmark::RegisterBenchmark(name.c_str(), cellBench, name,
                                              WorldCell::presetGenParams(preset), Real(side), relief)
                     ->Unit(benchmark::kMillisecond);
             }
-    // Bounded by the cell's work budget; run it alone to read its peak memory.
+    // Bounded by the cell's work budget; run them alone to read their peak
+    // memory (as the 7.9 km cells).
     benchmark::RegisterBenchmark("Cell/Worst/6000", cellBench, std::string("Cell/Worst/6000"), worstRecord(),
                                  6000.0f, false)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Cell/NegativePavement/7800", cellBench, std::string("Cell/NegativePavement/7800"),
+                                 negativePavementRecord(), 7800.0f, true)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     for (const bool relief : {false, true})
@@ -282,6 +422,9 @@ void registerAll()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    // Its peak counts what the cases before it left in the process: run it
+    // alone to read the world's own.
+    benchmark::RegisterBenchmark("Grid100x100", grid100x100Bench)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 } // namespace
 

@@ -25,10 +25,18 @@ using Ogre::Vector2;
 
 /// Points of a plotted road lie this far apart, as the road plotter places them.
 constexpr Real plotSpacing = 14.0f;
-/// The lower left corner of every cell.
-const Vector2 cellOrigin(1500, 1500);
+/// The side of the default document's terrain, which starts at 0 on both axes.
+constexpr Real terrainSide = 8000.0f;
 
-/// The default document's terrain: terrain1.png over 8000 x 8000, 1200 high.
+/// The lower left corner of a cell of that side: 1500 on both axes, or, for a
+/// cell too large to fit there, the corner that centres it on the terrain.
+inline Vector2 cellOrigin(Real side)
+{
+    const Real corner = 1500.0f + side <= terrainSide ? 1500.0f : (terrainSide - side) / 2;
+    return Vector2(corner, corner);
+}
+
+/// The default document's terrain: terrain1.png over terrainSide x terrainSide, 1200 high.
 inline std::shared_ptr<HeightGrid> reliefGrid()
 {
     static std::shared_ptr<HeightGrid> grid = [] {
@@ -43,7 +51,7 @@ inline std::shared_ptr<HeightGrid> reliefGrid()
             for (int column = 0; column < side; ++column)
                 heights[size_t(row) * size_t(side) + size_t(column)] =
                     image.getColourAt(size_t(column), size_t(row), 0).r * 1200.0f;
-        return std::make_shared<HeightGrid>(side, side, std::move(heights), 8000.0f, 8000.0f);
+        return std::make_shared<HeightGrid>(side, side, std::move(heights), terrainSide, terrainSide);
     }();
     return grid;
 }
@@ -59,15 +67,16 @@ inline std::unique_ptr<HeightTerrain> makeTerrain(bool relief)
             grid->getHeight(x, z, y);
             return y;
         },
-        8000.0f);
+        terrainSide);
 }
 
 /// A square of the given side whose roads are plotted through points
 /// plotSpacing apart, counter-clockwise.
 inline std::vector<NodeInterface*> plottedSquare(cellnet::PrimaryNetwork& net, Real side)
 {
-    const Vector2 corners[4] = {cellOrigin, cellOrigin + Vector2(side, 0), cellOrigin + Vector2(side, side),
-                                cellOrigin + Vector2(0, side)};
+    const Vector2 origin = cellOrigin(side);
+    const Vector2 corners[4] = {origin, origin + Vector2(side, 0), origin + Vector2(side, side),
+                                origin + Vector2(0, side)};
     std::vector<cellnet::StubJunction*> junctions;
     for (const Vector2& corner : corners)
         junctions.push_back(&net.junction(corner.x, corner.y));

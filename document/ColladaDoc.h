@@ -43,10 +43,12 @@ public:
 
     /// One geometry per sub-mesh (see addGeometry), each placed by a node of
     /// its own without a transform, named after the geometry id and "node".
+    /// Every instance binds the material its triangles name (see
+    /// createInstanceGeometry).
     void addMesh(Ogre::MeshPtr mesh) override;
     /// One geometry per sub-mesh (see addGeometry), each placed by a node
     /// named after node, with node's position and orientation relative to its
-    /// parent.
+    /// parent, binding its material as addMesh does.
     void addSceneNodeMesh(Ogre::SceneNode* node, Ogre::MeshPtr mesh) override;
     /// The camera's perspective (vertical field of view in degrees, aspect
     /// ratio, near and far distance, an infinite far distance written as
@@ -63,10 +65,11 @@ public:
     /// output path. A library left empty is not written, nor is the visual
     /// scene when it holds no node (COLLADA allows neither empty).
     ///
-    /// Every file, texture copies included, is written beside its final
-    /// name and renamed over it once complete: a previous file is replaced
-    /// whole or not at all. A texture already in place (its source is the
-    /// destination itself) is not copied.
+    /// Every file, texture copies included, is written as replaceFile
+    /// writes: beside its final name and renamed over it once complete, so
+    /// that a previous file is replaced whole or not at all, and never over
+    /// a read-only file or anything but a regular file. A texture already in
+    /// place (its source is the destination itself) is not copied.
     ///
     /// Returns false, after logging the reason, when the output path has an
     /// empty base name, the folder cannot be made, a texture is missing or
@@ -93,16 +96,32 @@ private:
     /// wanted made a valid, unused id, which is then marked used.
     std::string newId(const std::string& wanted);
 
+    /// A geometry written, with the material id its triangles name (empty
+    /// when they name none).
+    struct WrittenGeometry
+    {
+        std::string id;
+        std::string material;
+    };
+
     /// Writes the geometry of every sub-mesh i of mesh in order, with the id
     /// the mesh's name followed by i, and the material it names, once per
     /// engine material. Skips, with a log line, a sub-mesh on the mesh's
     /// shared vertices ("down with shared vertices"), one that is not a
     /// triangle list, and one without positions or whole triangles. Returns
-    /// the ids of the geometries written, in sub-mesh order.
-    std::vector<std::string> addGeometry(const Ogre::MeshPtr& mesh);
-    /// The geometry of one sub-mesh under an id made from wantedId; empty when
-    /// the sub-mesh gives none.
-    std::string addSubMeshGeometry(const Ogre::SubMesh& subMesh, const std::string& wantedId);
+    /// the geometries written, in sub-mesh order.
+    std::vector<WrittenGeometry> addGeometry(const Ogre::MeshPtr& mesh);
+    /// The geometry of one sub-mesh under an id made from wantedId; an empty
+    /// id when the sub-mesh gives none.
+    WrittenGeometry addSubMeshGeometry(const Ogre::SubMesh& subMesh, const std::string& wantedId);
+    /// A detached instance of geometry. The material its triangles name is
+    /// bound to itself (COLLADA readers take the triangles' material as a
+    /// symbol that the instance binds): an instance_material whose symbol and
+    /// target name it, and, when its effect draws a texture, a
+    /// bind_vertex_input that feeds the effect's texture channel from the
+    /// texture coordinates of set 0. A material that was not written is not
+    /// bound.
+    TiXmlElement* createInstanceGeometry(const WrittenGeometry& geometry) const;
     /// The triangles of a geometry, naming materialId (no material when
     /// empty) and the inputs whose ids are not empty, all at offset 0.
     static TiXmlElement* createTriangles(const std::string& materialId, size_t triangleCount,
@@ -149,6 +168,9 @@ private:
     TiXmlElement* visualScene = nullptr;
     /// Engine name of every material met -> the material id its triangles name.
     std::map<std::string, std::string> exportedMaterials;
+    /// Id of every material written -> the texture channel its effect reads
+    /// (empty when it draws no texture).
+    std::map<std::string, std::string> writtenMaterials;
     /// File name of every texture to copy -> the id of its image.
     std::map<std::string, std::string> textureNames;
     std::string outputPath;

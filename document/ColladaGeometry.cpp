@@ -160,28 +160,28 @@ std::string idOf(const TiXmlElement* element)
 
 void ColladaDoc::addMesh(Ogre::MeshPtr mesh)
 {
-    for (const std::string& geometryId : addGeometry(mesh))
+    for (const WrittenGeometry& geometry : addGeometry(mesh))
     {
         TiXmlElement* node = appendChildElement(visualScene, "node");
-        node->SetAttribute("id", newId(geometryId + "node"));
+        node->SetAttribute("id", newId(geometry.id + "node"));
         node->SetAttribute("type", "NODE");
-        appendChildElement(node, "instance_geometry")->SetAttribute("url", "#" + geometryId);
+        node->LinkEndChild(createInstanceGeometry(geometry));
     }
 }
 
 void ColladaDoc::addSceneNodeMesh(Ogre::SceneNode* node, Ogre::MeshPtr mesh)
 {
-    for (const std::string& geometryId : addGeometry(mesh))
+    for (const WrittenGeometry& geometry : addGeometry(mesh))
     {
         TiXmlElement* element = createNode(node);
-        appendChildElement(element, "instance_geometry")->SetAttribute("url", "#" + geometryId);
+        element->LinkEndChild(createInstanceGeometry(geometry));
         visualScene->LinkEndChild(element);
     }
 }
 
-std::vector<std::string> ColladaDoc::addGeometry(const Ogre::MeshPtr& mesh)
+std::vector<ColladaDoc::WrittenGeometry> ColladaDoc::addGeometry(const Ogre::MeshPtr& mesh)
 {
-    std::vector<std::string> written;
+    std::vector<WrittenGeometry> written;
     for (unsigned short i = 0; i < mesh->getNumSubMeshes(); ++i)
     {
         const Ogre::SubMesh& subMesh = *mesh->getSubMesh(i);
@@ -190,19 +190,20 @@ std::vector<std::string> ColladaDoc::addGeometry(const Ogre::MeshPtr& mesh)
             logMessage("down with shared vertices");
             continue;
         }
-        const std::string geometryId = addSubMeshGeometry(subMesh, mesh->getName() + std::to_string(i));
-        if (!geometryId.empty())
-            written.push_back(geometryId);
+        WrittenGeometry geometry = addSubMeshGeometry(subMesh, mesh->getName() + std::to_string(i));
+        if (!geometry.id.empty())
+            written.push_back(std::move(geometry));
     }
     return written;
 }
 
-std::string ColladaDoc::addSubMeshGeometry(const Ogre::SubMesh& subMesh, const std::string& wantedId)
+ColladaDoc::WrittenGeometry ColladaDoc::addSubMeshGeometry(const Ogre::SubMesh& subMesh,
+                                                           const std::string& wantedId)
 {
     if (subMesh.operationType != Ogre::RenderOperation::OT_TRIANGLE_LIST || !subMesh.vertexData)
     {
         logMessage("ColladaDoc: " + wantedId + " left out: not a triangle list with vertices of its own");
-        return "";
+        return {};
     }
     const SubMeshValues values = readSubMesh(subMesh);
     if (values.droppedTriangles > 0)
@@ -211,7 +212,7 @@ std::string ColladaDoc::addSubMeshGeometry(const Ogre::SubMesh& subMesh, const s
     if (values.triangleCount == 0)
     {
         logMessage("ColladaDoc: " + wantedId + " left out: no positions or no whole triangle");
-        return "";
+        return {};
     }
 
     const std::string geometryId = newId(wantedId);
@@ -232,9 +233,33 @@ std::string ColladaDoc::addSubMeshGeometry(const Ogre::SubMesh& subMesh, const s
     vertices->SetAttribute("id", newId(geometryId + "-vertices"));
     vertices->LinkEndChild(createInput("POSITION", "#" + positionsId));
 
-    mesh->LinkEndChild(createTriangles(materialSymbol(subMesh.getMaterialName()), values.triangleCount,
-                                       values.indices, idOf(vertices), normalsId, texCoordsId));
-    return geometryId;
+    const std::string materialId = materialSymbol(subMesh.getMaterialName());
+    mesh->LinkEndChild(
+        createTriangles(materialId, values.triangleCount, values.indices, idOf(vertices), normalsId, texCoordsId));
+    return {geometryId, materialId};
+}
+
+TiXmlElement* ColladaDoc::createInstanceGeometry(const WrittenGeometry& geometry) const
+{
+    TiXmlElement* instance = new TiXmlElement("instance_geometry");
+    instance->SetAttribute("url", "#" + geometry.id);
+    const auto material = writtenMaterials.find(geometry.material);
+    if (material == writtenMaterials.end())
+        return instance;
+    TiXmlElement* binding =
+        appendChildElement(appendChildElement(appendChildElement(instance, "bind_material"), "technique_common"),
+                           "instance_material");
+    binding->SetAttribute("symbol", geometry.material);
+    binding->SetAttribute("target", "#" + geometry.material);
+    const std::string& textureChannel = material->second;
+    if (!textureChannel.empty())
+    {
+        TiXmlElement* input = appendChildElement(binding, "bind_vertex_input");
+        input->SetAttribute("semantic", textureChannel);
+        input->SetAttribute("input_semantic", "TEXCOORD");
+        input->SetAttribute("input_set", "0");
+    }
+    return instance;
 }
 
 TiXmlElement* ColladaDoc::createTriangles(const std::string& materialId, size_t triangleCount,

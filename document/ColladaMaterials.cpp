@@ -20,6 +20,9 @@ namespace
 {
 /// The texture unit that holds a material's diffuse texture.
 const char* const diffuseUnitName = "DiffuseMap";
+/// The texture coordinate channel an effect's diffuse texture reads; the
+/// instances of geometries bind it to their texture coordinates.
+const char* const diffuseTextureChannel = "CHANNEL0";
 
 /// The diffuse texture of a technique, with the pass that draws it.
 struct DiffuseTexture
@@ -109,7 +112,7 @@ TiXmlElement* createTextureDiffuse(const std::string& samplerSid, Ogre::Real uSc
     TiXmlElement* diffuse = new TiXmlElement("diffuse");
     TiXmlElement* texture = appendChildElement(diffuse, "texture");
     texture->SetAttribute("texture", samplerSid);
-    texture->SetAttribute("texcoord", "CHANNEL0");
+    texture->SetAttribute("texcoord", diffuseTextureChannel);
     TiXmlElement* extra = appendChildElement(texture, "extra");
     TiXmlElement* maya = appendChildElement(extra, "technique");
     maya->SetAttribute("profile", "MAYA");
@@ -171,6 +174,7 @@ void ColladaDoc::addMaterial(Ogre::Material& material, const std::string& materi
     element->SetAttribute("id", materialId);
     element->SetAttribute("name", materialId);
     appendChildElement(element, "instance_effect")->SetAttribute("url", "#" + effectId);
+    writtenMaterials.emplace(materialId, imageId.empty() ? "" : diffuseTextureChannel);
 }
 
 std::string ColladaDoc::imageFor(const std::string& textureName)

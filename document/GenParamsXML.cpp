@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <type_traits>
 #include <vector>
 
@@ -64,6 +65,23 @@ Field<RecordOf<member>> realField(const char* name)
             }};
 }
 
+/// The road width, refused beyond MAX_ROAD_WIDTH either way: a surface far
+/// wider than the world puts its corners and bounds beyond single
+/// precision, and the engine cannot draw it.
+void readRoadWidth(const TiXmlElement& element, RoadGenParams& params)
+{
+    double value;
+    if (!readRealAttribute(element, "value", value))
+        return;
+    if (std::fabs(value) > MAX_ROAD_WIDTH)
+    {
+        const std::string bound = documentIntegerText(int(MAX_ROAD_WIDTH));
+        throw DocumentError("The road width in " + describe(element) + " lies outside -" + bound + " to " + bound
+                            + " metres: no road surface can be built from it.");
+    }
+    params.roadWidth = static_cast<float>(value);
+}
+
 const std::vector<Field<RoadGenParams>>& roadFields()
 {
     static const std::vector<Field<RoadGenParams>> fields = {
@@ -76,7 +94,7 @@ const std::vector<Field<RoadGenParams>>& roadFields()
              readRealAttribute(e, "value", value);
              r.sampleDeviance = static_cast<float>(value);
          }},
-        realField<&RoadGenParams::roadWidth>("roadWidth"),
+        {"roadWidth", [](const RoadGenParams& r) { return documentRealText(r.roadWidth); }, readRoadWidth},
         {"numOfSamples", [](const RoadGenParams& r) { return documentIntegerText(r.numOfSamples); },
          [](const TiXmlElement& e, RoadGenParams& r) {
              r.numOfSamples = static_cast<Ogre::uint16>(static_cast<unsigned>(integerOr(e, 1)) & 0xffffu);

@@ -11,6 +11,18 @@
 
 namespace
 {
+/// Names the new file beside the one it replaces, so that one left by a save
+/// that was cut short tells what it is. Short, so that a path of the longest
+/// file name has room for it.
+const char* const temporaryName = "vellumar-unfinished-save-XXXXXX.tmp";
+/// The letters after the six that mkstemp fills in.
+const int temporarySuffix = 4;
+
+[[noreturn]] void raise(const std::string& path, const std::string& what)
+{
+    OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, path + ": " + what, "replaceFile");
+}
+
 /// Raises the failure to write path, with the system's reason for the last
 /// failed call; removes the new file first when there is one.
 [[noreturn]] void fail(const std::string& path, const std::string& what, const std::string& temporary = "")
@@ -18,8 +30,7 @@ namespace
     const std::string reason = std::strerror(errno);
     if (!temporary.empty())
         ::unlink(temporary.c_str());
-    OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, path + ": " + what + " (" + reason + ")",
-                "replaceFile");
+    raise(path, what + " (" + reason + ")");
 }
 
 /// The file that writing to path replaces: path itself or, when path is a
@@ -47,38 +58,50 @@ std::string linkTarget(const std::string& path)
     fail(path, "leads through too many symbolic links");
 }
 
-/// Gives the new file the permissions of the file it replaces, when there is
-/// one.
-void keepMode(int descriptor, const std::string& path, const std::string& temporary)
+/// The permissions of a file made new: 0666 less the process's umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+/// The permissions the new file takes: those of the file at path, or those
+/// of a new file where nothing stands. Refuses to replace anything but a
+/// regular file, and a file the user may not write (root included: a file
+/// without any write permission is read-only to root as well).
+mode_t replacedMode(const std::string& path)
 {
     struct stat replaced;
     if (::stat(path.c_str(), &replaced) != 0)
-        return;
-    if (::fchmod(descriptor, replaced.st_mode & 07777) != 0)
+    {
+        if (errno == ENOENT)
+            return newFileMode();
+        fail(path, "cannot be examined");
+    }
+    if (!S_ISREG(replaced.st_mode))
+        raise(path, "is not a regular file, so it is not replaced");
+    if ((replaced.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        raise(path, "is read-only, so it is not replaced");
+    return replaced.st_mode & 07777;
+}
+
+/// Creates a new file of the given permissions in the folder of path;
+/// returns its name and fills descriptor.
+std::string createBeside(const std::string& path, mode_t mode, int& descriptor)
+{
+    std::string temporary = (std::filesystem::path(path).parent_path() / temporaryName).string();
+    descriptor = ::mkostemps(temporary.data(), temporarySuffix, O_CLOEXEC);
+    if (descriptor < 0)
+        fail(path, "cannot create a new file beside it");
+    if (::fchmod(descriptor, mode) != 0)
     {
         const int error = errno;
         ::close(descriptor);
         errno = error;
         fail(temporary, "cannot take the permissions of the file it replaces", temporary);
     }
-}
-
-/// Creates a new file beside path, refusing to open one that exists;
-/// returns its name and fills descriptor.
-std::string createBeside(const std::string& path, int& descriptor)
-{
-    static unsigned long counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        const std::string name =
-            path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-        descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0)
-            return name;
-        if (errno != EEXIST)
-            fail(path, "cannot create a new file beside it");
-    }
-    fail(path, "no free name for a new file beside it");
+    return temporary;
 }
 
 /// Writes through write into file, then flushes it to disk.
@@ -96,8 +119,7 @@ void replaceFile(const std::string& link, const std::function<void(std::FILE*)>&
 {
     const std::string path = linkTarget(link);
     int descriptor = -1;
-    const std::string temporary = createBeside(path, descriptor);
-    keepMode(descriptor, path, temporary);
+    const std::string temporary = createBeside(path, replacedMode(path), descriptor);
     std::FILE* file = ::fdopen(descriptor, "wb");
     if (!file)
     {

@@ -32,14 +32,26 @@ bool climbsUp(const std::string& path)
     return false;
 }
 
-/// The problem with the file beside the document that rest names; empty when
-/// there is no such file (the terrain reports a missing image itself).
-std::string besideProblem(const std::string& rest, const std::string& documentPath)
+/// The file a value names: beside the document when it starts with "./",
+/// by its whole path when it starts with "/"; empty for the name of an image
+/// of the program's media.
+std::string namedFile(const std::string& value, const std::string& documentPath)
 {
-    const auto slash = documentPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : documentPath.substr(0, slash + 1);
+    if (value.compare(0, besideDocument.size(), besideDocument) == 0)
+    {
+        const auto slash = documentPath.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : documentPath.substr(0, slash + 1);
+        return folder + value.substr(besideDocument.size());
+    }
+    return !value.empty() && value[0] == '/' ? value : std::string();
+}
+
+/// The problem with the file at path; empty when there is no such file (the
+/// terrain reports a missing image itself).
+std::string fileProblem(const std::string& path)
+{
     struct stat status;
-    if (::stat((folder + rest).c_str(), &status) != 0)
+    if (::stat(path.c_str(), &status) != 0)
         return "";
     if (!S_ISREG(status.st_mode))
         return "names something that is not a regular file";
@@ -52,13 +64,10 @@ std::string problem(const std::string& value, const std::string& documentPath)
 {
     if (std::any_of(value.begin(), value.end(), isControl))
         return "holds a control character";
-    const bool beside = value.compare(0, besideDocument.size(), besideDocument) == 0;
-    const std::string rest = beside ? value.substr(besideDocument.size()) : value;
-    if (!rest.empty() && isSeparator(rest[0]))
-        return "is an absolute path";
-    if (climbsUp(rest))
+    if (climbsUp(value))
         return "leads out of its folder through \"..\"";
-    return beside ? besideProblem(rest, documentPath) : "";
+    const std::string file = namedFile(value, documentPath);
+    return file.empty() ? "" : fileProblem(file);
 }
 } // namespace
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-/// The largest image file a terrain value may name beside the document.
+/// The largest image file a terrain value may name in the file system.
 constexpr std::uintmax_t MAX_TERRAIN_IMAGE_SIZE = std::uintmax_t(128) << 20;
 
 /// Why the terrain value called name cannot be taken from a document stored
@@ -11,10 +11,12 @@ constexpr std::uintmax_t MAX_TERRAIN_IMAGE_SIZE = std::uintmax_t(128) << 20;
 /// terrain value is a line of the terrain's configuration and may name an
 /// image, so a value is refused when it
 /// - holds a control character (it would add a line to the configuration);
-/// - is an absolute path, or holds ".." as a path segment (it would reach
-///   outside the document's folder and the program's media);
-/// - starts with "./" (an image beside the document) and names something
-///   there that is not a regular file (a FIFO or a device could block or
-///   read for ever), or a file larger than MAX_TERRAIN_IMAGE_SIZE.
+/// - holds ".." as a path segment (an image of the program's media would
+///   reach outside the media's folders);
+/// - names a file, beside the document ("./" and the rest) or by its whole
+///   path ("/..."), that is something other than a regular file once links
+///   are followed (a FIFO or a device could block or read for ever), or a
+///   file larger than MAX_TERRAIN_IMAGE_SIZE. A file that is not there is
+///   taken: the terrain says itself that the image is missing.
 /// Only file metadata is looked at: nothing is opened.
 std::string terrainValueProblem(const std::string& name, const std::string& value, const std::string& documentPath);

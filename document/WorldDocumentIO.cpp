@@ -2,7 +2,6 @@
 
 #include "document/AcceptedTerrainValues.h"
 #include "document/BuildWorld.h"
-#include "document/CopyBeside.h"
 #include "document/ViewRecord.h"
 #include "document/XmlCharacters.h"
 #include "document/WorldDocumentReader.h"
@@ -10,7 +9,6 @@
 #include "roadnet/cell/WorldCell.h"
 #include "world/WorldFrame.h"
 #include "world/WorldRoad.h"
-#include "world/properties/Validators.h"
 
 #include <OgreException.h>
 #include <OgreLogManager.h>
@@ -27,26 +25,12 @@ void logLine(const std::string& line)
 }
 
 /// The absolute form of a document path: the folder that image names
-/// relative to the document start from.
+/// relative to the document start from. The terrain holds the images of an
+/// opened document by their whole paths, so a document saved in another
+/// folder names them by those paths.
 std::string absoluteDocumentPath(const std::string& path)
 {
     return std::filesystem::absolute(path).lexically_normal().string();
-}
-
-/// Every terrain image outside the document's folder is copied beside the
-/// document, which then names the copy: a world document names only images
-/// beside it or among the program's media.
-void copyImagesBeside(std::vector<WorldRecord::TerrainGroup>& terrain, const std::string& documentPath)
-{
-    for (WorldRecord::TerrainGroup& group : terrain)
-        for (WorldRecord::TerrainValue& value : group.values)
-            if (isImagePath(value.value))
-            {
-                const std::string copy = copyBesideDocument(value.value, documentPath);
-                logLine("The terrain image " + value.value + " (" + value.name
-                        + ") lies outside the document's folder: the document names its copy " + copy + ".");
-                value.value = copy;
-            }
 }
 
 /// Says which labels the document cannot hold as they are (xmlSafeText
@@ -115,14 +99,5 @@ bool saveWorldDocument(WorldFrame& view, const std::string& path, std::string& e
     const std::string absolute = absoluteDocumentPath(path);
     WorldRecord world = viewRecord(view, absolute);
     logChangedLabels(world);
-    try
-    {
-        copyImagesBeside(world.terrain, absolute);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        error = "The world could not be saved: " + e.getDescription();
-        return false;
-    }
     return saveWorldDocument(path, world, error);
 }

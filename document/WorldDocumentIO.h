@@ -22,10 +22,9 @@ class WorldFrame;
 bool openWorldDocument(WorldFrame& view, const std::string& path, std::string& error);
 
 /// Writes the view's world to path, replacing the file only once the whole
-/// document is written. A terrain image outside the document's folder is
-/// first copied beside the document (copyBesideDocument, logged), and the
-/// document names the copy, so that it reads back wherever it is saved.
+/// document is written. A terrain image inside the document's folder is
+/// named relative to it ("./" and the rest), any other by the path the
+/// terrain holds; nothing but the document is written.
 /// False, with error holding one sentence for the user, when no document is
-/// open, an image cannot be copied or the file cannot be written; the file at
-/// path is then as it was.
+/// open or the file cannot be written; the file at path is then as it was.
 bool saveWorldDocument(WorldFrame& view, const std::string& path, std::string& error);

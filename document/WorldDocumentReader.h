@@ -27,6 +27,7 @@ class TiXmlElement;
 ///   or an integer outside int, wherever the reader reads it;
 /// - a junction, camera position or camera node position with a coordinate
 ///   beyond MAX_COORDINATE;
+/// - a road width beyond MAX_ROAD_WIDTH either way (readRoadGenParams);
 /// - a terrain value that terrainValueProblem refuses.
 ///
 /// Left out (a sentence in getWarnings each, in document order):

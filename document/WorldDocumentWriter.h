@@ -30,7 +30,9 @@ TiXmlElement* cellToXML(const WorldRecord& world, const WorldRecord::Cell& cell)
 /// per line, indented by four spaces per level.
 std::string worldDocumentText(const WorldRecord& world);
 
-/// Writes the document of world to path without ever leaving a half-written
-/// file: it is written beside path, flushed and closed, then renamed over it.
-/// False, with path as it was and message saying why, when that fails.
+/// Writes the document of world to path as replaceFile writes, without ever
+/// leaving a half-written file: it is written beside path, flushed and
+/// closed, then renamed over it; a read-only file, or anything but a regular
+/// file, is not replaced. False, with path as it was and message saying why,
+/// when that fails or is refused.
 bool saveWorldDocument(const std::string& path, const WorldRecord& world, std::string& message);

@@ -97,7 +97,7 @@ bool Terrain::buildConfiguration(std::string& text) const
     // image itself.
     unsigned width = 0, height = 0;
     std::string reason;
-    if (readHeightmapSize(heightmapImage->getValue(), width, height, reason) != HeightmapSize::Read)
+    if (readHeightmapSize(heightmapImage->getValue(), width, height, reason) != ImageSizeCheck::Read)
         return false;
 
     std::string configuration = "PageSource=Heightmap\n";
@@ -121,7 +121,7 @@ std::string Terrain::heightmapLoadMessage() const
 {
     unsigned width = 0, height = 0;
     std::string reason;
-    if (readHeightmapSize(heightmapImage->getValue(), width, height, reason) == HeightmapSize::TooLarge)
+    if (readHeightmapSize(heightmapImage->getValue(), width, height, reason) == ImageSizeCheck::TooLarge)
         return reason + "\n\nPlease choose a smaller image in the Terrain Property Inspector.";
     return "Could not load the image: '" + heightmapImage->getValue()
         + "', specified by the 'Heightmap.image' property of the terrain."

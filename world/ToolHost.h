@@ -83,6 +83,9 @@ public:
     virtual void requestRepaint() = 0;
     /// Size of the view's window in pixels.
     virtual wxSize getViewSize() const = 0;
+    /// How far, in pixels along x and along y, the mouse may go from a press
+    /// with the button held before the toolkit takes it for a drag.
+    virtual wxSize getDragThreshold() const = 0;
     virtual void setViewCursor(const wxCursor& cursor) = 0;
 
     // Camera: every move marks the document modified and updates the view.

@@ -24,6 +24,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 
 #include <csignal>
 
@@ -520,6 +521,11 @@ void WorldFrame::Refresh(bool eraseBackground, const wxRect* rect)
 wxSize WorldFrame::getViewSize() const
 {
     return GetSize();
+}
+
+wxSize WorldFrame::getDragThreshold() const
+{
+    return wxSize(wxSystemSettings::GetMetric(wxSYS_DRAG_X, this), wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this));
 }
 
 void WorldFrame::setViewCursor(const wxCursor& cursor)

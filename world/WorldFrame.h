@@ -164,6 +164,7 @@ public:
     /// until it is done.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     wxSize getViewSize() const override;
+    wxSize getDragThreshold() const override;
     void setViewCursor(const wxCursor& cursor) override;
 
     /// After a change of the terrain parameters: the terrain is made again,

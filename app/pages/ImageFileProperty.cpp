@@ -29,7 +29,7 @@ void ImageFileProperty::loadThumbnail()
     unsigned width = 0, height = 0;
     std::string reason; // the page's validator tells it
     if (path.empty() || !file.FileExists()
-        || readHeightmapSize(narrowText(path), width, height, reason) != HeightmapSize::Read)
+        || readHeightmapSize(narrowText(path), width, height, reason) != ImageSizeCheck::Read)
         return;
     // A file its header calls an image may still not decode: it then shows
     // no thumbnail, and the page's validator says why.

@@ -31,6 +31,11 @@ void ToolEdit::OnRightPressed(wxMouseEvent& event)
         ToolView::OnRightPressed(event);
 }
 
+bool ToolEdit::movesNavigate(const wxMouseEvent& event)
+{
+    return yieldToView(event);
+}
+
 void ToolEdit::hoverNode(const wxMouseEvent& event)
 {
     WorldNode* node = nullptr;

@@ -19,6 +19,9 @@ protected:
     /// Junction picks of the select and delete tools: 50 units, squared.
     static constexpr float nodePickDistanceSquared = 2500.0f;
 
+    /// A move navigates only while the tool yields to the view.
+    bool movesNavigate(const wxMouseEvent& event) override;
+
     /// Highlights the junction (within nodePickDistanceSquared), road or cell
     /// under the mouse, or none; updates the view when that changes the
     /// highlight.

@@ -5,6 +5,8 @@
 
 #include <wx/event.h>
 
+#include <cstdlib>
+
 bool ToolNodeSelect::yieldToView(const wxMouseEvent& event)
 {
     if (!ToolEdit::yieldToView(event))
@@ -23,6 +25,7 @@ void ToolNodeSelect::OnMouseMove(wxMouseEvent& event)
     }
     if (event.LeftIsDown())
     {
+        movedSincePress = true;
         dragTo(event);
         view->update();
     }
@@ -42,20 +45,30 @@ void ToolNodeSelect::OnLeftPressed(wxMouseEvent& event)
     view->pickNode(event, nodePickDistanceSquared, node);
     view->selectNode(node);
     dragging = node != nullptr;
+    movedSincePress = false;
+    pressPosition = event.GetPosition();
     view->update();
 }
 
 // While a frame renders the toolkit merges or drops motion events, so the
-// last move seen may fall short of where the button came up.
+// last move seen may fall short of where the button came up, and a fast drag
+// may show no move at all.
 void ToolNodeSelect::OnLeftReleased(wxMouseEvent& event)
 {
-    if (!yieldToView(event) && dragging)
+    if (!yieldToView(event) && dragging && endsDrag(event))
     {
         dragTo(event);
         view->update();
     }
     dragging = false;
     ToolEdit::OnLeftReleased(event);
+}
+
+bool ToolNodeSelect::endsDrag(const wxMouseEvent& release) const
+{
+    const wxPoint way = release.GetPosition() - pressPosition;
+    const wxSize threshold = view->getDragThreshold();
+    return movedSincePress || std::abs(way.x) > threshold.GetWidth() || std::abs(way.y) > threshold.GetHeight();
 }
 
 void ToolNodeSelect::dragTo(const wxMouseEvent& event)

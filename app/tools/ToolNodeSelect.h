@@ -2,12 +2,15 @@
 
 #include "app/tools/ToolEdit.h"
 
+#include <wx/gdicmn.h>
+
 /// Selects junctions and drags them over the terrain: hovering highlights
 /// the junction within 50 units of the terrain point under the mouse, a left
 /// press selects it (or clears the selection), and moving on with the button
 /// held moves the selected junction to the terrain under the mouse, as long
 /// as that drag began with a press on the junction without Control; so does
-/// the release that ends the drag.
+/// the release that ends the drag. A click, press and release without a move
+/// between them, only selects.
 class ToolNodeSelect : public ToolEdit
 {
 public:
@@ -16,7 +19,7 @@ public:
     void OnMouseMove(wxMouseEvent& event) override;
     void OnLeftPressed(wxMouseEvent& event) override;
     /// Ends a drag at the release's position (unless Control is held), then
-    /// navigates.
+    /// navigates. The release of a click moves nothing.
     void OnLeftReleased(wxMouseEvent& event) override;
     /// With Control held, also ends a drag and clears the junction highlight.
     bool yieldToView(const wxMouseEvent& event) override;
@@ -28,6 +31,13 @@ private:
     /// Moves the selected junction to the terrain under the mouse while a
     /// drag goes on, unless it is there already (a move replots its roads).
     void dragTo(const wxMouseEvent& event);
+    /// The release ends a drag, not a click: a move with the button held was
+    /// handled since the press, or the release lies beyond the toolkit's drag
+    /// threshold from it.
+    bool endsDrag(const wxMouseEvent& release) const;
 
     bool dragging = false;
+    /// A move with the button held was handled since the press.
+    bool movedSincePress = false;
+    wxPoint pressPosition;
 };

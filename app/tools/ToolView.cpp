@@ -6,15 +6,8 @@
 #include <OgreStringConverter.h>
 #include <wx/event.h>
 
-#include <limits>
-
 namespace
 {
-/// The release of a translating drag brings the grabbed ground under the
-/// mouse to within grabTolerance world units, in at most grabSteps moves.
-const int grabSteps = 6;
-const float grabTolerance = 0.01f;
-
 /// The direction, as seen from the camera, in which a camera key moves it.
 bool cameraKeyDirection(int key, Ogre::Vector3& direction)
 {
@@ -127,9 +120,7 @@ void ToolView::OnRightPressed(wxMouseEvent& event)
     setNavigationMode(event.LeftIsDown() ? middleMode : rightMode, event);
 }
 
-// The released button reads as up whatever the event says of it. A release
-// first brings the grabbed ground under the mouse where it came up: under a
-// slow frame the toolkit merges the last moves into the release.
+// The released button reads as up whatever the event says of it.
 void ToolView::OnLeftReleased(wxMouseEvent& event)
 {
     followRelease(event);
@@ -165,13 +156,18 @@ void ToolView::OnMouseMove(wxMouseEvent& event)
     navigate(event);
 }
 
+// Under a slow frame the toolkit merges the last moves of a drag into its
+// release: the release takes the one step a move to it would have taken.
 void ToolView::followRelease(const wxMouseEvent& event)
 {
-    if (navigationMode != NAVIGATE_TRANSLATE)
-        return;
-    if (event.GetX() != lastX || event.GetY() != lastY)
+    if (navigationMode == NAVIGATE_TRANSLATE && (event.GetX() != lastX || event.GetY() != lastY) &&
+        movesNavigate(event))
         navigate(event);
-    settleGrab(event);
+}
+
+bool ToolView::movesNavigate(const wxMouseEvent&)
+{
+    return true;
 }
 
 void ToolView::navigate(const wxMouseEvent& event)
@@ -225,34 +221,6 @@ void ToolView::translate(const wxMouseEvent& event)
     Ogre::Vector3 point;
     if (view->pickTerrain(event, point))
         view->translateCameraNode(grabPoint.x - point.x, grabPoint.z - point.z);
-}
-
-// The camera keeps its height above the ground under it: where that ground
-// rises or falls, a move by the difference leaves the grabbed point beside the
-// mouse. A step that takes it further away (ground steeper than the view's
-// tilt) is taken back; one the camera refused, at the terrain's edge, changes
-// nothing and ends the steps too.
-void ToolView::settleGrab(const wxMouseEvent& event)
-{
-    if (!grabbed)
-        return;
-    Ogre::Vector2 lastStep = Ogre::Vector2::ZERO;
-    Ogre::Real lastMiss = std::numeric_limits<Ogre::Real>::max();
-    for (int step = 0; step < grabSteps; ++step)
-    {
-        Ogre::Vector3 point;
-        if (!view->pickTerrain(event, point))
-            return;
-        const Ogre::Vector2 miss(grabPoint.x - point.x, grabPoint.z - point.z);
-        const Ogre::Real missLength = miss.length();
-        if (missLength > lastMiss)
-            view->translateCameraNode(-lastStep.x, -lastStep.y);
-        if (missLength >= lastMiss || missLength <= grabTolerance)
-            return;
-        view->translateCameraNode(miss.x, miss.y);
-        lastStep = miss;
-        lastMiss = missLength;
-    }
 }
 
 void ToolView::zoom()

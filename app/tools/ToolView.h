@@ -84,10 +84,15 @@ protected:
     /// Moves the camera by the mouse's way from the last position handled,
     /// as the navigation mode says, and notes the new position.
     void navigate(const wxMouseEvent& event);
-    /// The release of a translating drag brings the grabbed ground under it
-    /// first, as near as the ground allows (the turn and the zoom, measured
-    /// by steps, stop where the last move left them).
+    /// The release of a translating drag takes one more translation step to
+    /// where it came up, when a move there would navigate: the mouse moved
+    /// since the last move handled, the ground lies under it and
+    /// movesNavigate answers true. The turn and the zoom stop where the last
+    /// move left them.
     void followRelease(const wxMouseEvent& event);
+    /// Whether a mouse move with the event's keys belongs to navigation:
+    /// always in the camera tool; editing tools ask yieldToView.
+    virtual bool movesNavigate(const wxMouseEvent& event);
 
     ToolHost* view;
 
@@ -96,9 +101,6 @@ private:
     NavigationMode modeOfButtonsHeld(const wxMouseEvent& event) const;
     void rotate();
     void translate(const wxMouseEvent& event);
-    /// Moves the camera in steps until the grabbed ground is under the mouse
-    /// or a step brings it no nearer.
-    void settleGrab(const wxMouseEvent& event);
     void zoom();
     /// Changes the speed and logs the new one.
     void changeSpeed(float change);

@@ -1,5 +1,6 @@
 #include "roadnet/cell/Building.h"
 
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/geometry/Float4.h"
 #include "roadnet/geometry/Geometry.h"
@@ -88,7 +89,8 @@ bool firstTwoCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d, const std
 } // namespace
 
 Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
-                   const CellGenParams& params, CellRandom& random, GeometryArena* arena)
+                   const CellGenParams& params, CellRandom& random, GeometryArena* arena,
+                   CellBudget* budget)
     // An arena of its own takes each list as it is.
     : ownArena(arena ? nullptr : std::make_unique<GeometryArena>(0)), arena(arena ? arena : ownArena.get())
 {
@@ -96,18 +98,20 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                     "A building needs one road flag per footprint edge", "Building::Building");
 
+    WorkMeter* insetMeter = budget ? &budget->insetMeter() : nullptr;
+    WorkMeter* triangulationMeter = budget ? &budget->triangulationMeter() : nullptr;
     switch (params.type)
     {
     case CellGenParams::BUILDING_DOWNTOWN:
-        extrude(footprint, params, random);
+        extrude(footprint, params, random, triangulationMeter);
         break;
     case CellGenParams::BUILDING_INDUSTRIAL:
-        insetFootprint(footprint, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth);
-        extrude(footprint, params, random);
+        insetFootprint(footprint, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth, insetMeter);
+        extrude(footprint, params, random, triangulationMeter);
         break;
     case CellGenParams::BUILDING_SUBURBIA:
         if (houseBody(footprint, roadFacing, params))
-            extrude(footprint, params, random);
+            extrude(footprint, params, random, triangulationMeter);
         break;
     default:
         break;
@@ -122,14 +126,14 @@ Building::Building(Building&&) noexcept = default;
 
 void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
                               const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
-                              const Ogre::Real& otherInset)
+                              const Ogre::Real& otherInset, WorkMeter* meter)
 {
     // Kept from building to building.
     thread_local std::vector<Ogre::Real> distances;
     distances.resize(roadFacing.size());
     for (size_t i = 0; i < roadFacing.size(); ++i)
         distances[i] = roadFacing[i] ? roadInset : otherInset;
-    if (!insetPolygon(distances, footprint))
+    if (!insetPolygon(distances, footprint, meter))
         footprint.clear();
 }
 
@@ -174,7 +178,7 @@ bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vecto
 }
 
 void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParams& params,
-                       CellRandom& random)
+                       CellRandom& random, WorkMeter* triangulationMeter)
 {
     fail();
     failed = false;
@@ -198,7 +202,7 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     // The roof's triangles, kept from building to building.
     thread_local MeshBuilder::IndexList roof;
     roof.clear();
-    if (!usable || !triangulatePolygon(footprint, roof))
+    if (!usable || !triangulatePolygon(footprint, roof, triangulationMeter))
     {
         fail();
         return;

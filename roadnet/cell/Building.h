@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+class CellBudget;
 class CellRandom;
 class GeometryArena;
 class MaterialSet;
+class WorkMeter;
 
 /// One building on one lot: a prism with a flat roof standing on a footprint
 /// derived from the lot, its walls textured with one of the "wall" materials
@@ -52,9 +54,13 @@ public:
     /// Suburbia).
     /// Throws Ogre::InvalidParametersException when roadFacing does not have
     /// one flag per footprint point. The lists go into arena, which must
-    /// outlive them; null: into an arena of the building's own.
+    /// outlive them; null: into an arena of the building's own. The
+    /// footprint's inset and the roof's triangulation take their work from
+    /// budget's meters (not null; shared by the cell's blocks): refused, the
+    /// inset leaves no footprint and the roof fails, as when they fail.
     Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
-             const CellGenParams& params, CellRandom& random, GeometryArena* arena = nullptr);
+             const CellGenParams& params, CellRandom& random, GeometryArena* arena = nullptr,
+             CellBudget* budget = nullptr);
     ~Building();
 
     Building(const Building&) = delete;
@@ -71,17 +77,19 @@ public:
     /// up.
     /// Failure (failed set, both lists empty): h is not finite, the footprint
     /// has so many points that the building's vertices would not fit 16-bit
-    /// indices, it cannot be triangulated, or a vertex value is not finite (a
-    /// footprint point that is not, or a wall length that overflows). A
-    /// building that is not failed has finite geometry.
+    /// indices, it cannot be triangulated (the roof's triangulation takes its
+    /// work from triangulationMeter, when given), or a vertex value is not
+    /// finite (a footprint point that is not, or a wall length that
+    /// overflows). A building that is not failed has finite geometry.
     void extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParams& params,
-                 CellRandom& random);
+                 CellRandom& random, WorkMeter* triangulationMeter = nullptr);
 
     /// Replaces the footprint by its inset: road-facing edges move in by
-    /// roadInset, the others by otherInset. A failed inset leaves it empty.
+    /// roadInset, the others by otherInset. A failed inset (one meter
+    /// refused, when given) leaves it empty.
     static void insetFootprint(std::vector<Ogre::Vector3>& footprint,
                                const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
-                               const Ogre::Real& otherInset);
+                               const Ogre::Real& otherInset, WorkMeter* meter = nullptr);
 
     /// Hands the lists to builder under the wall material. The builder keeps
     /// pointers to them.

@@ -6,6 +6,7 @@
 #include "roadnet/cell/LotList.h"
 #include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/PointAlong.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/Triangulation.h"
@@ -77,8 +78,14 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     std::vector<Ogre::Vector3> outer = raised(polygon, params.pavementHeight);
     std::vector<Ogre::Vector3> inner = outer;
     // A failed inset leaves no inner outline to triangulate: the block fails below.
-    if (insetPolygon(params.pavementWidth, inner))
+    if (insetPolygon(params.pavementWidth, inner, insetMeter()))
     {
+        if (turnedInsideOut(inner, outlineArea(outer), params.pavementWidth >= 0))
+        {
+            insideOut = true;
+            fail();
+            return;
+        }
         if (inner.size() != outer.size() && !regrowOuter(inner, params.pavementWidth, outer))
             return;
         makePavement(inner, outer, params.pavementWidth, params.pavementHeight, pavementVertices,
@@ -94,9 +101,9 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     // Its triangles, unused, go into a list kept from block to block.
     thread_local std::vector<int> scratch;
     scratch.clear();
-    if (!triangulatePolygon(inner, scratch))
+    if (!triangulatePolygon(inner, scratch, triangulationMeter()))
     {
-        if (!repairPolygon(inner, 100))
+        if (!repairPolygon(inner, 100, triangulationMeter()))
         {
             fail();
             return;
@@ -120,7 +127,7 @@ bool WorldBlock::regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real
                              std::vector<Ogre::Vector3>& outer)
 {
     std::vector<Ogre::Vector3> outline = inner;
-    if (!insetPolygon(-width, outline))
+    if (!insetPolygon(-width, outline, insetMeter()))
         return false;
     if (outline.size() != inner.size())
     {
@@ -158,16 +165,18 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
     madeBuildings.reserve(lots.size());
     for (size_t i = 0; i < lots.size(); ++i)
     {
-        if (budget && !budget->takeBuilding())
+        if (budget && !budget->hasBuilding())
             break;
         lots.getPoints(i, footprint);
         lots.getRoadFacing(i, flags);
-        Building& building = madeBuildings.emplace_back(footprint, flags, params, random, arena);
+        Building& building = madeBuildings.emplace_back(footprint, flags, params, random, arena, budget);
         if (building.isFailed())
         {
             madeBuildings.pop_back();
             continue;
         }
+        if (budget && !building.getVertices().empty())
+            budget->takeBuilding();
         if (builder)
             building.addToMesh(*builder);
     }
@@ -230,9 +239,12 @@ void WorldBlock::subdivideLots(const LotRing& ring, const CellGenParams& params,
     unsigned passes = 0;
     while (!queue.empty())
     {
-        if (budget && !budget->hasLot())
-            break;
-        if (lots.size() >= MAX_LOTS || passes >= MAX_LOT_PASSES)
+        if (budget)
+        {
+            if (!budget->hasLot() || !budget->takeLotRing(queue.frontCount()))
+                break;
+        }
+        else if (lots.size() >= MAX_LOTS || passes >= MAX_LOT_PASSES)
         {
             logLine("WorldBlock: lot subdivision stopped at " + std::to_string(lots.size())
                     + " lots after " + std::to_string(passes) + " cuts");
@@ -323,6 +335,16 @@ void WorldBlock::drawDebug(Ogre::ManualObject* object) const
         object->position(outline.front());
         object->end();
     }
+}
+
+WorkMeter* WorldBlock::insetMeter() const
+{
+    return budget ? &budget->insetMeter() : nullptr;
+}
+
+WorkMeter* WorldBlock::triangulationMeter() const
+{
+    return budget ? &budget->triangulationMeter() : nullptr;
 }
 
 void WorldBlock::fail()

@@ -15,6 +15,7 @@ class CellBudget;
 class LotList;
 class CellRandom;
 class GeometryArena;
+class WorkMeter;
 
 /// One block of a city cell: the area between its roads, with a raised
 /// pavement along its edges and its inner area cut into lots, each lot that
@@ -30,8 +31,10 @@ class WorldBlock
 public:
     /// Caps of one block's lot subdivision, which bound its time whatever the
     /// parameters: a ring whose cut returns it whole is tried again this many
-    /// times at most before it is taken as a lot; at most MAX_LOTS lots are
-    /// made and at most MAX_LOT_PASSES rings are taken from the queue.
+    /// times at most before it is taken as a lot. A block made without a
+    /// cell's budget makes at most MAX_LOTS lots and takes at most
+    /// MAX_LOT_PASSES rings from the queue; a cell's block is bounded by the
+    /// cell's budget instead, which its blocks share.
     static constexpr unsigned MAX_SPLIT_RETRIES = 8;
     static constexpr unsigned MAX_LOTS = 250000;
     static constexpr unsigned MAX_LOT_PASSES = 8 * MAX_LOTS;
@@ -54,15 +57,19 @@ public:
     ///    (subdivideLots); each lot gets a Building, which adds itself to
     ///    builder; failed buildings are deleted.
     /// Failure (isFailed, no pavement, lots or buildings, nothing handed to
-    /// builder): the pavement inset collapses, the inner outline cannot be
-    /// triangulated, or a pavement value is not finite. builder may be null:
-    /// the block is made all the same and hands nothing over.
-    /// Every lot and building is taken from budget, which the cell shares
-    /// among its blocks (not owned; null: nothing is counted): once it has
-    /// no lot left the subdivision stops as at its own caps, once it has no
-    /// building left the remaining lots get none. The buildings' lists go
-    /// into arena, which must outlive them (null: an arena of the block's
-    /// own).
+    /// builder): the pavement inset collapses or turns inside out
+    /// (isInsideOut), the inner outline cannot be triangulated, or a pavement
+    /// value is not finite. builder may be null: the block is made all the
+    /// same and hands nothing over.
+    /// Every lot, building with a body and ring the subdivision takes up,
+    /// and the work of the insets and triangulations (the buildings' too),
+    /// is taken from budget, which the cell shares among its blocks (not
+    /// owned; null: nothing is counted, the block's own caps hold): once it
+    /// has no lot or ring corner left the subdivision stops as at its own
+    /// caps, once it has no building left the remaining lots get none, and
+    /// an inset or triangulation it refuses fails as it would by itself.
+    /// The buildings' lists go into arena, which must outlive them (null: an
+    /// arena of the block's own).
     WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenParams& params,
                CellRandom& random, MeshBuilder* builder, CellBudget* budget = nullptr,
                GeometryArena* arena = nullptr);
@@ -90,9 +97,10 @@ public:
     /// With params.debug set, every lot and every dropped piece is recorded
     /// (addLot). The order is that of the queue and of the split's pieces:
     /// nothing depends on heap addresses. When a cap is reached (MAX_LOTS,
-    /// MAX_LOT_PASSES) the rings still queued are dropped and the stop is
-    /// logged. The queue is kept from call to call on each thread, its
-    /// storage with it (LotQueue).
+    /// MAX_LOT_PASSES, or the budget's lots or ring corners) the rings still
+    /// queued are dropped and the stop is logged (the budget's once a cell).
+    /// The queue is kept from call to call on each thread, its storage with
+    /// it (LotQueue).
     void subdivideLots(const LotRing& ring, const CellGenParams& params, CellRandom& random,
                        LotList& lots);
 
@@ -109,6 +117,9 @@ public:
 
     /// The block could not be built; the cell deletes it at once.
     bool isFailed() const { return failed; }
+    /// The block failed because its pavement inset turned inside out
+    /// (turnedInsideOut): the inner outline would reach beyond the block.
+    bool isInsideOut() const { return insideOut; }
     const std::vector<Building*>& getBuildings() const { return buildings; }
     /// The recorded lot outlines (only with params.debug).
     const std::vector<std::vector<Ogre::Vector3>>& getLots() const { return lots; }
@@ -138,6 +149,10 @@ private:
                       MeshBuilder* builder);
     /// Lists the buildings made, their storage first fitted to them.
     void listBuildings();
+    /// The meters of the budget's insets and triangulations; null without a
+    /// budget.
+    WorkMeter* insetMeter() const;
+    WorkMeter* triangulationMeter() const;
     void fail();
 
     /// The arena of the block's own, when it was given none.
@@ -151,5 +166,6 @@ private:
     std::vector<MeshBuilder::IndexList> pavementIndices;
     std::vector<MeshBuilder::VertexList> pavementVertices;
     bool failed = false;
+    bool insideOut = false;
     CellBudget* budget = nullptr;
 };

@@ -28,6 +28,7 @@ class RoadInterface;
 class SLAV;
 class SimpleNode;
 class SimpleRoad;
+class WorkMeter;
 class WorldBlock;
 
 /// A city cell: the area enclosed by one minimal cycle of the primary road
@@ -238,16 +239,34 @@ public:
     /// Deletes the blocks and builder of an earlier call, then makes a block
     /// for every face of the cell's graph, drawing from a generator seeded
     /// with the cell's seed, into a new builder of the mesh N + "Buildings".
+    /// The faces' insets and the blocks share one CellBudget: once a kind of
+    /// its work is spent (logged once) the blocks after it get no more of it.
     /// A record that CellGenParams::canGenerate refuses makes no blocks and
-    /// no builder (logged).
+    /// no builder (logged). Faces whose block outline, or whose block's
+    /// inner pavement outline, turned inside out make no blocks; how many is
+    /// logged once at the end.
     void generateBlocks();
+    /// What computeBlockPolygon made of a face.
+    enum BlockOutline
+    {
+        /// The polygon holds the block outline.
+        OUTLINE_MADE,
+        /// No block: the inset collapsed (nothing logged), or the face turns
+        /// back at a node that is no dead end or runs clockwise (logged).
+        OUTLINE_REFUSED,
+        /// No block: the inset turned inside out (turnedInsideOut); not
+        /// logged here, the cell counts them.
+        OUTLINE_INSIDE_OUT
+    };
     /// The block outline of a face: every face edge moved inwards by its
     /// road's width, roads[k] being the road from face[k] to the next node
-    /// (CycleExtraction's RoadList of the face). False, nothing logged, when
-    /// the inset collapses; false and logged, before any road is read, when
-    /// the face turns back at a node that is no dead end or runs clockwise
-    /// (faceOrientation).
-    bool computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Ogre::Vector3>& polygon) const;
+    /// (CycleExtraction's RoadList of the face). A broken or clockwise face
+    /// (faceOrientation) is refused before any road is read; so is, with
+    /// nothing logged, an inset that collapses or takes more work than meter
+    /// gives (not null, SLAV::shrink). polygon, empty on entry, holds the
+    /// outline only for OUTLINE_MADE.
+    BlockOutline computeBlockPolygon(const NodeList& face, const RoadList& roads,
+                                     std::vector<Ogre::Vector3>& polygon, WorkMeter* meter = nullptr) const;
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
     static bool hasBackTrack(const NodeList& face);
@@ -256,7 +275,9 @@ public:
     /// dead end.
     static void initBlockSlav(const NodeList& face, const RoadList& roads, SLAV& slav);
     /// Draws how the inset of every face proceeds into the debug object
-    /// (nothing without one).
+    /// (nothing without one). Each step draws every vertex of its ring: the
+    /// steps drawn take their vertices from a CellBudget's inset drawing,
+    /// and once it is spent (logged once) the drawing ends there.
     void drawInsetDebug();
     /// Builds the buildings mesh and its entity N + "BuildsEnt" from the
     /// builder, replacing any of the same names, then deletes the builder and
@@ -346,9 +367,9 @@ private:
     std::vector<RoadInterface*> filaments;
     std::vector<WorldBlock*> blocks;
     MeshBuilder* buildingsBuilder = nullptr;
-    /// Holds the buildings' lists from generateBlocks until the buildings
-    /// mesh is built; then given back for the next cell.
-    std::unique_ptr<GeometryArena> buildingsArena;
+    /// The arena the cells share, held for the buildings' lists from
+    /// generateBlocks until the buildings mesh is built.
+    std::shared_ptr<GeometryArena> buildingsArena;
     /// The buffers of the last roads and buildings meshes, for the next.
     MeshBuffers roadsBuffers;
     MeshBuffers buildingsBuffers;

@@ -6,6 +6,7 @@
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/WorldBlock.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/SLAV.h"
@@ -18,6 +19,8 @@
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
 #include <OgreSceneNode.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -58,8 +61,9 @@ InsetStep recordStep(const SLAV& slav, Real share, Real raise)
 }
 
 /// The shrink of the ring replayed, one step per collision and a last one
-/// to the targets.
-std::vector<InsetStep> insetSteps(SLAV& slav)
+/// to the targets, each taking its vertices from meter; the steps up to the
+/// first it refuses.
+std::vector<InsetStep> insetSteps(SLAV& slav, WorkMeter& meter)
 {
     std::vector<InsetStep> steps;
     for (;;)
@@ -67,16 +71,31 @@ std::vector<InsetStep> insetSteps(SLAV& slav)
         const SLAV::Collision collision = slav.findCollision();
         if (!collision.vertex)
             break;
+        if (!meter.take(slav.getCount()))
+            return steps;
         steps.push_back(recordStep(slav, collision.share, WorldCell::insetDebugRaise));
         if (!slav.collapse(collision))
             break;
     }
+    if (!meter.take(slav.getCount()))
+        return steps;
     InsetStep last;
     const SLAV::Vertex* v = slav.getHead();
     for (unsigned k = 0; k < slav.getCount(); ++k, v = v->next)
         last.emplace_back(v->position, Vector3(v->target.x, v->position.y, v->target.y));
     steps.push_back(last);
     return steps;
+}
+
+/// Signed area of the face's ground outline.
+double faceArea(const NodeList& face)
+{
+    // Kept from face to face, with its storage.
+    thread_local std::vector<Vector3> outline;
+    outline.clear();
+    for (const NodeInterface* node : face)
+        outline.push_back(node->getPosition3D());
+    return outlineArea(outline);
 }
 
 void drawStep(Ogre::ManualObject& object, const InsetStep& step, unsigned number)
@@ -120,7 +139,8 @@ void WorldCell::generateBlocks()
     // The faces were the network's last query of this generation.
     RoadGraph::restRoadGrid(graph);
     buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
-    buildingsArena = GeometryArena::acquire();
+    buildingsArena = GeometryArena::share();
+    unsigned insideOut = 0;
     for (size_t i = 0; i < faces.size(); ++i)
     {
         // The nodes and roads of a large network lie out of the cache: the
@@ -131,33 +151,52 @@ void WorldCell::generateBlocks()
             readAhead(faceRoads[i + 1]);
         }
         std::vector<Vector3> polygon;
-        if (!computeBlockPolygon(faces[i], faceRoads[i], polygon))
+        const BlockOutline outline = computeBlockPolygon(faces[i], faceRoads[i], polygon, &budget.insetMeter());
+        if (outline != OUTLINE_MADE)
+        {
+            insideOut += outline == OUTLINE_INSIDE_OUT;
             continue;
+        }
         auto* block =
             new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget, buildingsArena.get());
         if (block->isFailed())
+        {
+            insideOut += block->isInsideOut();
             delete block;
+        }
         else
             blocks.push_back(block);
     }
+    if (insideOut > 0)
+        log("Cell " + name + ": faces whose inset turned inside out make no blocks: " + std::to_string(insideOut));
 }
 
-bool WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads, std::vector<Vector3>& polygon) const
+WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads,
+                                                       std::vector<Vector3>& polygon, WorkMeter* meter) const
 {
     if (hasBackTrack(face))
     {
         log("Road Error: a->b->a with degree != 1");
-        return false;
+        return OUTLINE_REFUSED;
     }
     // Inset outwards, a clockwise face would build around its outside.
     if (faceOrientation(face) < 0)
     {
         log("Road Error: a face runs clockwise");
-        return false;
+        return OUTLINE_REFUSED;
     }
     SLAV slav;
     initBlockSlav(face, roads, slav);
-    return slav.shrink(polygon);
+    if (!slav.shrink(polygon, meter))
+        return OUTLINE_REFUSED;
+    const bool inwards = std::all_of(roads.begin(), roads.end(),
+                                     [](const RoadInterface* road) { return road->getWidth() >= 0; });
+    if (turnedInsideOut(polygon, faceArea(face), inwards))
+    {
+        polygon.clear();
+        return OUTLINE_INSIDE_OUT;
+    }
+    return OUTLINE_MADE;
 }
 
 bool WorldCell::hasBackTrack(const NodeList& face)
@@ -213,11 +252,12 @@ void WorldCell::drawInsetDebug()
     NodeLists faces;
     std::vector<RoadList> faceRoads;
     extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
-    for (size_t i = 0; i < faces.size(); ++i)
+    CellBudget budget(name);
+    for (size_t i = 0; i < faces.size() && budget.insetDrawingMeter().take(0); ++i)
     {
         SLAV slav;
         initBlockSlav(faces[i], faceRoads[i], slav);
-        const std::vector<InsetStep> steps = insetSteps(slav);
+        const std::vector<InsetStep> steps = insetSteps(slav, budget.insetDrawingMeter());
         for (unsigned k = 0; k < steps.size(); ++k)
             drawStep(*debugObject, steps[k], k);
     }
@@ -245,6 +285,5 @@ void WorldCell::deleteBlocks()
     buildingsBuilder = nullptr;
     forEachReadAhead(blocks, [](WorldBlock* block) { delete block; });
     blocks.clear();
-    if (buildingsArena)
-        GeometryArena::release(std::move(buildingsArena));
+    buildingsArena.reset();
 }

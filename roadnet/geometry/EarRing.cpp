@@ -125,6 +125,7 @@ void EarRing::assign(const std::vector<Vector3>& points, bool reversed)
 {
     polygon = &points;
     count = points.size();
+    work = count;
     corners.resize(count);
     tree.clear();
     entries.clear();
@@ -153,6 +154,7 @@ void EarRing::buildTree(size_t start)
     treeCorners = count;
     if (count < minTreeCorners)
         return;
+    work += count;
     size_t k = start;
     do
     {
@@ -228,6 +230,7 @@ void EarRing::remove(size_t corner)
 
 bool EarRing::isEar(size_t u, size_t v, size_t w) const
 {
+    ++work;
     Triangle t(point(u), point(v), point(w), u, v, w);
     if (!(t.turn >= Real(1e-10)))
         return false;
@@ -251,6 +254,7 @@ bool EarRing::anyInsideRing(const Triangle& t) const
     // The corners other than u, v and w: from the one after w round to u.
     for (size_t k = next(t.w); k != t.u; k = next(k))
     {
+        ++work;
         if (t.holds(point(k)))
             return true;
     }
@@ -260,6 +264,7 @@ bool EarRing::anyInsideRing(const Triangle& t) const
 bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
 {
     const Node& node = tree[index];
+    ++work;
     if (node.alive == 0)
         return false;
     if (node.maxX < t.reach[0] || node.maxZ < t.reach[1] || node.minX > t.reach[2] || node.minZ > t.reach[3] ||
@@ -267,6 +272,7 @@ bool EarRing::anyInsideTree(std::uint32_t index, const Triangle& t) const
         return false;
     if (node.left != 0)
         return anyInsideTree(node.left, t) || anyInsideTree(node.right, t);
+    work += node.end - node.begin;
     for (std::uint32_t i = node.begin; i < node.end; ++i)
     {
         const Entry& entry = entries[i];

@@ -52,6 +52,12 @@ public:
     /// the ring lies inside its triangle or on its border.
     bool isEar(size_t u, size_t v, size_t w) const;
 
+    /// The work done since the ring was assigned: one unit for each corner
+    /// the ring was made of and each corner its tree was made of (again
+    /// whenever the tree is made again), for each ear test, and for each
+    /// corner or box an ear test looked at.
+    size_t getWork() const { return work; }
+
     /// The same test for corners kept elsewhere: whether the corner (a, b, c)
     /// turns left (twice its area at least 1e-10) with none of the count
     /// points at others inside its triangle or on its border.
@@ -106,4 +112,6 @@ private:
     std::vector<Entry> entries;
     /// Where each corner is among entries.
     std::vector<std::uint32_t> entryOf;
+    /// getWork(): counted by the tests as well, which change nothing else.
+    mutable size_t work = 0;
 };

@@ -15,10 +15,10 @@ namespace
 const Ogre::Real collinearSine = Ogre::Real(1e-6);
 
 /// Replaces the polygon by the inset the ring shrinks to.
-bool shrinkInto(SLAV& slav, std::vector<Ogre::Vector3>& polygon)
+bool shrinkInto(SLAV& slav, std::vector<Ogre::Vector3>& polygon, WorkMeter* meter)
 {
     polygon.clear();
-    return slav.shrink(polygon);
+    return slav.shrink(polygon, meter);
 }
 } // namespace
 
@@ -53,18 +53,19 @@ Ogre::Vector2 insetVertexTarget(const Ogre::Vector3& prev, const Ogre::Vector3& 
     return Ogre::Vector2(cur.x + k * a.x + dPrev * a.y, cur.z + k * a.y - dPrev * a.x);
 }
 
-bool insetPolygon(Ogre::Real distance, std::vector<Ogre::Vector3>& polygon)
+bool insetPolygon(Ogre::Real distance, std::vector<Ogre::Vector3>& polygon, WorkMeter* meter)
 {
     if (polygon.size() < 3)
         return false;
     SLAV slav(distance, polygon);
-    return shrinkInto(slav, polygon);
+    return shrinkInto(slav, polygon, meter);
 }
 
-bool insetPolygon(const std::vector<Ogre::Real>& distances, std::vector<Ogre::Vector3>& polygon)
+bool insetPolygon(const std::vector<Ogre::Real>& distances, std::vector<Ogre::Vector3>& polygon,
+                  WorkMeter* meter)
 {
     if (polygon.size() < 3 || distances.size() != polygon.size())
         return false;
     SLAV slav(distances, polygon);
-    return shrinkInto(slav, polygon);
+    return shrinkInto(slav, polygon, meter);
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class WorkMeter;
+
 // Inset of ground polygons (x, z): every edge moves parallel to itself by
 // its distance, towards the inside of a counter-clockwise polygon (x to the
 // right, z up) when the distance is positive.
@@ -23,10 +25,12 @@ Ogre::Vector2 insetVertexTarget(const Ogre::Vector3& prev, const Ogre::Vector3& 
 
 /// Insets the polygon by one distance. False, polygon unchanged, for fewer
 /// than 3 points; otherwise the polygon is replaced by the inset and false
-/// means the inset collapsed (the polygon is then empty).
-bool insetPolygon(Ogre::Real distance, std::vector<Ogre::Vector3>& polygon);
+/// means the inset collapsed, or took more work than meter gave (not null,
+/// SLAV::shrink); the polygon is then empty.
+bool insetPolygon(Ogre::Real distance, std::vector<Ogre::Vector3>& polygon, WorkMeter* meter = nullptr);
 
 /// Insets the polygon by one distance per edge (distances[k] for the edge
 /// from point k to point k + 1). False, polygon unchanged, for fewer than 3
-/// points or when the two lists differ in length.
-bool insetPolygon(const std::vector<Ogre::Real>& distances, std::vector<Ogre::Vector3>& polygon);
+/// points or when the two lists differ in length; otherwise as above.
+bool insetPolygon(const std::vector<Ogre::Real>& distances, std::vector<Ogre::Vector3>& polygon,
+                  WorkMeter* meter = nullptr);

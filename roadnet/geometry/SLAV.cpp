@@ -2,6 +2,7 @@
 
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/PolygonInset.h"
+#include "roadnet/geometry/WorkMeter.h"
 
 #include <cmath>
 
@@ -71,12 +72,14 @@ void SLAV::remove(Vertex* vertex)
     --count;
 }
 
-bool SLAV::shrink(std::vector<Ogre::Vector3>& out)
+bool SLAV::shrink(std::vector<Ogre::Vector3>& out, WorkMeter* meter)
 {
     if (count < 3)
         return false;
     for (;;)
     {
+        if (meter && !meter->take(count))
+            return false;
         const Collision collision = findCollision();
         if (!collision.vertex)
             return emit(out);

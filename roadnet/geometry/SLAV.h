@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class WorkMeter;
+
 /// The shrinking list of active vertices of a polygon inset: a circular
 /// doubly linked ring of vertices, each moving on a straight path from its
 /// position to its target. Shrinking advances all vertices to the first
@@ -66,7 +68,12 @@ public:
     /// target z) from head along the ring to out (out is not emptied).
     /// False when the ring has or collapses to fewer than 3 vertices, or
     /// when a final point is not finite; nothing is appended then.
-    bool shrink(std::vector<Ogre::Vector3>& out);
+    /// Each round (a scan for the next collision, then its collapse) steps
+    /// every vertex of the ring: with a meter, the round takes that many
+    /// units of it first, and the shrink fails (false, nothing appended) as
+    /// soon as the meter refuses. A ring of n vertices whose every vertex
+    /// collides takes about n^2 / 2 of them.
+    bool shrink(std::vector<Ogre::Vector3>& out, WorkMeter* meter = nullptr);
 
     /// One step of the shrink: scans the vertices that are not done from
     /// head along the ring for the first collision (the first of equal

@@ -2,6 +2,7 @@
 
 #include "roadnet/geometry/EarRing.h"
 #include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/WorkMeter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     }
 
     size_t size() const { return count; }
+    /// As EarRing::getWork.
+    size_t getWork() const { return work; }
     size_t next(size_t corner) const { return nexts[corner]; }
     size_t pointIndex(size_t corner) const { return indices[corner]; }
     void remove(size_t corner)
@@ -45,6 +48,7 @@ public:
         size_t found = 0;
         for (size_t k = next(w); k != u; k = next(k))
             others[found++] = &point(k);
+        work += 1 + found;
         return EarRing::isEar(point(u), point(v), point(w), others, found);
     }
 
@@ -53,24 +57,60 @@ private:
 
     const std::vector<Ogre::Vector3>& polygon;
     size_t count;
+    mutable size_t work = count;
     std::uint8_t indices[MAX_CORNERS];
     std::uint8_t prevs[MAX_CORNERS];
     std::uint8_t nexts[MAX_CORNERS];
 };
 
-/// Clips the ears of the ring (its corners counter-clockwise), three indices
-/// an ear; false when no ear is left to clip.
-template <class Ring, class Index>
-bool clipEars(Ring& ring, std::vector<Index>& indices)
+/// The work of one clipping (its ring's getWork), taken from a meter a
+/// batch at a time: most clippings (roofs) are a handful of ear tests.
+class ClippingWork
 {
+public:
+    explicit ClippingWork(WorkMeter* meter) : meter(meter) {}
+
+    /// Whether the meter, if any, has work left for a clipping.
+    bool canStart() const { return !meter || meter->take(0); }
+    /// Takes the work done up to done once a batch of it has gathered:
+    /// false when the meter refuses it.
+    bool keepUp(size_t done) { return !meter || done - taken < batch || settle(done); }
+    /// Takes all the work done up to done: false when the meter refuses it.
+    bool settle(size_t done)
+    {
+        const size_t amount = done - taken;
+        taken = done;
+        return !meter || amount == 0 || meter->take(amount);
+    }
+
+private:
+    static constexpr size_t batch = 4096;
+    WorkMeter* meter;
+    size_t taken = 0;
+};
+
+/// Clips the ears of the ring (its corners counter-clockwise), three indices
+/// an ear; false when no ear is left to clip, or when the meter (if any)
+/// has no work left at the start or refuses a batch of it. All the work
+/// done is taken from the meter.
+template <class Ring, class Index>
+bool clipEars(Ring& ring, std::vector<Index>& indices, WorkMeter* meter)
+{
+    ClippingWork work(meter);
+    if (!work.canStart())
+        return false;
     size_t budget = 2 * ring.size();
     // The corner tested is the one after u. After an ear the walk goes on
     // from the corner that followed it, otherwise from the corner tested.
     size_t u = ring.size() - 1;
+    bool clipped = true;
     while (ring.size() >= 3)
     {
-        if (budget == 0)
-            return false;
+        if (budget == 0 || !work.keepUp(ring.getWork()))
+        {
+            clipped = false;
+            break;
+        }
         const size_t v = ring.next(u);
         const size_t w = ring.next(v);
         if (ring.isEar(u, v, w))
@@ -88,7 +128,9 @@ bool clipEars(Ring& ring, std::vector<Index>& indices)
             u = v;
         }
     }
-    return true;
+    // The work is done: what is left of it is taken whatever the meter says.
+    work.settle(ring.getWork());
+    return clipped;
 }
 
 template <class Index>
@@ -105,25 +147,25 @@ bool reversedRing(const std::vector<Ogre::Vector3>& polygon)
 }
 
 template <class Index>
-bool clipEarsOfRing(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices)
+bool clipEarsOfRing(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices, WorkMeter* meter)
 {
     if (!fitsIndices<Index>(polygon))
         return false;
     // Kept from call to call: blocks are triangulated with it.
     thread_local EarRing ring;
     ring.assign(polygon, reversedRing(polygon));
-    return clipEars(ring, indices);
+    return clipEars(ring, indices, meter);
 }
 
 template <class Index>
-bool triangulate(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices)
+bool triangulate(const std::vector<Ogre::Vector3>& polygon, std::vector<Index>& indices, WorkMeter* meter)
 {
     if (polygon.size() > SmallEarRing::MAX_CORNERS)
-        return clipEarsOfRing(polygon, indices);
+        return clipEarsOfRing(polygon, indices, meter);
     if (!fitsIndices<Index>(polygon))
         return false;
     SmallEarRing ring(polygon, reversedRing(polygon));
-    return clipEars(ring, indices);
+    return clipEars(ring, indices, meter);
 }
 
 /// Where the edges q0-q1 and p0-p1 cross (both ends included), with the
@@ -147,19 +189,20 @@ bool edgesCross(const Ogre::Vector3& q0, const Ogre::Vector3& q1, const Ogre::Ve
 }
 } // namespace
 
-bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices)
+bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices, WorkMeter* meter)
 {
-    return triangulate(polygon, indices);
+    return triangulate(polygon, indices, meter);
 }
 
-bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<Ogre::uint16>& indices)
+bool triangulatePolygon(const std::vector<Ogre::Vector3>& polygon, std::vector<Ogre::uint16>& indices,
+                        WorkMeter* meter)
 {
-    return triangulate(polygon, indices);
+    return triangulate(polygon, indices, meter);
 }
 
 bool triangulateByEarRing(const std::vector<Ogre::Vector3>& polygon, std::vector<int>& indices)
 {
-    return clipEarsOfRing(polygon, indices);
+    return clipEarsOfRing(polygon, indices, nullptr);
 }
 
 void removePolygonLoops(std::vector<Ogre::Vector3>& polygon, unsigned lag)
@@ -195,7 +238,7 @@ void removePolygonLoops(std::vector<Ogre::Vector3>& polygon, unsigned lag)
     polygon.swap(result);
 }
 
-bool repairPolygon(std::vector<Ogre::Vector3>& polygon, unsigned maxLag)
+bool repairPolygon(std::vector<Ogre::Vector3>& polygon, unsigned maxLag, WorkMeter* meter)
 {
     if (polygon.size() < 3)
         return false;
@@ -212,7 +255,7 @@ bool repairPolygon(std::vector<Ogre::Vector3>& polygon, unsigned maxLag)
         {
             lagLimit = std::min(lagLimit, polygon.size() < 3 ? 0 : polygon.size() - 3);
             std::vector<int> scratch;
-            ok = triangulatePolygon(polygon, scratch);
+            ok = triangulatePolygon(polygon, scratch, meter);
         }
         if (ok || lag + 1 > lagLimit)
             return ok;

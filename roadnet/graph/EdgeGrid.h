@@ -50,7 +50,7 @@ public:
     /// Forgets every road filed: the grid sleeps again (the edge list was
     /// emptied, or its graph's queries are done for now) until a query
     /// wakes it. Its memory is given back, but for a large grid's records,
-    /// kept for the roads to come.
+    /// kept for the roads to come (roadnet/memory/KeptMemory.h).
     void clear();
 
     /// Appends to out, in edge-list order and each once, every road of graph

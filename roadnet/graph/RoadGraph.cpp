@@ -498,19 +498,32 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
         return SNAP_ROAD;
     };
 
+    // The first crossing of the segment short of within (lowered to it):
+    // secondary roads first, a primary one replacing it only when nearer.
     Edge crossed;
     Vector3 crossing;
-    const bool crossesSecondary =
-        findRayCrossing(graph, from, target, secondaryRoads, limit, crossed, crossing);
-    const bool crossesPrimary =
-        findRayCrossing(graph, from, target, primaryRoads, limit, crossed, crossing);
-    if (crossesSecondary || crossesPrimary)
+    const auto findCrossing = [&](Real& within) {
+        const bool crossesSecondary =
+            findRayCrossing(graph, from, target, secondaryRoads, within, crossed, crossing);
+        const bool crossesPrimary =
+            findRayCrossing(graph, from, target, primaryRoads, within, crossed, crossing);
+        return crossesSecondary || crossesPrimary;
+    };
+    if (findCrossing(limit))
         return snapOnto(crossing, crossed);
 
-    if (primaryVertexFound && reaches(primaryVertex))
+    if (primaryVertexFound)
     {
-        node = primaryVertex;
-        return SNAP_NODE;
+        if (reaches(primaryVertex))
+        {
+            node = primaryVertex;
+            return SNAP_NODE;
+        }
+        // The primary vertex cut the search for a crossing short; refused, it
+        // leaves the rest of the segment to search.
+        Real whole = 1.0f;
+        if (limit < whole && findCrossing(whole))
+            return snapOnto(crossing, crossed);
     }
 
     Real distance = snapRadius;

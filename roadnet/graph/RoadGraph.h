@@ -138,7 +138,8 @@ public:
     ///    crossing (within 5.0 of a primary road's, snapRadius of a
     ///    secondary road's), else the crossing itself; when neither can be
     ///    reached, SNAP_BLOCKED;
-    /// 3. the primary vertex nearest along the corridor;
+    /// 3. the primary vertex nearest along the corridor; when the road to it
+    ///    would cross, 2 again over the rest of the segment, past it;
     /// 4. the road nearest to the target within snapRadius: its end near
     ///    the foot point, else the foot point;
     /// 5. the target itself (SNAP_FREE), else SNAP_BLOCKED.

@@ -19,7 +19,7 @@
 ///
 /// Only for use from one thread. Under the address sanitizer the pool hands
 /// every block to the heap instead, so that the sanitizer sees each block's
-/// life.
+/// life. The memory kept for reuse as a whole: roadnet/memory/KeptMemory.h.
 class NodePool
 {
 public:

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <mutex>
 #include <new>
 
 namespace
 {
-/// The arenas given back, kept for the next cells.
-std::vector<std::unique_ptr<GeometryArena>> spareArenas;
-std::mutex spareMutex;
+/// The arena the cells hold now, if any.
+std::weak_ptr<GeometryArena> sharedArena;
+/// The arena kept while no cell holds one.
+std::unique_ptr<GeometryArena> keptArena;
 } // namespace
 
 GeometryArena::GeometryArena(std::size_t chunkBytes) : words(std::max<std::size_t>(chunkBytes / WORD, 1)) {}
@@ -19,25 +19,27 @@ void GeometryArena::reset()
     words.reset();
 }
 
-std::unique_ptr<GeometryArena> GeometryArena::acquire()
+std::shared_ptr<GeometryArena> GeometryArena::share()
 {
-    std::unique_ptr<GeometryArena> arena;
-    {
-        const std::lock_guard<std::mutex> lock(spareMutex);
-        if (spareArenas.empty())
-            return std::make_unique<GeometryArena>();
-        arena = std::move(spareArenas.back());
-        spareArenas.pop_back();
-    }
+    if (std::shared_ptr<GeometryArena> arena = sharedArena.lock())
+        return arena;
+    std::unique_ptr<GeometryArena> arena = keptArena ? std::move(keptArena) : std::make_unique<GeometryArena>();
     arena->reset();
-    return arena;
+    std::shared_ptr<GeometryArena> shared(arena.release(), &GeometryArena::keep);
+    sharedArena = shared;
+    return shared;
 }
 
-void GeometryArena::release(std::unique_ptr<GeometryArena> arena)
+const GeometryArena* GeometryArena::kept()
 {
+    return keptArena.get();
+}
+
+void GeometryArena::keep(GeometryArena* arena)
+{
+    arena->words.trim();
     arena->words.lend();
-    const std::lock_guard<std::mutex> lock(spareMutex);
-    spareArenas.push_back(std::move(arena));
+    keptArena.reset(arena);
 }
 
 void* GeometryArena::Chunks::take(std::size_t count)
@@ -86,4 +88,18 @@ void GeometryArena::Chunks::lend()
 {
     for (Chunk& chunk : chunks)
         lendToSystem(chunk.words.get(), chunk.size * WORD);
+}
+
+void GeometryArena::Chunks::trim()
+{
+    if (current + 1 < chunks.size())
+        chunks.resize(current + 1);
+}
+
+std::size_t GeometryArena::Chunks::heldBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Chunk& chunk : chunks)
+        bytes += chunk.size * WORD;
+    return bytes;
 }

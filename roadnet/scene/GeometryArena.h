@@ -9,19 +9,19 @@
 #include <memory>
 #include <vector>
 
-/// Storage for the vertex and index lists of many small scene pieces (a
-/// cell's buildings), handed out from large chunks one after the other: lists
-/// taken in turn lie side by side, and a list never moves, so a mesh builder
-/// may keep pointers to it. reset() forgets every list but keeps the chunks,
-/// so that the next generation writes into memory the last one sized and
-/// touched instead of allocating piece by piece.
+/// Storage for the vertex and index lists of many small scene pieces (the
+/// buildings of cells), handed out from large chunks one after the other:
+/// lists taken in turn lie side by side, and a list never moves, so a mesh
+/// builder may keep pointers to it. reset() forgets every list but keeps the
+/// chunks, so that the next generation writes into memory the last one sized
+/// and touched instead of allocating piece by piece.
 ///
-/// A cell takes an arena for the time between its blocks and its buildings
-/// mesh (acquire, release). The arenas given back are kept for the next
-/// cells with their pages lent to the system (lendToSystem): the view's
-/// update holds every stale cell's arena at once, and the next update writes
-/// into the same pages without faulting them in again, unless the system
-/// needed them meanwhile.
+/// The cells share one arena (share): every cell whose buildings stand, from
+/// its blocks to its buildings mesh, writes into the same chunks, so a cell
+/// takes what its buildings fill, not a chunk of its own. Who holds it, when
+/// it is reused and when it goes back to the system: roadnet/memory/KeptMemory.h.
+///
+/// Only for use from one thread.
 class GeometryArena
 {
 public:
@@ -43,13 +43,17 @@ public:
     }
     /// Forgets every list taken; the chunks stay for the next ones.
     void reset();
+    /// The bytes of the chunks the arena holds.
+    std::size_t heldBytes() const { return words.heldBytes(); }
 
-    /// An arena, reset: one given back before when there is one, a new one
-    /// otherwise.
-    static std::unique_ptr<GeometryArena> acquire();
-    /// Gives an arena back once nothing refers to its lists any more; it is
-    /// kept, its pages lent to the system, for a later acquire.
-    static void release(std::unique_ptr<GeometryArena> arena);
+    /// The arena the cells share: the one a cell holds now, or else the one
+    /// kept from the last time the cells let go of it, reset, or else a new
+    /// one. When the last holder lets go, the chunks after the last one its
+    /// lists reached go back to the system, and the rest are kept for the
+    /// next holders with their pages lent to the system (lendToSystem).
+    static std::shared_ptr<GeometryArena> share();
+    /// The arena kept for the next holders while none holds one, else null.
+    static const GeometryArena* kept();
 
 private:
     /// The unit lists are taken in: a float, or two indices.
@@ -63,8 +67,11 @@ private:
         /// Room for count words after the last taken.
         void* take(std::size_t count);
         void reset();
+        /// Frees the chunks after the one the last list was taken from.
+        void trim();
         /// Lends the chunks' pages to the system.
         void lend();
+        std::size_t heldBytes() const;
 
     private:
         /// Frees a chunk from the heap, or unmaps one of mappedBytes.
@@ -84,6 +91,9 @@ private:
         std::size_t current = 0;
         std::size_t used = 0;
     };
+
+    /// Called when the last holder lets go of the shared arena.
+    static void keep(GeometryArena* arena);
 
     Chunks words;
 };

@@ -11,7 +11,8 @@
 /// writes into them instead of into new memory. The builder takes a kept
 /// buffer when it is of the same kind and between the size it needs and
 /// twice that (its sub-mesh then uses the beginning of it), and keeps the new
-/// one otherwise.
+/// one otherwise. The memory kept for reuse as a whole:
+/// roadnet/memory/KeptMemory.h.
 struct MeshBuffers
 {
     std::vector<Ogre::HardwareVertexBufferSharedPtr> vertices;

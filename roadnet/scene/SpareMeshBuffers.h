@@ -14,7 +14,8 @@
 /// into takes the smallest spare one of the same kind that holds what it
 /// needs, if that is at most an eighth more (a spare buffer of another
 /// world's mesh would otherwise hold memory the new mesh does not use). Only
-/// buffers nothing else holds are handed out.
+/// buffers nothing else holds are handed out. The memory kept for reuse as a
+/// whole: roadnet/memory/KeptMemory.h.
 class SpareMeshBuffers
 {
 public:

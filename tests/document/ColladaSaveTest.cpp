@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false},
         FailureCase{"MissingFolder", "missing/scene.dae", nothing, false},
+        FailureCase{"ReadOnlyFile", "scene.dae",
+                    [](const fs::path& folder) {
+                        fs::permissions(folder / "scene.dae", fs::perms::owner_read);
+                        return true;
+                    },
+                    true},
+        FailureCase{"PathIsAFifo", "scene.dae",
+                    [](const fs::path& folder) { return ::mkfifo((folder / "scene.dae").c_str(), 0666) == 0; },
+                    false},
         FailureCase{"EmptyBaseName", ".dae", nothing, true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -252,4 +262,110 @@ TEST_F(ColladaSaveTest, AWholeSceneIsReadByCommonColladaReaders)
                 ElementsAre("facade1.jpg", "facade2.jpg", "facade3.jpg", "facade4.jpg", "facade5.jpg",
                             "junction.jpg", "paving.jpg", "road.jpg"));
     expectValidCollada(path);
+}
+
+namespace
+{
+/// Every instance_geometry below node, in document order.
+void collectInstances(const TiXmlNode* node, std::vector<const TiXmlElement*>& found)
+{
+    for (const TiXmlElement* element = node->FirstChildElement(); element; element = element->NextSiblingElement())
+    {
+        if (element->ValueStr() == "instance_geometry")
+            found.push_back(element);
+        collectInstances(element, found);
+    }
+}
+
+/// The instance_material of instance whose symbol is symbol; null when none.
+const TiXmlElement* bindingOf(const TiXmlElement* instance, const std::string& symbol)
+{
+    for (const TiXmlElement* binding : children(child(instance, "bind_material/technique_common"), "instance_material"))
+        if (attribute(binding, "symbol") == symbol)
+            return binding;
+    return nullptr;
+}
+
+/// Checks that every material symbol of the triangles of every instanced
+/// geometry is bound to the written material of that id, with its texture
+/// channel fed from the texture coordinates when its effect draws a texture;
+/// returns the ids of the materials bound.
+std::set<std::string> expectEverySymbolBound(const TiXmlElement* root)
+{
+    std::set<std::string> bound;
+    std::vector<const TiXmlElement*> instances;
+    collectInstances(child(root, "library_visual_scenes"), instances);
+    for (const TiXmlElement* instance : instances)
+    {
+        const std::string url = attribute(instance, "url");
+        SCOPED_TRACE(url);
+        for (const TiXmlElement* triangles : children(child(byId(root, url.substr(1)), "mesh"), "triangles"))
+        {
+            const std::string symbol = attribute(triangles, "material");
+            const TiXmlElement* binding = bindingOf(instance, symbol);
+            const TiXmlElement* material = byId(child(root, "library_materials"), symbol);
+            if (symbol.empty() || !material)
+            {
+                EXPECT_EQ(binding, nullptr) << "a symbol bound to no written material: " << symbol;
+                continue;
+            }
+            if (!binding)
+            {
+                ADD_FAILURE() << "the symbol " << symbol << " is not bound";
+                continue;
+            }
+            EXPECT_EQ(attribute(binding, "target"), "#" + symbol);
+            bound.insert(symbol);
+            const std::string effect = attribute(child(material, "instance_effect"), "url").substr(1);
+            const TiXmlElement* texture = child(byId(root, effect), "profile_COMMON/technique/phong/diffuse/texture");
+            const TiXmlElement* input = child(binding, "bind_vertex_input");
+            if (!texture)
+            {
+                EXPECT_EQ(input, nullptr) << symbol;
+                continue;
+            }
+            EXPECT_NE(input, nullptr) << symbol;
+            EXPECT_EQ(attribute(input, "semantic"), attribute(texture, "texcoord"));
+            EXPECT_EQ(attribute(input, "input_semantic"), "TEXCOORD");
+            EXPECT_EQ(attribute(input, "input_set"), "0");
+        }
+    }
+    return bound;
+}
+} // namespace
+
+TEST_F(ColladaSaveTest, EveryInstanceBindsTheMaterialOfItsTrianglesAndReadersStillFindTheImages)
+{
+    createMaterial("test/Removed")->getTechniques().front()->createPass();
+    Ogre::MeshPtr removed = buildMesh("road9Mesh", {groundSquare("test/Removed", Ogre::Vector3::ZERO, 4)});
+    Ogre::MaterialManager::getSingleton().remove("test/Removed", "General");
+    RawSubMesh plain;
+    plain.vertices = {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 1};
+    plain.indices = {0, 1, 2};
+
+    const std::string path = inFolder("city.dae");
+    ColladaDoc doc(path);
+    Ogre::SceneNode* junction = sceneManager->getRootSceneNode()->createChildSceneNode("node1");
+    doc.addSceneNodeMesh(junction, Ogre::MeshManager::getSingleton().load("node.mesh", "General"));
+    doc.addMesh(buildMesh("road1Mesh", {groundSquare("tz/Road", Ogre::Vector3::ZERO, 8)}));
+    doc.addMesh(buildMesh("road2Mesh", {groundSquare("tz/Road", Ogre::Vector3(8, 0, 0), 8)}));
+    doc.addMesh(buildMesh("cell1Buildings", {groundSquare("tz/Building1WRelief", Ogre::Vector3(0, 0, 8), 8),
+                                             groundSquare("tz/Paving", Ogre::Vector3(8, 0, 8), 8)}));
+    doc.addMesh(removed);
+    doc.addMesh(rawMesh("plainMesh", {plain}));
+
+    // The junction's material draws a colour, the others a texture; the
+    // material the engine no longer knows is not written, nor bound.
+    EXPECT_THAT(expectEverySymbolBound(doc.getDocument().RootElement()),
+                ElementsAre("tz_Building1WRelief-material", "tz_Default-material", "tz_Paving-material",
+                            "tz_Road-material"));
+    ASSERT_TRUE(doc.save());
+    expectValidCollada(path);
+    EXPECT_THAT(materialImages(path),
+                ElementsAre("assimp tz_Building1WRelief-material ./city_textures/facade1.jpg",
+                            "assimp tz_Paving-material ./city_textures/paving.jpg",
+                            "assimp tz_Road-material ./city_textures/road.jpg",
+                            "pycollada tz_Building1WRelief-material ./city_textures/facade1.jpg",
+                            "pycollada tz_Paving-material ./city_textures/paving.jpg",
+                            "pycollada tz_Road-material ./city_textures/road.jpg"));
 }

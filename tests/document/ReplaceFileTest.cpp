@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace collada_test;
@@ -141,4 +145,124 @@ TEST_F(ReplaceFileTest, TheReplacedFileKeepsItsPermissions)
         EXPECT_EQ(fs::status(path).permissions(), mode);
         EXPECT_EQ(readFile(path), "new text");
     }
+}
+
+namespace
+{
+struct ReadOnlyCase
+{
+    const char* name;
+    fs::perms mode;
+    /// File permissions bind root too (PermissionChecks).
+    bool checked;
+    /// Whether root, when permissions do not bind it, replaces the file.
+    bool replacedByRoot;
+};
+} // namespace
+
+TEST_F(ReplaceFileTest, AReadOnlyFileIsRefusedAndKept)
+{
+    using fs::perms;
+    const ReadOnlyCase cases[] = {
+        {"NoWriteBit", perms::owner_read | perms::group_read | perms::others_read, false, false},
+        {"NoWriteBitWithPermissionChecks", perms::owner_read | perms::group_read, true, false},
+        // Root may write it: it has a write bit, though not the owner's.
+        {"OnlyTheGroupMayWrite", perms::owner_read | perms::group_read | perms::group_write, false, true},
+        {"OnlyTheGroupMayWriteWithPermissionChecks", perms::owner_read | perms::group_write, true, false},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const ReadOnlyCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        fs::remove(path);
+        writeFile(path, "old text");
+        fs::permissions(path, row.mode);
+        std::optional<PermissionChecks> checked;
+        if (row.checked)
+            checked.emplace();
+        const bool replaced = root && !row.checked && row.replacedByRoot;
+        if (replaced)
+            EXPECT_NO_THROW(replaceFile(path, writeText));
+        else
+            EXPECT_THROW(replaceFile(path, writeText), Ogre::Exception);
+        checked.reset();
+        EXPECT_EQ(readFile(path), replaced ? "new text" : "old text");
+        EXPECT_EQ(fs::status(path).permissions(), row.mode);
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"file.txt"});
+    }
+}
+
+TEST_F(ReplaceFileTest, TheRefusalOfAReadOnlyFileSaysSo)
+{
+    writeFile(folder / "target.txt", "old text");
+    fs::permissions(folder / "target.txt", fs::perms::owner_read);
+    fs::create_symlink("target.txt", path);
+    try
+    {
+        replaceFile(path, writeText);
+        ADD_FAILURE() << "a read-only file behind a link was replaced";
+    }
+    catch (const Ogre::Exception& e)
+    {
+        EXPECT_NE(e.getDescription().find("read-only"), std::string::npos) << e.getDescription();
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(readFile(folder / "target.txt"), "old text");
+}
+
+TEST_F(ReplaceFileTest, OnlyARegularFileIsReplaced)
+{
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0666), 0);
+    fs::create_symlink("fifo", folder / "fifo.lnk");
+    std::vector<std::string> others{"fifo", "fifo.lnk"};
+    // Only root may make a device node: the null device's numbers.
+    if (::mknod((folder / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        others.push_back("device");
+    for (const std::string& other : others)
+    {
+        SCOPED_TRACE(other);
+        try
+        {
+            replaceFile((folder / other).string(), writeText);
+            ADD_FAILURE() << "replaced";
+        }
+        catch (const Ogre::Exception& e)
+        {
+            EXPECT_NE(e.getDescription().find("not a regular file"), std::string::npos) << e.getDescription();
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
+    EXPECT_TRUE(fs::is_symlink(folder / "fifo.lnk"));
+    if (others.size() == 3)
+    {
+        EXPECT_TRUE(fs::is_character_file(folder / "device"));
+    }
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(entries(folder), others);
+}
+
+TEST_F(ReplaceFileTest, AFileOfTheLongestNameIsWrittenAndReplaced)
+{
+    const std::string longest = (folder / (std::string(251, 'w') + ".vrx")).string();
+    replaceFile(longest, writeText);
+    EXPECT_EQ(readFile(longest), "new text");
+    writeFile(longest, "old text");
+    replaceFile(longest, writeText);
+    EXPECT_EQ(readFile(longest), "new text");
+    EXPECT_EQ(entries(folder).size(), 1u);
+}
+
+TEST_F(ReplaceFileTest, TheNewFileBesideTellsWhatItIs)
+{
+    writeFile(path, "old text");
+    std::vector<std::string> during;
+    replaceFile(path, [&](std::FILE* file) {
+        during = entries(folder);
+        writeText(file);
+    });
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0], "file.txt");
+    EXPECT_EQ(during[1].rfind("vellumar-unfinished-save-", 0), 0u) << during[1];
+    EXPECT_EQ(fs::path(during[1]).extension(), ".tmp") << during[1];
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"file.txt"});
 }

@@ -103,6 +103,23 @@ TEST_F(WorldDocumentFileTest, ASaveWhereAFileStandsForTheFolderFails)
     EXPECT_EQ(collada_test::readFile(folder / "plain"), "not a folder");
 }
 
+TEST_F(WorldDocumentFileTest, ASaveOverAReadOnlyFileOrAFifoIsRefusedWithItsReason)
+{
+    collada_test::writeFile(path, "the old world");
+    fs::permissions(path, fs::perms::owner_read);
+    const std::string fifo = (folder / "fifo.vrx").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+
+    std::string message;
+    EXPECT_FALSE(saveWorldDocument(path, gridWorld(1), message));
+    EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+    EXPECT_EQ(collada_test::readFile(path), "the old world");
+    EXPECT_FALSE(saveWorldDocument(fifo, gridWorld(1), message));
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(collada_test::entries(folder), (std::vector<std::string>{"fifo.vrx", "world.vrx"}));
+}
+
 TEST_F(WorldDocumentFileTest, OnlyRegularFilesAreReadAndNothingWaits)
 {
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
@@ -114,29 +131,40 @@ TEST_F(WorldDocumentFileTest, OnlyRegularFilesAreReadAndNothingWaits)
     EXPECT_NE(refusal(path).find("empty"), std::string::npos);
 }
 
-TEST_F(WorldDocumentFileTest, ImagesBesideTheDocumentMustBeRegularFilesOfASaneSize)
+TEST_F(WorldDocumentFileTest, ImagesBesideTheDocumentOrNamedByTheirWholePathMustBeRegularFilesOfASaneSize)
 {
-    std::string error;
     fs::create_directory(folder / "maps");
     collada_test::writeFile(folder / "maps" / "texture.jpg", "jpeg");
-    EXPECT_TRUE(readsImage("./maps/texture.jpg", error)) << error;
-    EXPECT_TRUE(readsImage("./maps/missing.jpg", error)) << error;
-    EXPECT_TRUE(readsImage("texture_in_the_media.jpg", error)) << error;
-
     ASSERT_EQ(::mkfifo((folder / "fifo.jpg").c_str(), 0600), 0);
-    EXPECT_FALSE(readsImage("./fifo.jpg", error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-
     fs::create_symlink("/dev/zero", folder / "zero.jpg");
-    EXPECT_FALSE(readsImage("./zero.jpg", error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-
-    EXPECT_FALSE(readsImage("./maps", error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-
+    fs::create_symlink(folder / "fifo.jpg", folder / "link-to-fifo.jpg");
     // A sparse file: large without taking the space.
     collada_test::writeFile(folder / "huge.jpg", "");
     fs::resize_file(folder / "huge.jpg", (std::uintmax_t(128) << 20) + 1);
-    EXPECT_FALSE(readsImage("./huge.jpg", error));
-    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+
+    struct Case
+    {
+        const char* file; // in the document's folder
+        const char* refusal; // empty when the document is read
+    };
+    const Case cases[] = {
+        {"maps/texture.jpg", ""},
+        {"maps/missing.jpg", ""}, // the terrain says itself that it is missing
+        {"fifo.jpg", "not a regular file"},
+        {"zero.jpg", "not a regular file"},
+        {"link-to-fifo.jpg", "not a regular file"},
+        {"maps", "not a regular file"},
+        {"huge.jpg", "larger than"},
+    };
+    // A document saved in another folder names the images of its terrain by
+    // their whole paths: they get the same checks.
+    for (const Case& c : cases)
+        for (const std::string& value : {"./" + std::string(c.file), (folder / c.file).string()})
+        {
+            std::string error;
+            EXPECT_EQ(readsImage(value, error), *c.refusal == '\0') << value << ": " << error;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << value << ": " << error;
+        }
+    std::string error;
+    EXPECT_TRUE(readsImage("texture_in_the_media.jpg", error)) << error;
 }

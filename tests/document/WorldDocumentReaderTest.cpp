@@ -71,9 +71,11 @@ TEST(WorldDocumentReaderTest, RoadParametersFollowTheirReadingRules)
     const std::string graph = node("a") + node("b", 10) + node("c", 0, 10) + node("d", 10, 10)
         + edge("a", "b", value("sampleDeviance", "abc") + noValue("numOfSamples") + value("algorithm", "2"))
         + edge("b", "c", value("numOfSamples", "65537") + value("debug", "2") + value("sampleSize", "12.5"))
-        + edge("c", "d", value("debug", "1") + value("roadWidth", "x") + value("unknown", "5"));
+        + edge("c", "d", value("debug", "1") + value("roadWidth", "x") + value("unknown", "5"))
+        // The widest roads a document may hold, either way.
+        + edge("a", "d", value("roadWidth", "1000000")) + edge("b", "d", value("roadWidth", "-1000000"));
     const WorldRecord world = read(documentWith(graph), nullptr, defaults);
-    ASSERT_EQ(world.roads.size(), 3u);
+    ASSERT_EQ(world.roads.size(), 5u);
     EXPECT_EQ(world.roads[0].params.sampleDeviance, 0.0f);
     EXPECT_EQ(world.roads[0].params.numOfSamples, 1u);
     EXPECT_EQ(world.roads[0].params.algorithm, 2);
@@ -84,6 +86,8 @@ TEST(WorldDocumentReaderTest, RoadParametersFollowTheirReadingRules)
     EXPECT_EQ(world.roads[1].params.sampleSize, 12.5f);
     EXPECT_TRUE(world.roads[2].params.debug);
     EXPECT_EQ(world.roads[2].params.roadWidth, 9.5f);
+    EXPECT_EQ(world.roads[3].params.roadWidth, 1e6f);
+    EXPECT_EQ(world.roads[4].params.roadWidth, -1e6f);
 }
 
 TEST(WorldDocumentReaderTest, CellParametersFollowTheirReadingRules)

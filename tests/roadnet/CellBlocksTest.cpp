@@ -6,6 +6,7 @@
 
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldBlock.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/SLAV.h"
 #include "roadnet/graph/SimpleNode.h"
 
@@ -115,7 +116,7 @@ TEST_F(CellBlockTest, ASquareFaceShrinksByItsRoadsWidth)
     const Faces faces = facesOf(*blockCell);
     ASSERT_EQ(1u, faces.nodes.size());
     std::vector<Vector3> polygon;
-    ASSERT_TRUE(blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
+    ASSERT_EQ(WorldCell::OUTLINE_MADE, blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
     ASSERT_EQ(4u, polygon.size());
     for (const Vector3& corner : {Vector3(3, 5, 3), Vector3(97, 5, 3), Vector3(97, 5, 97), Vector3(3, 5, 97)})
         EXPECT_TRUE(containsPoint(polygon, corner)) << corner;
@@ -152,7 +153,7 @@ TEST_F(CellBlockTest, ADeadEndIsWalkedAroundAtItsWidth)
     }
 
     std::vector<Vector3> polygon;
-    ASSERT_TRUE(blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
+    ASSERT_EQ(WorldCell::OUTLINE_MADE, blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
     const Vector2 corner = Vector2(50, 40) + 3 * dir + 3 * side;
     EXPECT_TRUE(containsPoint(polygon, Vector3(corner.x, 5, corner.y)));
 }
@@ -166,7 +167,7 @@ TEST_F(CellBlockTest, ABrokenFaceIsLoggedAndGivesNoBlock)
     LogCapture log;
     std::vector<Vector3> polygon;
     const NodeList face{corners[0], middle, far, middle, corners[1]};
-    EXPECT_FALSE(blockCell->computeBlockPolygon(face, unread(face), polygon));
+    EXPECT_EQ(WorldCell::OUTLINE_REFUSED, blockCell->computeBlockPolygon(face, unread(face), polygon));
     EXPECT_EQ(1, log.count("Road Error: a->b->a with degree != 1", Ogre::LML_NORMAL));
     EXPECT_TRUE(polygon.empty());
 }
@@ -178,7 +179,7 @@ TEST_F(CellBlockTest, AFaceRunningClockwiseIsLoggedAndGivesNoBlock)
     LogCapture log;
     std::vector<Vector3> polygon;
     const NodeList face{corners[3], corners[2], corners[1], corners[0]};
-    EXPECT_FALSE(blockCell->computeBlockPolygon(face, unread(face), polygon));
+    EXPECT_EQ(WorldCell::OUTLINE_REFUSED, blockCell->computeBlockPolygon(face, unread(face), polygon));
     EXPECT_EQ(1, log.count("Road Error: a face runs clockwise", Ogre::LML_NORMAL));
     EXPECT_TRUE(polygon.empty());
 }
@@ -189,8 +190,40 @@ TEST_F(CellBlockTest, AFaceThatCollapsesGivesNoBlockSilently)
     LogCapture log;
     std::vector<Vector3> polygon;
     const Faces faces = facesOf(*blockCell);
-    EXPECT_FALSE(blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
+    EXPECT_EQ(WorldCell::OUTLINE_REFUSED, blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(CellBlockTest, AnOutlineThatTurnsInsideOutGivesNoBlockAndIsLoggedOncePerCell)
+{
+    // A face of about 10 x 10 between roads of width 7.65: the inset should
+    // collapse, but it turned over into a triangle of 30,581 m2 with a
+    // corner 11 km away.
+    CellGenParams params = blockCell->getGenParams();
+    params.roadWidth = 7.65067863f;
+    blockCell->setGenParams(params);
+    std::vector<SimpleNode*> corners{node(5341.11523f, 2879.10742f), node(5351.33252f, 2881.00781f),
+                                     node(5349.50439f, 2890.83765f), node(5339.28711f, 2888.93726f)};
+    for (size_t i = 0; i < 4; ++i)
+        blockCell->createRoad(corners[i], corners[(i + 1) % 4]);
+    const Faces faces = facesOf(*blockCell);
+    ASSERT_EQ(1u, faces.nodes.size());
+    SLAV slav;
+    WorldCell::initBlockSlav(faces.nodes[0], faces.roads[0], slav);
+    std::vector<Vector3> turned;
+    ASSERT_TRUE(slav.shrink(turned));
+    ASSERT_LT(outlineArea(turned), 0) << "the fault this test is about";
+
+    LogCapture log;
+    std::vector<Vector3> polygon;
+    EXPECT_EQ(WorldCell::OUTLINE_INSIDE_OUT, blockCell->computeBlockPolygon(faces.nodes[0], faces.roads[0], polygon));
+    EXPECT_TRUE(polygon.empty());
+    EXPECT_TRUE(log.lines.empty());
+
+    blockCell->generateBlocks();
+    EXPECT_TRUE(blockCell->getBlocks().empty());
+    ASSERT_EQ(1u, log.lines.size());
+    EXPECT_EQ("Cell cell0: faces whose inset turned inside out make no blocks: 1", log.lines[0].message);
 }
 
 TEST_F(CellBlockTest, EveryFaceBecomesABlockWithBuildings)
@@ -264,4 +297,114 @@ TEST_F(CellBlockTest, RecordsThatCannotBeGeneratedMakeNoBlocks)
     EXPECT_EQ(0u, log.lines.back().message.find("Cell cell0 makes no blocks: "));
     blockCell->build();
     EXPECT_EQ(nullptr, blockCell->getBuildingsEntity());
+}
+
+namespace
+{
+/// A cell as seen in the wild: its boundary junctions (x, z) in order on the
+/// flat terrain, boundary road i joining junction i and the next (from the
+/// next when i is listed in reversed), each one straight plotted segment of
+/// the given width, and the cell's record.
+struct CellCase
+{
+    const char* name;
+    std::vector<Vector2> boundary;
+    std::vector<unsigned> reversed;
+    Real roadWidth;
+    CellGenParams params;
+};
+
+/// Cells of ordinary records, named after their building type, on which the
+/// inset of some faces turned inside out.
+const CellCase insetCases[] = {
+    // 74 block outlines came out clockwise, carrying 3,469 buildings.
+    {"Manhattan",
+     {
+         {2461.499f, 5374.997f}, {2514.3464f, 5557.8975f}, {2438.4805f, 5655.643f}, {2381.0198f, 5874.477f},
+         {2278.7568f, 5957.4814f}, {2173.7444f, 6078.9526f}, {2008.4835f, 6115.7686f}, {1821.1559f, 6063.139f},
+         {1634.7247f, 6085.492f}, {1495.5773f, 5939.204f}, {1383.4379f, 5890.1216f}, {1286.9551f, 5831.2964f},
+         {1220.9335f, 5667.003f}, {1129.9227f, 5595.5073f}, {1045.0668f, 5510.1484f}, {927.8679f, 5296.3843f},
+         {984.48096f, 5219.435f}, {935.1356f, 4942.6704f}, {1019.7913f, 4770.8447f}, {1114.0492f, 4746.887f},
+         {1286.9822f, 4623.0625f}, {1494.3151f, 4593.7866f}, {1649.7201f, 4592.0f}, {1812.87f, 4676.188f},
+         {1911.822f, 4706.935f}, {2041.5111f, 4772.1787f}, {2106.9927f, 4911.3335f}, {2210.06f, 4948.448f},
+         {2295.188f, 5053.721f}, {2418.1682f, 5219.1333f},
+     },
+     {0, 2, 3, 5, 12, 13, 17, 24, 25, 26},
+     2.664431f,
+     {0, -67921626, 48.9856f, -0.45020643f, 8u, 0.01712496f, 0.8373862f, 3.89383f, 7.861029f, 0.004451527f,
+      5.233186f, 0u, 0.32094115f, 0.6309265f, 0.13488321f, 23.93585f, 40.930115f, 0.39364582f, false, false}},
+    // 17 block outlines came out clockwise, carrying 6,079 buildings; one
+    // face of 104 m2 became a triangle of 30,581 m2 with a corner 11 km away.
+    {"Industrial",
+     {
+         {5650.3193f, 2787.956f}, {5497.331f, 2885.3914f}, {5351.98f, 3124.0845f}, {5113.0444f, 3275.4583f},
+         {4810.6626f, 3175.7878f}, {4831.844f, 2787.063f}, {5079.261f, 2564.174f}, {5179.262f, 2426.3787f},
+         {5472.142f, 2149.6956f}, {5746.906f, 2268.6501f},
+     },
+     {},
+     6.0f,
+     {1, 35473125, 35.157887f, 1.0658569f, 4u, 0.0f, 0.9362927f, 7.533159f, 13.3176985f, 0.30136415f,
+      7.6506786f, 0u, 1.0f, 4.075359f, 0.2071511f, 33.869217f, 34.59924f, 0.5f, false, false}},
+};
+
+class CellCaseTest : public CellTest
+{
+protected:
+    /// The case's junctions, roads and cell over the fixture's network.
+    WorldCell& caseCell(const CellCase& c)
+    {
+        std::vector<cellnet::StubJunction*> junctions;
+        for (const Vector2& p : c.boundary)
+            junctions.push_back(&net.junction(p.x, p.y));
+        const size_t n = junctions.size();
+        for (unsigned i = 0; i < n; ++i)
+        {
+            cellnet::StubJunction* a = junctions[i];
+            cellnet::StubJunction* b = junctions[(i + 1) % n];
+            const bool reversed = std::find(c.reversed.begin(), c.reversed.end(), i) != c.reversed.end();
+            net.road(reversed ? *b : *a, reversed ? *a : *b).setWidth(c.roadWidth);
+        }
+        return cell(std::vector<NodeInterface*>(junctions.begin(), junctions.end()), c.params);
+    }
+};
+} // namespace
+
+TEST_F(CellCaseTest, NoBlockOfTheseCellsTurnsInsideOut)
+{
+    // The faces whose block outline, or whose pavement's inner outline,
+    // turned inside out make no blocks, logged in one line per cell.
+    for (const CellCase& c : insetCases)
+    {
+        SCOPED_TRACE(c.name);
+        WorldCell& made = caseCell(c);
+        LogCapture log;
+        made.generateRoads();
+        made.generateBlocks();
+        EXPECT_EQ(1, std::count_if(log.lines.begin(), log.lines.end(), [](const LogCapture::Line& line) {
+                      return line.message.find("inset turned inside out") != std::string::npos;
+                  }));
+
+        const Faces faces = facesOf(made);
+        for (size_t i = 0; i < faces.nodes.size(); ++i)
+        {
+            std::vector<Vector3> polygon;
+            if (made.computeBlockPolygon(faces.nodes[i], faces.roads[i], polygon) == WorldCell::OUTLINE_MADE)
+            {
+                EXPECT_GT(outlineArea(polygon), 0) << "face " << i;
+            }
+        }
+
+        unsigned buildings = 0;
+        unsigned outside = 0;
+        for (const WorldBlock* block : made.getBlocks())
+            for (const Building* building : block->getBuildings())
+            {
+                ++buildings;
+                const ListView<float> vertices = building->getVertices();
+                for (size_t v = 0; v + 2 < vertices.size(); v += MeshBuilder::FLOATS_PER_VERTEX)
+                    outside += !made.isInside(Vector2(vertices[v], vertices[v + 2]));
+            }
+        EXPECT_GT(buildings, 0u) << "the sound blocks still build";
+        EXPECT_EQ(0u, outside);
+    }
 }

@@ -2,6 +2,7 @@
 #include "CellFixture.h"
 
 #include "roadnet/graph/SimpleNode.h"
+#include "roadnet/scene/GeometryArena.h"
 
 #include <OgreEntity.h>
 #include <OgreException.h>
@@ -41,6 +42,24 @@ std::vector<float> meshFloats(const Ogre::Entity* entity)
         buffer->unlock();
     }
     return floats;
+}
+
+/// Every index of a mesh, sub-mesh after sub-mesh.
+std::vector<Ogre::uint32> meshIndices(const Ogre::Entity* entity)
+{
+    std::vector<Ogre::uint32> indices;
+    for (const Ogre::SubMesh* subMesh : entity->getMesh()->getSubMeshes())
+    {
+        const Ogre::IndexData& data = *subMesh->indexData;
+        Ogre::HardwareIndexBuffer& buffer = *data.indexBuffer;
+        const void* first = buffer.lock(Ogre::HardwareBuffer::HBL_READ_ONLY);
+        for (size_t i = data.indexStart; i < data.indexStart + data.indexCount; ++i)
+            indices.push_back(buffer.getType() == Ogre::HardwareIndexBuffer::IT_16BIT
+                                  ? static_cast<const Ogre::uint16*>(first)[i]
+                                  : static_cast<const Ogre::uint32*>(first)[i]);
+        buffer.unlock();
+    }
+    return indices;
 }
 } // namespace
 
@@ -278,4 +297,42 @@ TEST_F(CellTest, ACellDeletedBetweenItsStepsLeavesNothingBehind)
     EXPECT_FALSE(meshExists("cell0Buildings"));
     EXPECT_FALSE(scene.scene->hasEntity("cell0RoadsEnt"));
     EXPECT_FALSE(scene.scene->hasSceneNode("cell0"));
+}
+
+TEST_F(CellTest, SmallCellsGeneratedTogetherShareOneChunkAndBuildWhatEachBuildsAlone)
+{
+    // As the view's update does: every cell's blocks, then every cell's
+    // meshes. Each cell holding a chunk of its own made a grid of small
+    // cells take 2 MB a cell.
+    const int count = 30;
+    for (int k = 0; k < count; ++k)
+        cell(net.square(75, Vector2(100 + 100 * Ogre::Real(k), 100)));
+    for (const auto& c : cells)
+        c->updateRoads();
+    for (const auto& c : cells)
+        c->updateBlocks();
+    EXPECT_EQ(count + 1, GeometryArena::share().use_count()) << "every cell holds the one arena";
+    std::vector<std::vector<float>> together;
+    std::vector<std::vector<Ogre::uint32>> togetherIndices;
+    for (const auto& c : cells)
+    {
+        c->build();
+        ASSERT_NE(nullptr, c->getBuildingsEntity());
+        together.push_back(meshFloats(c->getBuildingsEntity()));
+        togetherIndices.push_back(meshIndices(c->getBuildingsEntity()));
+    }
+    // What the arena keeps once the cells let go is what their lists reached.
+    ASSERT_NE(nullptr, GeometryArena::kept());
+    EXPECT_EQ(HUGE_PAGE_BYTES, GeometryArena::kept()->heldBytes());
+
+    // Lists side by side with other cells' build the meshes each cell builds alone.
+    for (int k = 0; k < count; ++k)
+    {
+        WorldCell& alone = *cells[size_t(k)];
+        alone.updateRoads();
+        alone.updateBlocks();
+        alone.build();
+        EXPECT_EQ(together[size_t(k)], meshFloats(alone.getBuildingsEntity())) << alone.getName();
+        EXPECT_EQ(togetherIndices[size_t(k)], meshIndices(alone.getBuildingsEntity())) << alone.getName();
+    }
 }

@@ -1,5 +1,5 @@
-// The arena of a cell's building lists: where lists go, and arenas kept from
-// one update to the next.
+// The arena of the cells' building lists: where lists go, the one arena the
+// cells share, and what of it is kept once they let go.
 #include "roadnet/scene/GeometryArena.h"
 
 #include <gtest/gtest.h>
@@ -26,26 +26,52 @@ TEST(GeometryArenaTest, ListsLieSideBySideAndResetWritesTheNextOnesWhereTheFirst
         << "after an odd count of indices, the next floats are aligned";
 }
 
-TEST(GeometryArenaTest, EveryArenaGivenBackIsKeptAndItsPagesServeAgain)
+TEST(GeometryArenaTest, HoldersShareOneArenaAndTheNextHoldersWriteWhereTheFirstListWas)
 {
-    std::unique_ptr<GeometryArena> a = GeometryArena::acquire();
-    std::unique_ptr<GeometryArena> b = GeometryArena::acquire();
-    const GeometryArena* keptA = a.get();
-    const GeometryArena* keptB = b.get();
-    float* listOfA = a->takeVertices(1000);
-    std::fill(listOfA, listOfA + 1000, 2.0f);
-    GeometryArena::release(std::move(a));
-    GeometryArena::release(std::move(b));
+    std::shared_ptr<GeometryArena> first = GeometryArena::share();
+    std::shared_ptr<GeometryArena> second = GeometryArena::share();
+    ASSERT_EQ(first, second) << "every holder writes into the same chunks";
+    float* list = first->takeVertices(1000);
+    EXPECT_EQ(list + 1000, second->takeVertices(10)) << "the second holder's list follows the first's";
+    std::fill(list, list + 1000, 2.0f);
+    const GeometryArena* shared = first.get();
+    first.reset();
+    EXPECT_EQ(nullptr, GeometryArena::kept()) << "kept only once the last holder lets go";
+    second.reset();
+    EXPECT_EQ(shared, GeometryArena::kept());
 
-    std::unique_ptr<GeometryArena> again = GeometryArena::acquire();
-    EXPECT_EQ(keptB, again.get());
-    std::unique_ptr<GeometryArena> andAgain = GeometryArena::acquire();
-    EXPECT_EQ(keptA, andAgain.get());
-    float* list = andAgain->takeVertices(1000);
-    EXPECT_EQ(listOfA, list) << "reset, so the first list is where it was";
-    std::fill(list, list + 1000, 3.0f);
-    EXPECT_TRUE(std::all_of(list, list + 1000, [](float v) { return v == 3.0f; }));
-    GeometryArena::release(std::move(again));
-    GeometryArena::release(std::move(andAgain));
+    std::shared_ptr<GeometryArena> again = GeometryArena::share();
+    EXPECT_EQ(shared, again.get());
+    EXPECT_EQ(nullptr, GeometryArena::kept());
+    float* next = again->takeVertices(1000);
+    EXPECT_EQ(list, next) << "reset, so the first list is where it was";
+    std::fill(next, next + 1000, 3.0f);
+    EXPECT_TRUE(std::all_of(next, next + 1000, [](float v) { return v == 3.0f; }));
+}
+
+TEST(GeometryArenaTest, ChunksTheLastHoldersDidNotReachGoBackToTheSystem)
+{
+    const std::size_t chunkFloats = HUGE_PAGE_BYTES / sizeof(float);
+    // Holders that take no list leave at most the first chunk kept.
+    GeometryArena::share();
+    {
+        std::shared_ptr<GeometryArena> arena = GeometryArena::share();
+        // Each list leaves too little of its chunk for the next.
+        for (int k = 0; k < 3; ++k)
+            arena->takeVertices(chunkFloats / 2 + 1);
+        EXPECT_EQ(3 * HUGE_PAGE_BYTES, arena->heldBytes());
+    }
+    ASSERT_NE(nullptr, GeometryArena::kept());
+    EXPECT_EQ(3 * HUGE_PAGE_BYTES, GeometryArena::kept()->heldBytes()) << "every chunk reached is kept";
+    {
+        std::shared_ptr<GeometryArena> arena = GeometryArena::share();
+        arena->takeVertices(chunkFloats / 2 + 1);
+        arena->takeVertices(chunkFloats / 2 + 1);
+    }
+    EXPECT_EQ(2 * HUGE_PAGE_BYTES, GeometryArena::kept()->heldBytes());
+    GeometryArena::share()->takeVertices(10);
+    EXPECT_EQ(HUGE_PAGE_BYTES, GeometryArena::kept()->heldBytes());
+    GeometryArena::share();
+    EXPECT_EQ(HUGE_PAGE_BYTES, GeometryArena::kept()->heldBytes()) << "holders that took no list keep the first chunk";
 }
 } // namespace

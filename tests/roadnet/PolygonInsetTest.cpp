@@ -1,9 +1,11 @@
 #include "roadnet/geometry/PolygonInset.h"
 
 #include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/SLAV.h"
 
 #include "DegeneratePolygons.h"
+#include "LimitedMeter.h"
 #include "RandomPolygons.h"
 
 #include <gtest/gtest.h>
@@ -354,4 +356,68 @@ TEST(PolygonInset, SlavStepsFindTheFirstCollisionAndMergeThere)
     EXPECT_NEAR(merged->distance, 2 * (1 - collision.share), 1e-5f);
     EXPECT_EQ(slav.findCollision().vertex, nullptr);
     EXPECT_FALSE(slav.collapse(SLAV::Collision()));
+}
+
+TEST(PolygonInset, AnInsetTurnedInsideOutRunsClockwiseOrOutgrowsItsOutlineWhenMovedInwards)
+{
+    // Area 100 (10 x 10) before the inset.
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector3> inset;
+        bool inwards;
+        bool insideOut;
+    };
+    const Vector3 a(0, 0, 0), b(20, 0, 0), c(20, 0, 20), d(0, 0, 20);
+    const Case cases[] = {
+        {"smaller, counter-clockwise", {Vector3(1, 0, 1), Vector3(9, 0, 1), Vector3(9, 0, 9)}, true, false},
+        {"the outline itself", {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(10, 0, 10), Vector3(0, 0, 10)}, true,
+         false},
+        {"clockwise", {Vector3(1, 0, 1), Vector3(9, 0, 9), Vector3(9, 0, 1)}, true, true},
+        {"clockwise, moved outwards", {d, c, b, a}, false, true},
+        {"larger, moved inwards", {a, b, c, d}, true, true},
+        {"larger, moved outwards", {a, b, c, d}, false, false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(test.insideOut, turnedInsideOut(test.inset, 100, test.inwards)) << test.name;
+}
+
+TEST(PolygonInset, OutlineAreaKeepsTheSignOfSmallOutlinesFarOut)
+{
+    // In single precision from the origin the products of these coordinates
+    // round by about as much as the triangle's area (0.5).
+    const Vector3 far(5341.11523f, 0, 2879.10742f);
+    const std::vector<Vector3> triangle{far, far + Vector3(1, 0, 0), far + Vector3(0, 0, 1)};
+    EXPECT_DOUBLE_EQ(0.5, outlineArea(triangle));
+    EXPECT_DOUBLE_EQ(-0.5, outlineArea({triangle[2], triangle[1], triangle[0]}));
+    EXPECT_EQ(0, outlineArea({}));
+}
+
+TEST(PolygonInset, AMeteredShrinkTakesEveryVertexOfEachRoundAndStopsWhenRefused)
+{
+    // A square inset by 1 meets no collision: one round over its 4 vertices.
+    std::vector<Vector3> plain = square();
+    LimitedMeter ample(1000);
+    ASSERT_TRUE(insetPolygon(1.0f, plain, &ample));
+    EXPECT_EQ(4u, ample.taken);
+    expectSamePoints(plain, groundSquare(1, 9, 0));
+
+    // Grown far outwards, every reflex corner of a star collides: a round for
+    // each, over the vertices left.
+    RandomPolygons random(7);
+    const std::vector<Vector3> star = random.star(200, Vector2(0, 0), 50, 100);
+    std::vector<Vector3> unmetered = star;
+    ASSERT_TRUE(insetPolygon(-1000.0f, unmetered));
+    std::vector<Vector3> metered = star;
+    LimitedMeter enough(100000000);
+    ASSERT_TRUE(insetPolygon(-1000.0f, metered, &enough));
+    EXPECT_EQ(unmetered, metered) << "the meter changes no result";
+    EXPECT_GT(enough.taken, 20 * star.size());
+
+    std::vector<Vector3> cut = star;
+    LimitedMeter short_(enough.taken / 2);
+    EXPECT_FALSE(insetPolygon(-1000.0f, cut, &short_));
+    EXPECT_TRUE(cut.empty());
+    EXPECT_EQ(1u, short_.refusals);
+    EXPECT_LT(short_.taken, enough.taken);
 }

@@ -614,6 +614,7 @@ TEST(RoadGraphSnapNewRoad, EachRuleThatGrowthReliesOnDecidesItsOwnCase)
     {
         const char* name;
         std::function<Expected(TestNetwork&)> build;
+        Ogre::Real radius = 1;
     };
     const auto node = [](int result, Vertex v) { Expected e{result}; e.node = v; return e; };
     const auto road = [](int result, Edge edge) { Expected e{result}; e.road = edge; return e; };
@@ -637,6 +638,14 @@ TEST(RoadGraphSnapNewRoad, EachRuleThatGrowthReliesOnDecidesItsOwnCase)
                 n.road(n.node(5.6f, -20), n.node(5.6f, 20));
                 return node(2, junction);
             }},
+        {"a primary vertex whose road would cross leaves the crossing search the whole segment",
+            [&](TestNetwork& n) {
+                // The road to (4, 1.5) crosses A-B; the one to A-B near (6, 0)
+                // crosses nothing.
+                n.primaryRoad(n.node(4, 1.5f), n.node(4, 10));
+                return road(1, n.road(n.node(1, 3), n.node(11, -3)));
+            },
+            2},
         {"t <= limit: of two corridor vertices equally far along, the later one",
             [&](TestNetwork& n) {
                 n.road(n.node(5, 0.5f), n.node(5, 8));
@@ -681,6 +690,7 @@ TEST(RoadGraphSnapNewRoad, EachRuleThatGrowthReliesOnDecidesItsOwnCase)
     {
         SCOPED_TRACE(rule.name);
         Growth g;
+        g.radius = rule.radius;
         const Expected expected = rule.build(g.n);
         ASSERT_EQ(g.snap(), expected.result);
         if (expected.result == 2)

@@ -3,6 +3,7 @@
 #include "roadnet/geometry/Geometry.h"
 
 #include "DegeneratePolygons.h"
+#include "LimitedMeter.h"
 #include "RandomPolygons.h"
 
 #include <gtest/gtest.h>
@@ -331,4 +332,56 @@ TEST(Triangulation, RepairPolygonEndsOnDegenerateAndTangledPolygons)
         }
         EXPECT_LE(polygon.size(), n);
     }
+}
+
+TEST(Triangulation, AMeteredClippingTakesItsWorkAndFailsWhenRefused)
+{
+    RandomPolygons random(11);
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector3> polygon;
+    };
+    // A roof's few corners on the stack, and a large outline in the tree.
+    const Case cases[] = {{"square", square()}, {"star of 3000", random.star(3000, Vector2(0, 0), 20, 100)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<int> unmetered;
+        ASSERT_TRUE(triangulatePolygon(c.polygon, unmetered));
+        std::vector<int> metered;
+        LimitedMeter enough(100000000);
+        ASSERT_TRUE(triangulatePolygon(c.polygon, metered, &enough));
+        EXPECT_EQ(unmetered, metered) << "the meter changes no result";
+        // At least the corners the ring is made of and one test an ear.
+        EXPECT_GE(enough.taken, c.polygon.size() + unmetered.size() / 3);
+
+        LimitedMeter spent(0);
+        std::vector<int> none;
+        EXPECT_FALSE(triangulatePolygon(c.polygon, none, &spent));
+        EXPECT_TRUE(none.empty());
+    }
+
+    // Refused part way: the clipping of the large outline stops.
+    const std::vector<Vector3> star = random.star(3000, Vector2(0, 0), 20, 100);
+    std::vector<int> whole;
+    LimitedMeter enough(100000000);
+    ASSERT_TRUE(triangulatePolygon(star, whole, &enough));
+    LimitedMeter half(enough.taken / 2);
+    std::vector<int> part;
+    EXPECT_FALSE(triangulatePolygon(star, part, &half));
+    EXPECT_EQ(1u, half.refusals);
+    EXPECT_LT(part.size(), 3 * (star.size() - 2));
+}
+
+TEST(Triangulation, RepairPolygonTakesItsTriangulationsFromTheMeter)
+{
+    std::vector<Vector3> polygon = loopedPentagon();
+    LimitedMeter spent(0);
+    EXPECT_FALSE(repairPolygon(polygon, 100, &spent));
+
+    polygon = loopedPentagon();
+    LimitedMeter enough(1000);
+    EXPECT_TRUE(repairPolygon(polygon, 100, &enough));
+    EXPECT_GT(enough.taken, 0u);
 }

@@ -205,6 +205,38 @@ TEST_F(WorldBlockTest, BlockTooNarrowForItsPavementFails)
     EXPECT_TRUE(line.isFailed());
 }
 
+TEST_F(WorldBlockTest, APavementInsetThatTurnsInsideOutFailsTheBlock)
+{
+    // A block outline of about 7.5 x 8.6 from an Industrial cell: inset by a
+    // pavement 4.08 wide it should collapse, but it turned over into a
+    // triangle reaching 1.7 km out, where its lots and buildings stood.
+    const std::vector<Vector3> outline{Vector3(5040.45605f, 12, 3164.20044f), Vector3(5047.83984f, 12, 3166.76538f),
+                                       Vector3(5046.33545f, 12, 3174.85522f), Vector3(5038.7373f, 12, 3173.44214f)};
+    CellGenParams params = CellGenParams::preset(CellGenParams::INDUSTRIAL);
+    params.pavementWidth = 4.075359f;
+    std::vector<Vector3> inner = outline;
+    ASSERT_TRUE(insetPolygon(params.pavementWidth, inner));
+    ASSERT_LT(area(inner), 0) << "the fault this test is about";
+
+    CellRandom random(1);
+    const WorldBlock turned(outline, params, random, nullptr);
+    EXPECT_TRUE(turned.isFailed());
+    EXPECT_TRUE(turned.isInsideOut());
+    EXPECT_TRUE(turned.getPavementVertices().empty());
+    EXPECT_TRUE(turned.getBuildings().empty());
+    EXPECT_EQ(CellRandom(1).getState(), random.getState());
+
+    // A narrower pavement fits; a negative one grows the inner outline
+    // outwards, beyond the block, as it is meant to.
+    for (const Real width : {1.0f, -3.0f})
+    {
+        params.pavementWidth = width;
+        const WorldBlock block(outline, params, random, nullptr);
+        EXPECT_FALSE(block.isFailed()) << width;
+        EXPECT_FALSE(block.isInsideOut()) << width;
+    }
+}
+
 TEST_F(WorldBlockTest, InnerOutlineWithALoopIsRepaired)
 {
     // Without a pavement width the inner outline is the outline itself,

@@ -168,6 +168,75 @@ TEST_F(EditingToolsTest, NodeSelectDragEndsWhereTheButtonComesUp)
     EXPECT_EQ(view.cameraCalls.back().values, Ogre::Vector3(-30, 0, 40));
 }
 
+// A press and release without a move between them only select, wherever
+// within the pick radius they fall; a release farther from its press than the
+// toolkit's drag threshold (here 4 pixels along x, 6 along y) ends a drag
+// whose moves the toolkit merged into it.
+TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyAReleaseBeyondTheDragThresholdMoves)
+{
+    ToolNodeSelect tool(&view, NavigationCursors());
+    WorldNode* a = net.node(1000, 1000);
+    net.road(a, net.node(2000, 1000), straightAhead());
+    struct Click
+    {
+        wxPoint press;
+        wxPoint release;
+        bool moves;
+    };
+    const Click clicks[] = {
+        {{1030, 1000}, {1030, 1000}, false}, {{1000, 960}, {1000, 960}, false},
+        {{965, 1035}, {965, 1035}, false},   {{1030, 1000}, {1034, 1006}, false},
+        {{1030, 1000}, {1026, 994}, false},  {{1030, 1000}, {1035, 1000}, true},
+        {{1030, 1000}, {1030, 1007}, true},  {{1030, 1000}, {1025, 993}, true},
+    };
+    for (const Click& click : clicks)
+    {
+        SCOPED_TRACE(::testing::Message() << click.press.x << "," << click.press.y << " to " << click.release.x
+                                          << "," << click.release.y);
+        a->moveTo(Vector2(1000, 1000));
+        view.selectedNode = nullptr;
+        const unsigned roadsAdded = RoadGraph::addCount;
+        press(tool, at(click.press.x, click.press.y));
+        ASSERT_EQ(view.selectedNode, a);
+        release(tool, at(click.release.x, click.release.y));
+        EXPECT_EQ(view.selectedNode, a);
+        if (click.moves)
+            EXPECT_EQ(a->getPosition2D(), Vector2(Real(click.release.x), Real(click.release.y)));
+        else
+        {
+            EXPECT_EQ(a->getPosition2D(), Vector2(1000, 1000));
+            EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "the road was plotted again";
+        }
+    }
+
+    // A move with the button held makes it a drag, however short.
+    press(tool, at(1030, 1000));
+    move(tool, dragging(at(1031, 1000)));
+    release(tool, at(1032, 1001));
+    EXPECT_EQ(a->getPosition2D(), Vector2(1032, 1001));
+}
+
+// Without Control the drag belongs to the tool: a release after Control was
+// let go ends the camera's drag where its last move left the camera.
+TEST_F(EditingToolsTest, AControlDragEndsWithoutACameraStepOnceControlIsLetGo)
+{
+    for (const bool controlAtRelease : {false, true})
+    {
+        SCOPED_TRACE(controlAtRelease);
+        ToolNodeSelect tool(&view, NavigationCursors());
+        view.cameraCalls.clear();
+        press(tool, withControl(at(1000, 1000)));
+        move(tool, withControl(dragging(at(1010, 990))));
+        move(tool, dragging(at(1100, 1100)));
+        ASSERT_EQ(view.cameraCalls.size(), 1u);
+        Mouse up = at(1190, 1150);
+        up.control = controlAtRelease;
+        release(tool, up);
+        EXPECT_EQ(tool.getNavigationMode(), ToolView::NAVIGATE_NONE);
+        EXPECT_EQ(view.cameraCalls.size(), controlAtRelease ? 2u : 1u);
+    }
+}
+
 TEST_F(EditingToolsTest, WithControlHeldTheMouseNavigatesAndTheNodeHighlightGoes)
 {
     ToolNodeSelect select(&view, NavigationCursors());

@@ -184,6 +184,7 @@ public:
 
     void requestRepaint() override { ++repaints; }
     wxSize getViewSize() const override { return viewSize; }
+    wxSize getDragThreshold() const override { return dragThreshold; }
     void setViewCursor(const wxCursor&) override { ++cursorChanges; }
 
     void rotateCameraNode(Ogre::Real yaw, Ogre::Real pitch) override { record("rotate", yaw, pitch, 0); }
@@ -228,6 +229,7 @@ public:
     WorldRoad* selectedRoad = nullptr;
     WorldCell* selectedCell = nullptr;
     wxSize viewSize{800, 600};
+    wxSize dragThreshold{4, 6};
     Ogre::Vector3 cameraOffset{0, 0, 1000};
     /// How far the camera has moved over the ground: the terrain picks see
     /// the ground shifted by it. A translation moves it by translateReach

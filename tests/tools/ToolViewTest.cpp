@@ -189,7 +189,8 @@ TEST_F(ToolViewTest, ATranslateDragGrabsTheTerrainUnderThePressNotUnderItsFirstM
     EXPECT_EQ(lastCall().values, Vector3(-30, 0, 40));
 }
 
-// The last moves of a fast drag may come only with the release.
+// The last moves of a fast drag may come only with the release: it takes
+// the step a move to it would have taken, and no more.
 TEST_F(ToolViewTest, ATranslateDragEndsWithTheGrabbedTerrainUnderTheRelease)
 {
     Mouse drag = pressLeft(1000, 1000);
@@ -205,33 +206,45 @@ TEST_F(ToolViewTest, ATranslateDragEndsWithTheGrabbedTerrainUnderTheRelease)
     const size_t calls = view.cameraCalls.size();
     releaseLeft(drag);
     EXPECT_EQ(view.cameraCalls.size(), calls);
+    EXPECT_EQ(tool.getNavigationMode(), ToolView::NAVIGATE_NONE);
 }
 
 // A camera that keeps its height above sloping ground covers more or less
-// ground than a move asks: the release takes the steps that bring the grabbed
-// point under the mouse, and takes back a step that brings it further away.
-TEST_F(ToolViewTest, OverSlopingGroundTheReleaseBringsTheGrabbedPointUnderTheMouseInBoundedSteps)
+// ground than a move asks, so the grabbed point ends beside the mouse: the
+// release does not chase it. Where the release adds no way of its own, or
+// lies off the terrain, it takes no step at all.
+TEST_F(ToolViewTest, TheReleaseOfATranslateDragTakesOneStepAsAMoveWouldOverAnyGround)
 {
-    struct Slope
+    struct Release
     {
         Real reach;
-        size_t moves;
-        Real missLeft;
+        int x;
+        int y;
+        size_t calls;
     };
-    for (const Slope slope : {Slope{0.8f, 6u, 0.0032f}, Slope{1.2f, 6u, 0.0032f}, Slope{2.5f, 3u, 75.0f}})
+    for (const Release release : {Release{0.8f, 1060, 920, 2u}, Release{1.2f, 1060, 920, 2u},
+                                  Release{2.5f, 1060, 920, 2u}, Release{0.8f, 1030, 960, 1u},
+                                  Release{0.8f, -50, 920, 1u}})
     {
-        SCOPED_TRACE(slope.reach);
+        SCOPED_TRACE(::testing::Message() << release.reach << " " << release.x << " " << release.y);
         view.cameraCalls.clear();
         view.cameraGround = Vector2::ZERO;
-        view.translateReach = slope.reach;
+        view.translateReach = release.reach;
         Mouse drag = pressLeft(1000, 1000);
         drag.x = 1030;
         drag.y = 960;
         move(drag);
+        const Vector2 groundAfterMove = view.cameraGround;
+        drag.x = release.x;
+        drag.y = release.y;
         releaseLeft(drag);
-        EXPECT_EQ(view.cameraCalls.size(), slope.moves);
-        const Vector2 under = Vector2(1030, 960) + view.cameraGround;
-        EXPECT_NEAR(under.distance(Vector2(1000, 1000)), slope.missLeft, 1e-3f);
+        ASSERT_EQ(view.cameraCalls.size(), release.calls);
+        EXPECT_EQ(tool.getNavigationMode(), ToolView::NAVIGATE_NONE);
+        if (release.calls == 2u)
+        {
+            EXPECT_EQ(lastCall().values, Vector3(1000 - release.x - groundAfterMove.x, 0,
+                                                 1000 - release.y - groundAfterMove.y));
+        }
     }
 }
 

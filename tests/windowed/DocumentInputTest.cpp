@@ -33,6 +33,20 @@ std::string terrainValue(const std::string& name)
     return property ? property->toString() : "";
 }
 
+/// The terrain's heights at points spread over the default page.
+std::vector<Ogre::Real> terrainHeights()
+{
+    std::vector<Ogre::Real> heights;
+    for (Ogre::Real x = 500; x < 8000; x += 1500)
+        for (Ogre::Real z = 500; z < 8000; z += 1500)
+        {
+            Ogre::Real height = -1;
+            EXPECT_TRUE(viewtest::ViewWindow::view().getTerrainHeight(x, height, z)) << x << ", " << z;
+            heights.push_back(height);
+        }
+    return heights;
+}
+
 std::vector<std::string> labels()
 {
     std::vector<std::string> found;
@@ -103,7 +117,7 @@ protected:
     std::vector<std::string> terrainErrors;
 };
 
-TEST_F(DocumentInputTest, AnImageBesideTheDocumentIsFoundAndTheDocumentReadsBackWhereverItIsSaved)
+TEST_F(DocumentInputTest, ADocumentSavedInAnotherFolderNamesItsImageByItsWholePathAndReadsBackTheSameTerrain)
 {
     fs::create_directories(folder / "first");
     fs::copy(documents / "beside", folder / "first");
@@ -111,30 +125,44 @@ TEST_F(DocumentInputTest, AnImageBesideTheDocumentIsFoundAndTheDocumentReadsBack
     // Opened by a path relative to the working folder, as the command line may give it.
     open(fs::relative(folder / "first/world.vrx"));
     EXPECT_THAT(terrainErrors, testing::IsEmpty());
-    EXPECT_EQ(terrainValue("Heightmap.image"), (folder / "first/hm.png").string());
-    Ogre::Real height = 0;
-    EXPECT_TRUE(view().getTerrainHeight(4000, height, 4000)) << "the terrain stands";
+    const std::string image = (folder / "first/hm.png").string();
+    EXPECT_EQ(terrainValue("Heightmap.image"), image) << "the terrain holds the image by its whole path";
+    const std::vector<Ogre::Real> heights = terrainHeights();
     ASSERT_EQ(view().getNodes().size(), 4u);
 
-    // Beside itself the document names the image as it did; elsewhere it
-    // names a copy beside it, and leaves a file of the same name alone.
+    // Beside itself the document names the image as it did; elsewhere by
+    // that whole path, and nothing but the document is written there.
     save(folder / "first/again.vrx");
     EXPECT_THAT(readFile(folder / "first/again.vrx"), testing::HasSubstr("<Heightmap.image value=\"./hm.png\" />"));
-    writeFile(folder / "elsewhere/hm.png", "another image");
-    LogCapture log;
-    save(folder / "elsewhere/world.vrx");
+    save(fs::relative(folder / "elsewhere/world.vrx"));
     EXPECT_THAT(readFile(folder / "elsewhere/world.vrx"),
-                testing::HasSubstr("<Heightmap.image value=\"./hm-2.png\" />"));
-    EXPECT_EQ(readFile(folder / "elsewhere/hm-2.png"), readFile(documents / "beside/hm.png"));
-    EXPECT_EQ(readFile(folder / "elsewhere/hm.png"), "another image");
-    EXPECT_TRUE(log.contains("the document names its copy ./hm-2.png")) << "the copy is logged";
+                testing::HasSubstr("<Heightmap.image value=\"" + image + "\" />"));
+    EXPECT_EQ(collada_test::entries(folder / "elsewhere"), std::vector<std::string>{"world.vrx"});
 
+    // The next document starts from the default terrain: only the saved one
+    // can bring that image back.
+    restoreTerrainDefaults();
     startNew();
-    fs::remove_all(folder / "first");
     open(folder / "elsewhere/world.vrx");
     EXPECT_THAT(terrainErrors, testing::IsEmpty());
-    EXPECT_EQ(terrainValue("Heightmap.image"), (folder / "elsewhere/hm-2.png").string());
+    EXPECT_EQ(terrainValue("Heightmap.image"), image);
+    EXPECT_EQ(terrainHeights(), heights) << "the same terrain";
     EXPECT_EQ(view().getNodes().size(), 4u);
+}
+
+TEST_F(DocumentInputTest, AnImageThatLinksToAnotherFileIsNeverCopiedWhereTheDocumentIsSaved)
+{
+    fs::create_directories(folder / "first");
+    fs::copy_file(documents / "beside/world.vrx", folder / "first/world.vrx");
+    fs::create_symlink("/etc/passwd", folder / "first/hm.png");
+    fs::create_directories(folder / "elsewhere");
+    open(folder / "first/world.vrx");
+    EXPECT_EQ(terrainErrors.size(), 1u) << "the terrain refuses what is no image";
+
+    save(folder / "elsewhere/world.vrx");
+    EXPECT_EQ(collada_test::entries(folder / "elsewhere"), std::vector<std::string>{"world.vrx"});
+    EXPECT_THAT(readFile(folder / "elsewhere/world.vrx"),
+                testing::HasSubstr("<Heightmap.image value=\"" + (folder / "first/hm.png").string() + "\" />"));
 }
 
 TEST_F(DocumentInputTest, ATerrainValueThePageRefusesOpensAtTheNearestAcceptedValueWithAWarning)

@@ -11,9 +11,9 @@
 
 #include <OgreEntity.h>
 #include <OgreSubEntity.h>
+#include <wx/settings.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -67,6 +67,18 @@ protected:
         return node;
     }
 
+    /// The corners of a square of 300 units round (4000, 4000), joined by
+    /// roads into one cell.
+    static std::vector<WorldNode*> squareCell()
+    {
+        std::vector<WorldNode*> corners;
+        for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
+            corners.push_back(junction(p.x, p.y));
+        for (size_t i = 0; i < corners.size(); ++i)
+            view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+        return corners;
+    }
+
     static wxMouseEvent mouseOver(const Vector3& world) { return ViewWindow::mouseAt(ViewWindow::pixelOf(world)); }
 
     /// The terrain point under the pixel at which the world point shows.
@@ -85,20 +97,33 @@ protected:
 
     static size_t count(WorldNode* node) { return boost::out_degree(node->getRoadGraphVertex(), view().getRoadGraph()); }
 
-    /// Queues a left drag for the view (press, one move, release), with
-    /// Control held or not, as the toolkit queues the events that come
-    /// while a frame renders.
-    static void queueDrag(const wxPoint& press, const wxPoint& move, const wxPoint& release, bool control)
+    /// Queues a mouse event of the left button for the view, with Control
+    /// held or not, as the toolkit queues the events that come while a frame
+    /// renders.
+    static void queue(wxEventType type, const wxPoint& pixel, bool control)
     {
-        const std::pair<wxEventType, wxPoint> steps[] = {
-            {wxEVT_LEFT_DOWN, press}, {wxEVT_MOTION, move}, {wxEVT_LEFT_UP, release}};
-        for (const auto& [type, pixel] : steps)
-        {
-            wxMouseEvent event = ViewWindow::mouseAt(pixel, type);
-            event.SetLeftDown(type != wxEVT_LEFT_UP);
-            event.SetControlDown(control);
-            view().GetEventHandler()->AddPendingEvent(event);
-        }
+        wxMouseEvent event = ViewWindow::mouseAt(pixel, type);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetControlDown(control);
+        view().GetEventHandler()->AddPendingEvent(event);
+    }
+
+    /// Queues a left drag along the way: the press at its first pixel, a move
+    /// to each pixel between, the release at its last.
+    static void queueDrag(const std::vector<wxPoint>& way, bool control)
+    {
+        queue(wxEVT_LEFT_DOWN, way.front(), control);
+        for (size_t i = 1; i + 1 < way.size(); ++i)
+            queue(wxEVT_MOTION, way[i], control);
+        queue(wxEVT_LEFT_UP, way.back(), control);
+    }
+
+    /// The ground point under the pixel.
+    static Vector2 groundAt(const wxPoint& pixel)
+    {
+        Vector3 point;
+        EXPECT_TRUE(view().pickTerrain(ViewWindow::mouseAt(pixel), point));
+        return Vector2(point.x, point.z);
     }
 };
 
@@ -293,7 +318,7 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
     const wxPoint end = start + wxPoint(47, 30);
-    queueDrag(start, start + wxPoint(8, 5), end, false);
+    queueDrag({start, start + wxPoint(8, 5), end}, false);
     ViewWindow::settle();
 
     Vector3 ground;
@@ -301,40 +326,97 @@ TEST_F(ViewEditingTest, AJunctionDragHandledBehindASlowFrameEndsWhereTheButtonCa
     EXPECT_LT(node->getPosition2D().distance(Vector2(ground.x, ground.z)), 0.5f);
 }
 
+// A click that means to select leaves the junction, its roads and its cells
+// as they are: press and release at one pixel beside the junction, within its
+// pick radius, or a release within the toolkit's drag threshold of its press.
+TEST_F(ViewEditingTest, AClickBesideAJunctionSelectsItAndChangesNothing)
+{
+    const std::vector<WorldNode*> corners = squareCell();
+    ASSERT_EQ(view().getCells().size(), 1u);
+    view().setEditMode(EditMode::Node);
+    view().setTool(TOOL_SELECT_NODE);
+    view().update();
+    WorldNode* corner = corners[0];
+    const Vector2 place = corner->getPosition2D();
+    Real height;
+    ASSERT_TRUE(view().getTerrainHeight(place.x - 30, height, place.y));
+    const wxPoint beside = ViewWindow::pixelOf(Vector3(place.x - 30, height, place.y));
+    WorldNode* picked = nullptr;
+    ASSERT_TRUE(view().pickNode(ViewWindow::mouseAt(beside), 2500.0f, picked));
+    ASSERT_EQ(picked, corner);
+    ASSERT_GT(groundAt(beside).distance(place), 20.0f) << "a move to the click would show";
+    const wxSize threshold(wxSystemSettings::GetMetric(wxSYS_DRAG_X, &view()),
+                           wxSystemSettings::GetMetric(wxSYS_DRAG_Y, &view()));
+
+    for (const wxPoint& release : {beside, beside + wxPoint(threshold.x, threshold.y)})
+    {
+        SCOPED_TRACE(::testing::Message() << "released at " << release.x << "," << release.y);
+        view().selectNode(nullptr);
+        ViewWindow::window()->setModified(false);
+        const unsigned roadsAdded = RoadGraph::addCount;
+        queueDrag({beside, release}, false);
+        ViewWindow::settle();
+
+        EXPECT_EQ(view().getSelectedNode(), corner);
+        EXPECT_EQ(corner->getPosition2D(), place);
+        EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "nothing was plotted or grown again";
+        EXPECT_FALSE(modified());
+    }
+}
+
+// Behind a slow frame the toolkit may merge every move of a fast drag into
+// its release: a release beyond the drag threshold of its press moves the
+// junction there, one a pixel beyond it included.
+TEST_F(ViewEditingTest, AJunctionDragWithoutAMoveHandledEndsWhereTheButtonCameUp)
+{
+    WorldNode* node = junction(4000, 4000);
+    view().setEditMode(EditMode::Node);
+    view().setTool(TOOL_SELECT_NODE);
+    const wxSize threshold(wxSystemSettings::GetMetric(wxSYS_DRAG_X, &view()),
+                           wxSystemSettings::GetMetric(wxSYS_DRAG_Y, &view()));
+    for (const wxPoint& way : {wxPoint(47, 30), wxPoint(threshold.x + 1, 0), wxPoint(0, -threshold.y - 1)})
+    {
+        SCOPED_TRACE(::testing::Message() << "released " << way.x << "," << way.y << " on");
+        const wxPoint start = ViewWindow::pixelOf(node->getPosition3D());
+        const Vector2 before = node->getPosition2D();
+        queueDrag({start, start + way}, false);
+        ViewWindow::settle();
+        EXPECT_LT(node->getPosition2D().distance(groundAt(start + way)), 0.5f);
+        EXPECT_GT(node->getPosition2D().distance(before), 0.5f);
+    }
+}
+
 // The camera node moves by what separates the ground under the press from
-// the ground under the first move handled.
+// the ground under the first move handled; the release, where the move left
+// the mouse, adds nothing. Once Control is let go the drag belongs to the
+// tool: its moves and its release move no camera.
 TEST_F(ViewEditingTest, AControlDragHandledBehindASlowFrameMovesTheCameraFromTheGroundUnderThePress)
 {
     view().setEditMode(EditMode::Node);
     view().setTool(TOOL_SELECT_NODE);
     const wxPoint start = ViewWindow::pixelOf(groundUnder(Vector3(4000, 0, 4000)));
     const wxPoint end = start + wxPoint(40, 28);
-    Vector3 grabbed, reached;
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(start), grabbed));
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), reached));
-    queueDrag(start, end, end, true);
+    const Vector2 grabbed = groundAt(start);
+    const Vector2 reached = groundAt(end);
+    ASSERT_GT(grabbed.distance(reached), 50.0f);
+    const Vector3 from = view().getCameraNode()->getPosition();
+    queue(wxEVT_LEFT_DOWN, start, true);
+    queue(wxEVT_MOTION, end, true);
+    queue(wxEVT_MOTION, end + wxPoint(30, 20), false);
+    queue(wxEVT_LEFT_UP, end + wxPoint(60, 40), false);
     ViewWindow::settle();
 
-    // The camera keeps its height above the ground, which rises and falls
-    // here: one move by the difference would leave tens of metres between the
-    // grabbed ground and the mouse. The release brings it under, as near as
-    // the ground allows.
-    const Real covered = Vector2(grabbed.x - reached.x, grabbed.z - reached.z).length();
-    ASSERT_GT(covered, 50.0f);
-    Vector3 under;
-    ASSERT_TRUE(view().pickTerrain(ViewWindow::mouseAt(end), under));
-    EXPECT_LT(Vector2(under.x - grabbed.x, under.z - grabbed.z).length(), covered * 0.05f);
+    const Vector3 to = view().getCameraNode()->getPosition();
+    const Vector2 step = grabbed - reached;
+    EXPECT_NEAR(to.x - from.x, step.x, 0.01f);
+    EXPECT_NEAR(to.z - from.z, step.y, 0.01f);
 }
 
 TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundary)
 {
     // The boundary plotted as the program plots it, for the cell it grows.
     WorldRoad::setDefaultGenParams(RoadGenParams());
-    std::vector<WorldNode*> corners;
-    for (const Vector2& p : {Vector2(3850, 3850), Vector2(4150, 3850), Vector2(4150, 4150), Vector2(3850, 4150)})
-        corners.push_back(junction(p.x, p.y));
-    for (size_t i = 0; i < corners.size(); ++i)
-        view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+    const std::vector<WorldNode*> corners = squareCell();
     ASSERT_EQ(view().getCells().size(), 1u);
     WorldCell* cell = view().getCells()[0];
     view().update();

@@ -1,6 +1,6 @@
 // Every value a document or the road page can hand the plotter: the plot
-// ends with a finite length and at least one segment, the road builds, and
-// the road keeps the record it was given.
+// ends with a finite length and at least one segment, the road builds into
+// something the engine can bound, and the road keeps the record it was given.
 #include "tests/world/WorldTestScene.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,9 @@ const BadInput badInputs[] = {
     {"WidthNaN", [](RoadGenParams& p) { p.roadWidth = nan; }},
     {"WidthInfinite", [](RoadGenParams& p) { p.roadWidth = -infinity; }},
     {"WidthZero", [](RoadGenParams& p) { p.roadWidth = 0; }},
+    // The widest roads a document may hold.
+    {"WidthWidest", [](RoadGenParams& p) { p.roadWidth = 1e6f; }},
+    {"WidthWidestNegative", [](RoadGenParams& p) { p.roadWidth = -1e6f; }},
     {"UnknownAlgorithm", [](RoadGenParams& p) { p.algorithm = 7; }},
     {"NegativeAlgorithm", [](RoadGenParams& p) { p.algorithm = -1; }},
     {"DebugLines", [](RoadGenParams& p) { p.debug = true; }},
@@ -144,6 +147,8 @@ TEST_P(PlotBadInputTest, PlotEndsFiniteAndTheRoadBuildsWithItsRecordKept)
     GetParam().change(params);
     WorldRoad* road = net.road(a, b, params);
     net.update();
+    // As the first frame does: the engine bounds every object built.
+    net.scene->getRootSceneNode()->_update(true, false);
 
     EXPECT_TRUE(std::isfinite(road->getPlottedLength()));
     EXPECT_GE(road->getSegments().size(), 1u);

@@ -4,7 +4,9 @@
 #include "world/terrain/TerrainSceneManagerFactory.h"
 
 #include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 #include "tests/world/TestImageFolder.h"
+#include "tests/world/TestImages.h"
 
 #include <OgreDataStream.h>
 #include <OgreManualObject.h>
@@ -146,6 +148,22 @@ TEST_F(TerrainSceneManagerTest, BuildsTilesOfTileSizeVerticesWith16BitIndices)
     EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "world.ppm");
     EXPECT_EQ(pass->getTextureUnitState(1)->getTextureName(), "detail.ppm");
     EXPECT_EQ(pass->getTextureUnitState(1)->getTextureCoordSet(), 1u);
+}
+
+TEST_F(TerrainSceneManagerTest, ATextureTooLargeIsLeftOutFromItsHeaderWithALogLine)
+{
+    // Its file holds a header and no pixels; decoding it would fail otherwise.
+    TestImages::instance();
+    std::string text = configuration();
+    text.replace(text.find("world.ppm"), 9, "header32768x32768.png");
+    LogCapture log;
+    load(text);
+    const Ogre::Pass* pass = scene->getTerrainPage()->getMaterial()->getTechnique(0)->getPass(0);
+    ASSERT_EQ(pass->getNumTextureUnitStates(), 1u);
+    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "detail.ppm");
+    EXPECT_TRUE(log.contains("the page goes on without the texture 'header32768x32768.png': The texture image "
+                             "'header32768x32768.png' is 32768 x 32768 pixels; the terrain takes textures of at most "
+                             "8192 x 8192 pixels. The next size"));
 }
 
 TEST_F(TerrainSceneManagerTest, TilesNeverExceedThePage)

@@ -206,7 +206,8 @@ TEST_F(TerrainTest, AHeightmapTooLargeIsRefusedFromItsHeaderWithASentence)
     EXPECT_EQ(text, "untouched");
     EXPECT_EQ(terrain.heightmapLoadMessage(),
               "The heightmap image 'header16385x16385.png' is 16385 x 16385 pixels; the terrain takes heightmaps "
-              "of at most 4097 x 4097 pixels.\n\nPlease choose a smaller image in the Terrain Property Inspector.");
+              "of at most 4097 x 4097 pixels. The next size, 8193 x 8193, takes more than 3 GB of memory and a "
+              "minute to build.\n\nPlease choose a smaller image in the Terrain Property Inspector.");
 }
 
 TEST_F(TerrainTest, AHeightmapNamedByItsPathIsReadFromTheFileSystem)
@@ -216,6 +217,14 @@ TEST_F(TerrainTest, AHeightmapNamedByItsPathIsReadFromTheFileSystem)
     std::string text;
     ASSERT_TRUE(terrain.buildConfiguration(text)) << terrain.heightmapLoadMessage();
     EXPECT_NE(text.find("\nHeightmap.image=" + path + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind("PageSize=")), "PageSize=257\n");
+}
+
+TEST_F(TerrainTest, AHeightmapInAnyFormatTheEngineReadsGivesItsPageSize)
+{
+    property<PropertyImage>(terrain, "Heightmap.image").fromString("grey257x257.tga");
+    std::string text;
+    ASSERT_TRUE(terrain.buildConfiguration(text)) << terrain.heightmapLoadMessage();
     EXPECT_EQ(text.substr(text.rfind("PageSize=")), "PageSize=257\n");
 }
 

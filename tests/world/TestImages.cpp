@@ -91,6 +91,17 @@ void writePngHeader(const std::string& folder, const std::string& name, std::uin
     std::ofstream(folder + name, std::ios::binary) << "\x89PNG\r\n\x1a\n" << pngChunk("IHDR", header);
 }
 
+/// A mid-grey TGA image, uncompressed, written byte by byte: the engine's
+/// codec reads TGA files but writes none.
+void writeGreyTga(const std::string& folder, const std::string& name, std::uint16_t width, std::uint16_t height)
+{
+    // No image id, no colour map, type 3 (grey), origin 0, 0, the size,
+    // 8 bits a pixel.
+    const std::string header = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(width), char(width >> 8),
+                                char(height), char(height >> 8), 8, 0};
+    std::ofstream(folder + name, std::ios::binary) << header << std::string(std::size_t(width) * height, char(128));
+}
+
 }
 
 const TestImages& TestImages::instance()
@@ -119,7 +130,10 @@ TestImages::TestImages()
     saveImage(path, "rgb257x257.png", Ogre::PF_BYTE_RGB, 257, 257);
     writeGreyPng(path, "grey8bit257x257.png", 257, 257, 8);
     writeGreyPng(path, "grey16bit257x257.png", 257, 257, 16);
+    writeGreyTga(path, "grey257x257.tga", 257, 257);
+    writePngHeader(path, "header8193x8193.png", 8193, 8193);
     writePngHeader(path, "header16385x16385.png", 16385, 16385);
+    writePngHeader(path, "header32768x32768.png", 32768, 32768);
     std::ofstream(path + "broken.png") << "not an image";
     ::mkfifo((path + "pipe.png").c_str(), 0600);
 

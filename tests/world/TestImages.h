@@ -7,8 +7,9 @@
 /// terrain find them by name. Every image is named after what it is:
 /// "grey257x257.png", "rgb100x100.png" and so on; "grey8bit257x257.png" and
 /// "grey16bit257x257.png" are written byte by byte with that many bits per
-/// sample; "header16385x16385.png" is the header of a grey PNG image that
-/// size, with no pixels; "terrain1.png" is a grey 1025 x 1025 heightmap, "broken.png"
+/// sample; "grey257x257.tga" is an uncompressed grey TGA image;
+/// "header8193x8193.png", "header16385x16385.png" and "header32768x32768.png"
+/// are headers of grey PNG images that size, with no pixels; "terrain1.png" is a grey 1025 x 1025 heightmap, "broken.png"
 /// holds no image at all and "pipe.png" is a FIFO, which blocks whoever
 /// opens it for reading.
 class TestImages

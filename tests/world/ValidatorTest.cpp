@@ -113,6 +113,11 @@ TEST(ValidatorTexture, AcceptsPowerOfTwoSides)
         {"grey1x1.png", true, nullptr},
         {"rgb100x100.png", false, "The texture image is an invalid size: 100 x 100. It should be 2^m, 2^n."},
         {"grey257x257.png", false, "The texture image is an invalid size: 257 x 257. It should be 2^m, 2^n."},
+        // The file holds a header and no pixels: decoding it would fail
+        // otherwise. Its sides are powers of two; only their size refuses it.
+        {"header32768x32768.png", false,
+         "The texture image 'header32768x32768.png' is 32768 x 32768 pixels; the terrain takes textures of at most "
+         "8192 x 8192 pixels. The next size, 16384 x 16384, takes more than 2 GB of memory."},
     };
     for (const auto& c : cases)
     {
@@ -135,6 +140,8 @@ TEST(ValidatorHeightmap, AcceptsGreyImagesWithSidesOfTwoToTheNPlusOne)
         {"grey8bit257x257.png", true, ""},
         // The engine's codec reads it as 8-bit grey: only its file tells.
         {"grey16bit257x257.png", false, "The heightmap image is not a grayscale image."},
+        // Every format the engine's codec reads has its size read from its header.
+        {"grey257x257.tga", true, ""},
     };
     for (const auto& c : cases)
     {
@@ -144,14 +151,15 @@ TEST(ValidatorHeightmap, AcceptsGreyImagesWithSidesOfTwoToTheNPlusOne)
     }
 }
 
-TEST(ValidatorHeightmap, RefusesAnImageTooLargeFromItsHeaderBeforeDecodingIt)
+TEST(ValidatorHeightmap, RefusesAnImageTooLargeFromItsHeaderBeforeDecodingItSayingTheLargestSideAndWhy)
 {
     TestImages::instance();
     ValidatorHeightmap validator("");
     // The file holds a header and no pixels: decoding it would fail otherwise.
-    EXPECT_FALSE(validator.validate("header16385x16385.png"));
-    EXPECT_EQ(validator.getMessage(), "The heightmap image 'header16385x16385.png' is 16385 x 16385 pixels; the "
-                                      "terrain takes heightmaps of at most 4097 x 4097 pixels.");
+    EXPECT_FALSE(validator.validate("header8193x8193.png"));
+    EXPECT_EQ(validator.getMessage(), "The heightmap image 'header8193x8193.png' is 8193 x 8193 pixels; the terrain "
+                                      "takes heightmaps of at most 4097 x 4097 pixels. The next size, 8193 x 8193, "
+                                      "takes more than 3 GB of memory and a minute to build.");
 }
 
 TEST(ImageValidators, TakeAnImageByItsPathInTheFileSystem)

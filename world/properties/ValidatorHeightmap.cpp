@@ -12,7 +12,7 @@ bool ValidatorHeightmap::validate(const std::string& text)
     // The size comes from the file's header: an image too large, or of the
     // wrong size, is refused before a pixel of it is decoded.
     unsigned width = 0, height = 0;
-    if (readHeightmapSize(text, width, height, message) != HeightmapSize::Read)
+    if (readHeightmapSize(text, width, height, message) != ImageSizeCheck::Read)
         return false;
     if (!isPowerOfTwo(width - 1) || !isPowerOfTwo(height - 1))
     {
@@ -21,10 +21,10 @@ bool ValidatorHeightmap::validate(const std::string& text)
         return false;
     }
     Ogre::Image image;
-    unsigned storedBitDepth = 0;
-    if (!loadWorldImage(image, storedBitDepth, text, message))
+    bool sixteenBits = false;
+    if (!loadWorldImage(image, sixteenBits, text, message))
         return false;
-    if (image.getFormat() != Ogre::PF_L8 || storedBitDepth > 8)
+    if (image.getFormat() != Ogre::PF_L8 || sixteenBits)
     {
         message = "The heightmap image is not a grayscale image.";
         return false;

@@ -3,8 +3,9 @@
 #include "world/properties/Validator.h"
 
 /// Accepts the name of an 8-bit grey image whose sides are each one more
-/// than a power of two. A grey PNG file of 16 bits per sample is rejected,
-/// though the engine's codec reads it as 8-bit grey.
+/// than a power of two, read from its header first (readHeightmapSize). A
+/// grey file of 16 bits per sample is rejected, though the engine's codec
+/// reads it as 8-bit grey.
 class ValidatorHeightmap : public Validator
 {
 public:

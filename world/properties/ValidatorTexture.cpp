@@ -9,6 +9,11 @@ ValidatorTexture::ValidatorTexture(const std::string& message)
 
 bool ValidatorTexture::validate(const std::string& text)
 {
+    // An image too large is refused from its file's header, before a pixel
+    // of it is decoded.
+    unsigned width = 0, height = 0;
+    if (readTextureSize(text, width, height, message) != ImageSizeCheck::Read)
+        return false;
     Ogre::Image image;
     if (!loadWorldImage(image, text, message))
         return false;

@@ -2,7 +2,8 @@
 
 #include "world/properties/Validator.h"
 
-/// Accepts the name of an image whose width and height are powers of two.
+/// Accepts the name of an image whose width and height are powers of two,
+/// read from its header first (readTextureSize).
 class ValidatorTexture : public Validator
 {
 public:

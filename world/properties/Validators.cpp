@@ -1,7 +1,6 @@
 #include "world/properties/Validators.h"
 
 #include "world/properties/ImageSize.h"
-#include "world/properties/PngBitDepth.h"
 #include "world/properties/RangeMessage.h"
 
 #include <OgreArchive.h>
@@ -77,6 +76,35 @@ bool reportingFailure(const std::string& name, std::string& message, const Load&
     }
 }
 
+/// Reads the size of the image called `name` from its header. A side above
+/// maxSide is refused with a sentence in which `kind` names what the terrain
+/// takes the image for, followed by `why`.
+ImageSizeCheck readSizeUpTo(unsigned maxSide, const std::string& kind, const std::string& why,
+                            const std::string& name, unsigned& width, unsigned& height, std::string& message)
+{
+    unsigned w = 0, h = 0;
+    bool known = false;
+    std::string reason;
+    if (!reportingFailure(name, message, [&] { known = readImageSize(*openWorldImage(name), w, h, reason); }))
+        return ImageSizeCheck::Unreadable;
+    if (!known)
+    {
+        message = "Could not load the image: '" + name + "'.\nIts size cannot be read from its header (" + reason
+            + "): the engine reads PNG, JPEG, GIF, BMP, TGA, PSD, PIC, HDR, PGM and PPM images.";
+        return ImageSizeCheck::Unreadable;
+    }
+    if (w > maxSide || h > maxSide)
+    {
+        message = "The " + kind + " image '" + name + "' is " + std::to_string(w) + " x " + std::to_string(h)
+            + " pixels; the terrain takes " + kind + "s of at most " + std::to_string(maxSide) + " x "
+            + std::to_string(maxSide) + " pixels. " + why;
+        return ImageSizeCheck::TooLarge;
+    }
+    width = w;
+    height = h;
+    return ImageSizeCheck::Read;
+}
+
 }
 
 ValidatorNull nullValidator;
@@ -127,35 +155,23 @@ bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& me
     return reportingFailure(name, message, [&] { decodeWorldImage(image, name); });
 }
 
-bool loadWorldImage(Ogre::Image& image, unsigned& storedBitDepth, const std::string& name, std::string& message)
+bool loadWorldImage(Ogre::Image& image, bool& sixteenBits, const std::string& name, std::string& message)
 {
     return reportingFailure(name, message, [&] {
         decodeWorldImage(image, name);
-        const unsigned pngDepth = pngBitDepth(*openWorldImage(name));
-        storedBitDepth = pngDepth ? pngDepth : 8;
+        sixteenBits = storesSixteenBits(*openWorldImage(name));
     });
 }
 
-HeightmapSize readHeightmapSize(const std::string& name, unsigned& width, unsigned& height, std::string& message)
+ImageSizeCheck readHeightmapSize(const std::string& name, unsigned& width, unsigned& height, std::string& message)
 {
-    unsigned w = 0, h = 0;
-    bool known = false;
-    if (!reportingFailure(name, message, [&] { known = readImageSize(*openWorldImage(name), w, h); }))
-        return HeightmapSize::Unreadable;
-    if (!known)
-    {
-        message = "Could not load the image: '" + name
-            + "'.\nIts size cannot be read: it is not a PNG, JPEG, GIF, BMP, PGM or PPM image.";
-        return HeightmapSize::Unreadable;
-    }
-    if (w > MAX_HEIGHTMAP_SIDE || h > MAX_HEIGHTMAP_SIDE)
-    {
-        message = "The heightmap image '" + name + "' is " + std::to_string(w) + " x " + std::to_string(h)
-            + " pixels; the terrain takes heightmaps of at most " + std::to_string(MAX_HEIGHTMAP_SIDE) + " x "
-            + std::to_string(MAX_HEIGHTMAP_SIDE) + " pixels.";
-        return HeightmapSize::TooLarge;
-    }
-    width = w;
-    height = h;
-    return HeightmapSize::Read;
+    return readSizeUpTo(MAX_HEIGHTMAP_SIDE, "heightmap",
+                        "The next size, 8193 x 8193, takes more than 3 GB of memory and a minute to build.", name,
+                        width, height, message);
+}
+
+ImageSizeCheck readTextureSize(const std::string& name, unsigned& width, unsigned& height, std::string& message)
+{
+    return readSizeUpTo(MAX_TEXTURE_SIDE, "texture", "The next size, 16384 x 16384, takes more than 2 GB of memory.",
+                        name, width, height, message);
 }

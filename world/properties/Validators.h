@@ -22,8 +22,14 @@ extern ValidatorURange uintRangeValidator;
 bool isPowerOfTwo(std::uint32_t v);
 
 /// The largest side of a heightmap image, in pixels: four times the default
-/// heightmap's (1025) less three, a page the terrain builds in seconds.
+/// heightmap's (1025) less three, a page the terrain builds in seconds. The
+/// next size up, 8193, took 3.5 GB and a minute to open in the program, and
+/// a terrain is rebuilt while the old page stands, which took 6 GB.
 constexpr unsigned MAX_HEIGHTMAP_SIDE = 4097;
+/// The largest side of a terrain texture, in pixels: eight times the default
+/// texture's (1024), which loaded in seconds and under 1 GB in the program;
+/// the next size up, 16384, took 2.3 GB.
+constexpr unsigned MAX_TEXTURE_SIDE = 8192;
 
 /// Whether an image name is a path in the file system (it starts with '/',
 /// as names of images beside a document do once read), rather than the name
@@ -46,23 +52,26 @@ std::string readWorldImage(const std::string& name);
 /// decoded.
 void decodeWorldImage(Ogre::Image& image, const std::string& name, const std::string& bytes);
 
-/// What reading a heightmap's size found.
-enum class HeightmapSize
+/// What reading an image's size from its header found.
+enum class ImageSizeCheck
 {
     /// Width and height are set.
     Read,
-    /// The image cannot be opened, or is not of a kind whose header tells
-    /// its size (PNG, JPEG, GIF, BMP, PGM, PPM).
+    /// The image cannot be opened, or its header does not tell its size
+    /// (readImageSize).
     Unreadable,
-    /// A side is larger than MAX_HEIGHTMAP_SIDE.
+    /// A side is larger than the image may have.
     TooLarge,
 };
 
 /// Reads the width and height of the heightmap image called `name` from its
-/// file's header, without decoding a pixel. Unless the result is Read,
-/// `message` holds the sentence for the user and width and height are
-/// untouched.
-HeightmapSize readHeightmapSize(const std::string& name, unsigned& width, unsigned& height, std::string& message);
+/// file's header, without decoding a pixel; a side above MAX_HEIGHTMAP_SIDE
+/// is too large. Unless the result is Read, `message` holds the sentence for
+/// the user and width and height are untouched.
+ImageSizeCheck readHeightmapSize(const std::string& name, unsigned& width, unsigned& height, std::string& message);
+/// readHeightmapSize for a terrain texture, whose sides may be up to
+/// MAX_TEXTURE_SIDE.
+ImageSizeCheck readTextureSize(const std::string& name, unsigned& width, unsigned& height, std::string& message);
 
 /// Loads the image called `name` (see openWorldImage).
 /// When it cannot be found or decoded, or the name finds something that is
@@ -70,8 +79,7 @@ HeightmapSize readHeightmapSize(const std::string& name, unsigned& width, unsign
 /// `message` says so to the user, with the reason.
 bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message);
 
-/// loadWorldImage, which also gives the bits per sample that the image's
-/// file stores: a PNG file's header tells (the image itself always holds 8
-/// bits per sample); any other file counts as 8. `storedBitDepth` is
-/// untouched when the result is false.
-bool loadWorldImage(Ogre::Image& image, unsigned& storedBitDepth, const std::string& name, std::string& message);
+/// loadWorldImage, which also tells whether the image's file stores 16 bits
+/// per sample (the image itself always holds 8: storesSixteenBits).
+/// `sixteenBits` is untouched when the result is false.
+bool loadWorldImage(Ogre::Image& image, bool& sixteenBits, const std::string& name, std::string& message);

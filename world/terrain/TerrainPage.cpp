@@ -40,7 +40,7 @@ Ogre::Image decodeHeightmap(const Ogre::String& name, const std::string& file)
 {
     unsigned width = 0, height = 0;
     std::string reason;
-    if (readHeightmapSize(name, width, height, reason) == HeightmapSize::TooLarge)
+    if (readHeightmapSize(name, width, height, reason) == ImageSizeCheck::TooLarge)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, reason, source);
     Ogre::Image image;
     try {
@@ -58,22 +58,33 @@ Ogre::Image decodeHeightmap(const Ogre::String& name, const std::string& file)
     return image;
 }
 
-/// The texture manager finds textures in resource groups only: a texture
-/// named by its path in the file system is loaded from its file first. One
-/// that cannot be is logged, and the page goes on without it, as it does
-/// for a missing texture of the resource groups.
-void loadTextureFile(const Ogre::String& name)
+/// Whether the texture called name can go on the page. Its header must tell
+/// a size the terrain takes (readTextureSize), so that an image too large is
+/// never decoded. The texture manager finds textures in resource groups
+/// only: a texture named by its path in the file system is loaded from its
+/// file first. A texture that cannot be used is logged, and the page goes on
+/// without it.
+bool useTexture(const Ogre::String& name)
 {
+    unsigned width = 0, height = 0;
+    std::string reason;
+    if (readTextureSize(name, width, height, reason) != ImageSizeCheck::Read) {
+        Ogre::LogManager::getSingleton().logError("Terrain: the page goes on without the texture '" + name
+                                                  + "': " + reason);
+        return false;
+    }
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     if (!isImagePath(name) || textures.resourceExists(name, worldGroup()))
-        return;
+        return true;
     try {
         Ogre::Image image;
         decodeWorldImage(image, name);
         textures.loadImage(name, worldGroup(), image);
+        return true;
     } catch (const Ogre::Exception& e) {
         Ogre::LogManager::getSingleton().logError("Terrain: the texture '" + name
                                                   + "' cannot be loaded: " + e.getDescription());
+        return false;
     }
 }
 
@@ -158,11 +169,9 @@ void TerrainPage::createMaterial(const TerrainPageSettings& settings, const Ogre
     material = Ogre::MaterialManager::getSingleton().create(pageName + "/Material", worldGroup());
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
-    loadTextureFile(settings.worldTexture);
-    loadTextureFile(settings.detailTexture);
-    if (!settings.worldTexture.empty())
+    if (!settings.worldTexture.empty() && useTexture(settings.worldTexture))
         pass->createTextureUnitState(settings.worldTexture, 0)->setTextureAddressingMode(Ogre::TAM_CLAMP);
-    if (!settings.detailTexture.empty())
+    if (!settings.detailTexture.empty() && useTexture(settings.detailTexture))
         pass->createTextureUnitState(settings.detailTexture, 1)->setColourOperation(Ogre::LBO_MODULATE);
 }
 
