@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/CommandNote.h"
 #include "app/LogFrame.h"
 #include "app/pages/CellPropertyPage.h"
 #include "app/pages/NodePropertyPage.h"
@@ -428,19 +429,86 @@ void MainWindow::refreshView()
     worldFrame->Refresh(true);
 }
 
-void MainWindow::OnViewPrimary(wxCommandEvent&) { worldFrame->setViewMode(ViewMode::Primary); }
-void MainWindow::OnViewRoads(wxCommandEvent&) { worldFrame->setViewMode(ViewMode::Roads); }
-void MainWindow::OnViewAll(wxCommandEvent&) { worldFrame->setViewMode(ViewMode::All); }
+void MainWindow::OnViewPrimary(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setViewMode(ViewMode::Primary);
+}
 
-void MainWindow::OnEditModeView(wxCommandEvent&) { setEditMode(EditMode::View); }
-void MainWindow::OnEditModeTerrain(wxCommandEvent&) { setEditMode(EditMode::Terrain); }
-void MainWindow::OnEditModeNode(wxCommandEvent&) { setEditMode(EditMode::Node); }
-void MainWindow::OnEditModeRoad(wxCommandEvent&) { setEditMode(EditMode::Road); }
-void MainWindow::OnEditModeCell(wxCommandEvent&) { setEditMode(EditMode::Cell); }
+void MainWindow::OnViewRoads(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setViewMode(ViewMode::Roads);
+}
 
-void MainWindow::OnToolSelectNode(wxCommandEvent&) { worldFrame->setTool(TOOL_SELECT_NODE); }
-void MainWindow::OnToolAddNode(wxCommandEvent&) { worldFrame->setTool(TOOL_ADD_NODE); }
-void MainWindow::OnToolDeleteNode(wxCommandEvent&) { worldFrame->setTool(TOOL_DELETE_NODE); }
-void MainWindow::OnToolSelectRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_SELECT_ROAD); }
-void MainWindow::OnToolAddRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_ADD_ROAD); }
-void MainWindow::OnToolDeleteRoad(wxCommandEvent&) { worldFrame->setTool(TOOL_DELETE_ROAD); }
+void MainWindow::OnViewAll(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setViewMode(ViewMode::All);
+}
+
+void MainWindow::OnEditModeView(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    setEditMode(EditMode::View);
+}
+
+void MainWindow::OnEditModeTerrain(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    setEditMode(EditMode::Terrain);
+}
+
+void MainWindow::OnEditModeNode(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    setEditMode(EditMode::Node);
+}
+
+void MainWindow::OnEditModeRoad(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    setEditMode(EditMode::Road);
+}
+
+void MainWindow::OnEditModeCell(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    setEditMode(EditMode::Cell);
+}
+
+void MainWindow::OnToolSelectNode(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setTool(TOOL_SELECT_NODE);
+}
+
+void MainWindow::OnToolAddNode(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setTool(TOOL_ADD_NODE);
+}
+
+void MainWindow::OnToolDeleteNode(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setTool(TOOL_DELETE_NODE);
+}
+
+void MainWindow::OnToolSelectRoad(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setTool(TOOL_SELECT_ROAD);
+}
+
+void MainWindow::OnToolAddRoad(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setTool(TOOL_ADD_ROAD);
+}
+
+void MainWindow::OnToolDeleteRoad(wxCommandEvent&)
+{
+    const CommandNote note(*worldFrame, __func__);
+    worldFrame->setTool(TOOL_DELETE_ROAD);
+}

@@ -1,6 +1,7 @@
 // The main window's document commands: New, Open, Close, Save, Save As,
 // Export and closing the window, with the question about unsaved changes.
 
+#include "app/CommandNote.h"
 #include "app/DocumentDialogs.h"
 #include "app/MainWindow.h"
 #include "app/NarrowPath.h"
@@ -206,6 +207,7 @@ bool MainWindow::querySaveChanges()
 
 void MainWindow::OnFileNew(wxCommandEvent&)
 {
+    const CommandNote note(*worldFrame, __func__);
     if (!querySaveChanges())
         return;
     setDocumentPath(wxEmptyString);
@@ -216,6 +218,7 @@ void MainWindow::OnFileNew(wxCommandEvent&)
 
 void MainWindow::OnFileOpen(wxCommandEvent&)
 {
+    const CommandNote note(*worldFrame, __func__);
     if (!querySaveChanges())
         return;
     openDocument(selectDocumentFile(_("Choose a file to open"), worldDocumentFilter(), wxFD_OPEN));
@@ -223,6 +226,7 @@ void MainWindow::OnFileOpen(wxCommandEvent&)
 
 void MainWindow::OnFileClose(wxCommandEvent&)
 {
+    const CommandNote note(*worldFrame, __func__);
     if (!querySaveChanges())
         return;
     closeWorld();
@@ -230,6 +234,7 @@ void MainWindow::OnFileClose(wxCommandEvent&)
 
 void MainWindow::OnFileSave(wxCommandEvent&)
 {
+    const CommandNote note(*worldFrame, __func__);
     if (worldFrame->isDocumentOpen())
         save();
     fileToolBar->ToggleTool(wxID_SAVE, false);
@@ -237,6 +242,7 @@ void MainWindow::OnFileSave(wxCommandEvent&)
 
 void MainWindow::OnFileSaveAs(wxCommandEvent&)
 {
+    const CommandNote note(*worldFrame, __func__);
     if (worldFrame->isDocumentOpen())
         saveDocumentAs();
     fileToolBar->ToggleTool(wxID_SAVE, false);
@@ -244,6 +250,7 @@ void MainWindow::OnFileSaveAs(wxCommandEvent&)
 
 void MainWindow::OnFileExport(wxCommandEvent&)
 {
+    const CommandNote note(*worldFrame, __func__);
     if (!worldFrame->isDocumentOpen())
         return;
     const wxString path = selectDocumentFile(_("Choose a file to export"), exportFilter(), saveFlags);
@@ -253,6 +260,7 @@ void MainWindow::OnFileExport(wxCommandEvent&)
 
 void MainWindow::OnFileExit(wxCommandEvent&)
 {
+    const CommandNote note(*worldFrame, __func__);
     Close();
 }
 

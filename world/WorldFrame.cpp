@@ -21,9 +21,12 @@
 #include <OgreRoot.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
+
+#include <csignal>
 
 WorldFrame* WorldFrame::instance = nullptr;
 
@@ -149,6 +152,13 @@ WorldFrame::WorldFrame(wxWindow* parent)
     OgreAssert(!instance, "There is one 3D view");
     instance = this;
     TerrainQuery::install(this);
+    if (inputLog.isEnabled())
+    {
+        Bind(wxEVT_ENTER_WINDOW, &WorldFrame::logCrossing, this);
+        Bind(wxEVT_LEAVE_WINDOW, &WorldFrame::logCrossing, this);
+        if (wxTheApp)
+            wxTheApp->SetSignalHandler(SIGUSR1, &WorldFrame::logIdleRequest);
+    }
 }
 
 WorldFrame& WorldFrame::getSingleton()

@@ -199,6 +199,10 @@ public:
     /// next newDocument starts from a clean scene.
     void abandonDocument();
 
+    /// Notes in the input log that the main window's command, named after its
+    /// handler, has run.
+    void logCommand(const std::string& handler);
+
     bool isDocumentOpen() const { return documentOpen; }
     /// Whether the render system is a software rasterizer (isSoftwareRenderer
     /// of its device name), for which initialise set trilinear texture
@@ -283,6 +287,13 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnIdle(wxIdleEvent& event);
+    /// Notes the pointer entering or leaving the view in the input log; bound
+    /// only while the log is on.
+    void logCrossing(wxMouseEvent& event);
+    /// While the log is on, SIGUSR1 asks for the idle line: a test learns so
+    /// that the program has nothing left to do, whatever is open (a menu, a
+    /// list, a dialog). Run by the toolkit's event loop, not in the signal.
+    static void logIdleRequest(int signal);
 
     Stopwatch cells2Stopwatch;
     wxTimer timer;

@@ -178,6 +178,23 @@ void WorldFrame::OnMouseWheel(wxMouseEvent& event)
     forwardToTool("OnMouseWheel", &Tool::OnMouseWheel, event);
 }
 
+void WorldFrame::logCrossing(wxMouseEvent& event)
+{
+    event.Skip();
+    inputLog.handled(event.Entering() ? "OnEnterWindow" : "OnLeaveWindow", details(event));
+}
+
+void WorldFrame::logCommand(const std::string& handler)
+{
+    inputLog.handled(handler, "");
+}
+
+void WorldFrame::logIdleRequest(int)
+{
+    if (instance)
+        instance->inputLog.handled("OnIdleRequest", "");
+}
+
 // The idle line follows the repaint the handled events asked for, and the
 // frames reach the X server before it.
 void WorldFrame::OnIdle(wxIdleEvent& event)

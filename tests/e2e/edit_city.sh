@@ -5,9 +5,9 @@
 # keys, the edit modes switched with their tool bars checked, and the window
 # closed in the middle of an add-node chain. Every check is a simple measure
 # of a screenshot (colours or changes in a region) or a line of the log.
-# Each step waits until the view has handled its input (the input log of the
-# view, see common.bash); what must show is polled for, what must not show is
-# looked at once the view has handled the step.
+# Each step waits until the program has handled its input (the input log, see
+# common.bash); what must show is polled for, what must not show is looked at
+# once the program has handled the step.
 source "$(dirname "$0")/../program/common.bash"
 e2e=$(cd "$(dirname "$0")" && pwd)
 resources="$e2e/../../resources"
@@ -30,32 +30,14 @@ shot() { import -window root -depth 8 "$work/$1.ppm" 2>/dev/null || fail "no scr
 geometry() {
   read -r wx wy ww wh <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
     /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
-  read -r vw vh vx vy <<<"$(render_window_geometry "$window")" || fail "no render window"
+  view_geometry "$window" || fail "no render window"
 }
 
 # A point of the view given in hundredths of its width and height.
 at() { echo "$((vx + vw * $1 / 100)) $((vy + vh * $2 / 100))"; }
-# The input log's pattern of a mouse event of the handler at a point of the screen.
-mouse_event() { echo "Input: $1 $(($2 - vx)) $(($3 - vy))\$"; }
-
-# Moves the mouse to the point of the view; returns once the view has
-# handled the move.
-hover() {
-  [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')" != "$1 $2" ] || return 0
-  mark_log
-  xdotool mousemove "$1" "$2"
-  settle "$(mouse_event OnMotion "$1" "$2")" || fail "the view did not handle the move to $1 $2"
-}
-# A left click at the point of the view, handled.
-click() {
-  hover "$1" "$2"
-  mark_log
-  xdotool click 1
-  settle "$(mouse_event OnLeftUp "$1" "$2")" || fail "the view did not handle the click at $1 $2"
-}
 # Leaves the view from a corner where nothing is, so that no hover highlight
 # stays, and rests over the log pane.
-park() { hover $((vx + 3)) $((vy + 3)); xdotool mousemove $((vx + vw / 2)) $((vy + vh + 40)); }
+park() { hover $((vx + 3)) $((vy + 3)); leave_view $((vx + vw / 2)) $((vy + vh + 40)); }
 
 start_program
 window=$(wait_for_window vellumar "$patience") || fail "the main window did not appear"
@@ -78,12 +60,17 @@ icon_shown() {
 }
 # The same, waiting for the icon to show.
 find_icon() { eventually "$patience" icon_shown "$1" "$2"; }
-# Clicks the icon. The tool bars are outside the view: the next step in the
-# view waits for the click too, as the view handles its events after it.
+# The command of each icon, by its handler; "selnode" selects a junction in
+# node mode and a road in road mode.
+declare -A command_of=([all]=OnViewAll [graph]=OnViewPrimary [view]=OnEditModeView [terr]=OnEditModeTerrain
+  [node]=OnEditModeNode [edge]=OnEditModeRoad [cell]=OnEditModeCell ["selnode"]="OnToolSelect(Node|Road)"
+  [addnode]=OnToolAddNode [delnode]=OnToolDeleteNode [addedge]=OnToolAddRoad [deledge]=OnToolDeleteRoad)
+# Clicks the icon, which must not be the radio tool chosen already (that
+# runs no command), and waits until its command has run.
 press_icon() {
   local position
   position=$(find_icon "$1" "$2") || fail "the tool '$1' does not show"
-  xdotool mousemove $position click 1
+  command_click $position "${command_of[$1]}"
 }
 expect_icons() {
   local row=$1 icon
@@ -219,7 +206,6 @@ done
 # Split the road from A to B with the add-node tool: a click with nothing
 # selected on a road drops a junction into it.
 edit_mode node
-press_icon selnode top
 click $(at 90 10)
 press_icon addnode top
 click "$abx" "$aby"
@@ -232,10 +218,8 @@ press_icon all top
 # ends where the button comes up.
 read -r mx my <<<"$(echo $((cx + 40)) $((cy + 25)))"
 hover "$cx" "$cy"
-xdotool mousedown 1
-for step in 1 2 3 4 5; do xdotool mousemove $((cx + 8 * step)) $((cy + 5 * step)); done
 mark_log
-xdotool mouseup 1
+xdo mousedown 1 $(for step in 1 2 3 4 5; do echo mousemove $((cx + 8 * step)) $((cy + 5 * step)); done) mouseup 1
 settle "$(mouse_event OnLeftUp "$mx" "$my")" || fail "the view did not handle the end of the drag"
 # A selected junction shows red, not the hover's yellow: nothing selected.
 click $(at 90 10)
@@ -244,7 +228,6 @@ junction_unlit "$cx" "$cy" || fail "the dragged junction stayed behind"
 
 # Select the road from D to A, then delete it.
 edit_mode edge
-press_icon selnode top
 park
 shot unselected
 click "$dax" "$day"
@@ -262,21 +245,35 @@ park
 cell_gone() { shot reopened; left=$(square_changed reopened); [ "$left" -le $((filled / 4)) ]; }
 eventually "$patience" cell_gone || fail "the cell stays after its road went ($left of $filled pixels still changed)"
 
-# Move the camera with Control held: a left drag grabs the terrain under the
-# mouse at its press, and the grabbed point, with junction B beside it,
-# follows the mouse: five steps of (10, 7) pixels, as fast as the mouse goes.
-# The toolkit holds the last move back until another event follows (the
-# release) or it draws its next frame: no waiting for that move alone.
+# Move the camera with Control held: a left drag translates the camera so
+# that the ground, with junction B on it, moves with the mouse, five steps of
+# (10, 7) pixels, as fast as the mouse goes; the release ends the drag. The
+# camera keeps its height above the ground under it, so on sloping ground the
+# grabbed point comes near the mouse, not exactly under it: the ground around
+# it must have moved the drag's way (within 30 degrees), by half to twice the
+# drag's length, and junction B with it. The toolkit holds the last move
+# back until another event follows (the release) or it draws its next frame:
+# no waiting for that move alone.
 edit_mode node
-press_icon selnode top
 read -r gx gy <<<"$(echo $((bx + 20)) $((by + 20)))"
+park
+shot before_drag
 hover "$gx" "$gy"
-xdotool keydown ctrl mousedown 1
-for step in 1 2 3 4 5; do xdotool mousemove $((gx + 10 * step)) $((gy + 7 * step)); done
 mark_log
-xdotool mouseup 1 keyup ctrl
+xdo keydown ctrl mousedown 1 $(for step in 1 2 3 4 5; do echo mousemove $((gx + 10 * step)) $((gy + 7 * step)); done) \
+  mouseup 1 keyup ctrl
 settle "$(mouse_event OnLeftUp $((gx + 50)) $((gy + 35)))" || fail "the view did not handle the end of the Control drag"
-junction_lit $((bx + 50)) $((by + 35)) || fail "junction B did not follow the camera's move"
+park
+shot after_drag
+moved=$(probe shift "$work/before_drag.ppm" "$work/after_drag.ppm" $((gx - 40)) $((gy - 40)) 80 80 150) ||
+  fail "cannot compare the view before and after the Control drag"
+read -r sx sy <<<"$moved"
+awk -v x="$sx" -v y="$sy" 'BEGIN { drag = sqrt(50 * 50 + 35 * 35); distance = sqrt(x * x + y * y)
+  exit !(distance >= drag / 2 && distance <= 2 * drag && x * 50 + y * 35 >= cos(atan2(0, -1) / 6) * distance * drag) }' ||
+  fail "the ground moved by ($sx, $sy) pixels in a Control drag of (50, 35)"
+# Where junction B is now.
+read -r bx by <<<"$(echo $((bx + sx)) $((by + sy)))"
+junction_lit "$bx" "$by" || fail "junction B did not move with the ground"
 
 # Keys reach the view, the arrows and page keys among them (GTK keeps those
 # for moving the focus unless the view wants them): the speed keys are
@@ -284,15 +281,14 @@ junction_lit $((bx + 50)) $((by + 35)) || fail "junction B did not follow the ca
 # logs its statistics.
 click $(at 90 10)
 mark_log
-for i in $(seq 1 40); do xdotool key plus; done
+xdo key $(printf 'plus %.0s' $(seq 1 40))
 settle "Input: OnChar 43$" 40 || fail "the speed keys did not reach the view"
 wait_for_log "Move Speed: 5" "$patience" || fail "the speed keys did not change the speed"
 park
 shot before_keys
 frames=$(grep -c "Roads: " "$logfile")
 mark_log
-for i in $(seq 1 20); do xdotool key Left; done
-for i in $(seq 1 5); do xdotool key Page_Up; done
+xdo key $(printf 'Left %.0s' $(seq 1 20)) $(printf 'Page_Up %.0s' $(seq 1 5))
 settle "Input: OnChar (314|366)$" 25 || fail "not every arrow or page key reached the view"
 frames_rendered() { [ "$(grep -c "Roads: " "$logfile")" -ge "$1" ]; }
 eventually "$patience" frames_rendered $((frames + 25)) || fail "not every arrow or page key rendered a frame"
@@ -311,7 +307,7 @@ eventually "$patience" keys_moved || fail "the camera keys did not move the pict
 press_icon addnode top
 park
 shot unchained
-click $((bx + 50)) $((by + 35))
+click "$bx" "$by"
 hover $(at 45 60)
 chained() {
   shot chained
@@ -319,13 +315,14 @@ chained() {
     $(($(probe count "$work/unchained.ppm" "$vx" "$vy" "$vw" "$vh" red) + 30)) ]
 }
 eventually "$patience" chained || fail "no preview road from junction B"
-x11window close "$window" || fail "cannot ask the main window to close"
+stalled x11window close "$window" || fail "cannot ask the main window to close"
 # The question is the other window named after the program.
 question() { x11window find vellumar | grep -vx "$window"; }
 question=$(eventually "$patience" question) || fail "closing the modified document asked nothing"
 question=$(echo "$question" | head -n 1)
-xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2))
+wait_for_idle
+xdo mousemove $((wx + ww / 2)) $((wy + wh / 2))
 focus_window "$question" || fail "cannot give the question the keyboard"
-xdotool key alt+n
+xdo key alt+n
 expect_clean_exit
 echo "a small city built, edited and navigated with the mouse"

@@ -13,6 +13,9 @@
  *   probe nearest A.ppm B.ppm X Y R
  *       "x y", the middle of the changed pixels around the changed pixel
  *       nearest to (X, Y) within R; fails when none is that near
+ *   probe shift A.ppm B.ppm X Y W H R
+ *       "dx dy", the shift of at most R pixels each way under which the
+ *       region of A matches B best: where what A shows there has gone in B
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -189,6 +192,42 @@ static int nearest(char** argv)
     return 0;
 }
 
+static int shift(char** argv)
+{
+    Image a, b;
+    if (!readImage(argv[0], 3, &a) || !readImage(argv[1], 3, &b) || a.width != b.width || a.height != b.height)
+        return 2;
+    int x0 = atoi(argv[2]), y0 = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]), r = atoi(argv[6]);
+    clip(&a, &x0, &y0, &w, &h);
+    long best = -1;
+    int bestX = 0, bestY = 0;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+        {
+            /* Only shifts that keep the region inside B compare alike. */
+            if (x0 + dx < 0 || y0 + dy < 0 || x0 + w + dx > b.width || y0 + h + dy > b.height)
+                continue;
+            long error = 0;
+            for (int y = y0; y < y0 + h && (best < 0 || error < best); y += 2)
+                for (int x = x0; x < x0 + w; x += 2)
+                {
+                    const unsigned char* p = pixel(&a, x, y);
+                    const unsigned char* q = pixel(&b, x + dx, y + dy);
+                    error += abs(p[0] - q[0]) + abs(p[1] - q[1]) + abs(p[2] - q[2]);
+                }
+            if (best < 0 || error < best)
+            {
+                best = error;
+                bestX = dx;
+                bestY = dy;
+            }
+        }
+    if (best < 0)
+        return 1;
+    printf("%d %d\n", bestX, bestY);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 9 && strcmp(argv[1], "locate") == 0)
@@ -199,6 +238,8 @@ int main(int argc, char** argv)
         return changed(argv + 2);
     if (argc == 7 && strcmp(argv[1], "nearest") == 0)
         return nearest(argv + 2);
-    fprintf(stderr, "usage: probe locate|count|changed|nearest ...\n");
+    if (argc == 9 && strcmp(argv[1], "shift") == 0)
+        return shift(argv + 2);
+    fprintf(stderr, "usage: probe locate|count|changed|nearest|shift ...\n");
     return 2;
 }

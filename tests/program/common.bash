@@ -18,14 +18,22 @@ cleanup()
 }
 trap cleanup EXIT
 
-# A failure keeps the whole engine log and the last screenshots in the
-# folder VELLUMAR_TEST_KEEP names, if set.
+# A failure keeps, in the folder VELLUMAR_TEST_KEEP names (if set; a relative
+# name counts from the folder the test started in), the whole engine log, the
+# test's last screenshots, the screen at the moment of failure, and the X
+# window tree with the window under the pointer.
+keep=""
+[ -n "${VELLUMAR_TEST_KEEP:-}" ] && keep=$(realpath -m -- "$VELLUMAR_TEST_KEEP")
 fail()
 {
+  resume
   echo "FAIL: $*" >&2
-  if [ -n "${VELLUMAR_TEST_KEEP:-}" ] && [ -f "$logfile" ]; then
-    mkdir -p "$VELLUMAR_TEST_KEEP/shots-$$" && cp "$logfile" "$VELLUMAR_TEST_KEEP/vellumar-$$.log"
-    cp "$work"/*.ppm "$VELLUMAR_TEST_KEEP/shots-$$/" 2>/dev/null
+  if [ -n "$keep" ] && [ -f "$logfile" ]; then
+    mkdir -p "$keep/shots-$$" && cp "$logfile" "$keep/vellumar-$$.log"
+    cp "$work"/*.ppm "$keep/shots-$$/" 2>/dev/null
+    import -window root "$keep/failure-$$.png" 2>/dev/null
+    { xdotool getmouselocation --shell; xwininfo -root -tree; } >"$keep/windows-$$.txt" 2>&1
+    echo "kept in $keep: vellumar-$$.log, shots-$$/, failure-$$.png, windows-$$.txt" >&2
   fi
   if [ -f "$logfile" ]; then
     echo "--- end of vellumar.log:" >&2
@@ -38,12 +46,54 @@ fail()
   exit 1
 }
 
+# A test sends every input to the program through stalled (xdotool through
+# xdo) and acts only on an idle program: each act waits for the program to
+# confirm it before the next, by its own line of the input log followed by
+# "Input idle", or by a window or a menu that shows followed by the idle line
+# wait_for_idle asks for. Inputs meant to come as fast as a hand gives them go
+# in one xdotool call.
+#
+# Stall mode (VELLUMAR_TEST_STALL set): the program is stopped (SIGSTOP)
+# before each input and continued when the test next waits on it, so every
+# input reaches a busy program. What a loaded machine does now and then
+# happens at every step. An input goes out in the background meanwhile:
+# some go out only once the program takes them.
+process_state() { awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null; }
+stall_mode() { [ -n "${VELLUMAR_TEST_STALL:-}" ] && [ -n "$pid" ]; }
+input=""
+stalled()
+{
+  stall_mode || { "$@"; return; }
+  input_sent || fail "an input could not be sent"
+  kill -STOP "$pid" 2>/dev/null || { "$@"; return; }
+  local deadline=$((SECONDS + patience))
+  until [ "$(process_state "$pid")" = T ] || [ $SECONDS -ge $deadline ]; do sleep 0.01; done
+  "$@" &
+  input=$!
+}
+xdo() { stalled xdotool "$@"; }
+# Lets a stopped program run again; every wait on the program begins with it.
+resume() { ! stall_mode || [ "$(process_state "$pid")" != T ] || kill -CONT "$pid" 2>/dev/null; }
+# Waits until the input sent last in stall mode has gone out, letting the
+# program run if it has not; fails when the input could not be sent.
+input_sent()
+{
+  [ -n "$input" ] || return 0
+  case "$(process_state "$input")" in "" | Z) ;; *) resume ;; esac
+  wait "$input"
+  local status=$?
+  input=""
+  return $status
+}
+
 cc -o "$work/x11window" "$here/x11window.c" -lX11 || fail "cannot build the window helper"
 x11window() { "$work/x11window" "$@"; }
 
 # The view logs each input event it has handled ("Input: OnLeftUp 312 240",
-# the handler and the position in the view, or the key code) and "Input idle"
-# once its queue has drained after them: the tests act, then wait for that.
+# the handler and the position in the view, or the key code), the main
+# window's commands by their handler ("Input: OnToolAddNode") and "Input
+# idle" once its queue has drained after them: the tests act, then wait for
+# that.
 export VELLUMAR_INPUT_LOG=1
 # The longest wait on the program for anything: a loaded machine takes a
 # minute to start it and renders a frame in seconds, and some actions
@@ -70,6 +120,7 @@ start_program()
 wait_for_window()
 {
   local name=$1 deadline=$((SECONDS + $2)) id
+  resume
   while [ $SECONDS -lt $deadline ]; do
     id=$(x11window find "$name" | head -n 1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
@@ -83,6 +134,7 @@ wait_for_window()
 wait_for_log()
 {
   local pattern=$1 deadline=$((SECONDS + $2))
+  resume
   while [ $SECONDS -lt $deadline ]; do
     grep -q -- "$pattern" "$logfile" 2>/dev/null && return 0
     sleep 0.2
@@ -94,12 +146,18 @@ wait_for_log()
 log_mark=0
 mark_log() { log_mark=$(wc -l <"$logfile" 2>/dev/null) || log_mark=0; }
 
+# Whether the engine log holds, after the mark, a line matching the extended
+# regular expression $1.
+logged_since_mark() { awk -v from="$log_mark" -v pattern="$1" 'NR > from && $0 ~ pattern { found = 1; exit }
+  END { exit !found }' "$logfile" 2>/dev/null; }
+
 # Waits until the engine log holds, after the mark, $2 lines (1 by default)
 # matching the extended regular expression $1, and an idle line after them:
 # the view has handled those events and whatever they queued.
 settle()
 {
   local pattern=$1 count=${2:-1} deadline=$((SECONDS + patience))
+  resume
   while [ $SECONDS -lt $deadline ]; do
     awk -v from="$log_mark" -v pattern="$pattern" -v count="$count" '
       NR <= from { next }
@@ -112,16 +170,31 @@ settle()
   return 1
 }
 
-# Waits until the window $1 has the keyboard focus (there is no window
-# manager to give it).
-focus_window() { xdotool windowfocus --sync "$1"; }
+# Waits until the program has nothing left to do, whatever it shows (a menu,
+# a list, a dialog): asked with SIGUSR1, it logs "Input: OnIdleRequest" and
+# then the idle line. The inputs sent before have gone out by then; the
+# caller's mark of the log stays.
+wait_for_idle()
+{
+  local mark=$log_mark
+  input_sent || fail "an input could not be sent"
+  resume
+  mark_log
+  kill -USR1 "$pid" 2>/dev/null || fail "the program is gone"
+  settle "Input: OnIdleRequest$" || fail "the program did not become idle"
+  log_mark=$mark
+}
+
+# Gives the window $1 the keyboard focus (there is no window manager to give
+# it) once the program is idle, and waits until it has it.
+focus_window() { wait_for_idle && xdo windowfocus --sync "$1"; }
 
 # Waits until a menu or a list has opened (a window that bypasses the window
-# manager shows); then until none is open.
+# manager shows); then until none is open; then until the program is idle.
 popup_open() { x11window popups >/dev/null; }
 popup_closed() { ! x11window popups >/dev/null; }
-wait_for_popup() { eventually "$patience" popup_open; }
-wait_for_no_popup() { eventually "$patience" popup_closed; }
+wait_for_popup() { eventually "$patience" popup_open && wait_for_idle; }
+wait_for_no_popup() { eventually "$patience" popup_closed && wait_for_idle; }
 
 # Waits up to $1 seconds for the program to end; its exit status goes to
 # exit_status.
@@ -129,6 +202,7 @@ exit_status=""
 wait_for_exit()
 {
   local deadline=$((SECONDS + $1))
+  resume
   while [ $SECONDS -lt $deadline ]; do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
@@ -145,7 +219,7 @@ wait_for_exit()
 # and the engine's shut-down written to the end of its log.
 close_and_expect_clean_exit()
 {
-  x11window close "$1" || fail "cannot ask the main window to close"
+  stalled x11window close "$1" || fail "cannot ask the main window to close"
   expect_clean_exit
 }
 
@@ -208,6 +282,7 @@ eventually()
 {
   local deadline=$((SECONDS + $1))
   shift
+  resume
   until "$@"; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.3
@@ -231,4 +306,81 @@ view_empty()
   local width height x y
   read -r width height x y <<<"$(render_window_geometry "$1")"
   [ "$(empty_share "$width" "$height" "$x" "$y")" -ge 90 ]
+}
+
+# --- Input in the view ------------------------------------------------------
+# Where the render window of the main window $1 is on the screen: vw, vh (its
+# size) and vx, vy (its upper left corner).
+view_geometry() { read -r vw vh vx vy <<<"$(render_window_geometry "$1")" && [ -n "$vy" ]; }
+
+# The input log's pattern of a mouse event of the handler at a point of the
+# screen over the view.
+mouse_event() { echo "Input: $1 $(($2 - vx)) $(($3 - vy))\$"; }
+
+# Whether the mouse is at the point of the screen; whether it is over the view.
+pointer_at() { [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')" = "$1 $2" ]; }
+pointer_in_view()
+{
+  local x y
+  read -r x y <<<"$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')"
+  [ "$x" -ge "$vx" ] && [ "$x" -lt $((vx + vw)) ] && [ "$y" -ge "$vy" ] && [ "$y" -lt $((vy + vh)) ]
+}
+
+# Moves the mouse to the point of the view, from inside or outside it, and
+# returns once the view has handled the move (and so every input before it).
+# A move into the view waits until the program is idle first, and is then
+# confirmed by the idle line asked for after it: one that reached a busy
+# program all the same may come to the view only as the pointer's entry, and
+# the move itself never. Then a small move inside the view and back brings
+# the mouse there, each confirmed the same way.
+hover()
+{
+  local x=$1 y=$2 nudge=1 tries
+  pointer_at "$x" "$y" && return 0
+  if pointer_in_view; then
+    mark_log
+    xdo mousemove "$x" "$y"
+    settle "$(mouse_event OnMotion "$x" "$y")" || fail "the view did not handle the move to $x $y"
+    return 0
+  fi
+  wait_for_idle
+  [ $((x + 1)) -lt $((vx + vw)) ] || nudge=-1
+  for tries in 1 2 3 4 5; do
+    mark_log
+    xdo mousemove "$x" "$y"
+    wait_for_idle
+    logged_since_mark "$(mouse_event OnMotion "$x" "$y")" && return 0
+    xdo mousemove $((x + nudge)) "$y"
+    wait_for_idle
+  done
+  fail "the view did not handle the move to $x $y"
+}
+
+# A left click at the point of the view, handled.
+click()
+{
+  hover "$1" "$2"
+  mark_log
+  xdo click 1
+  settle "$(mouse_event OnLeftUp "$1" "$2")" || fail "the view did not handle the click at $1 $2"
+}
+
+# Moves the mouse from the view to the point outside it; returns once the view
+# has seen the pointer leave.
+leave_view()
+{
+  mark_log
+  xdo mousemove "$1" "$2"
+  settle "Input: OnLeaveWindow " || fail "the view did not see the pointer leave for $1 $2"
+}
+
+# Clicks at the point outside the view where a command of the main window
+# sits (a tool, a mode); returns once the command, named by its handler
+# (an extended regular expression), has run and the program is idle.
+command_click()
+{
+  local x=$1 y=$2 handler=$3
+  mark_log
+  xdo mousemove "$x" "$y" click 1
+  settle "Input: $handler\$" || fail "the command $handler did not run after a click at $x $y"
 }

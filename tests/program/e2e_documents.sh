@@ -10,31 +10,17 @@ window_title() { xprop -id "$1" WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/'; }
 title_is() { [ "$(window_title "$1")" = "$2" ]; }
 
 # Picks the File menu item of the mnemonic $2 in the main window $1, once the
-# menu has opened.
+# menu has opened. The item's command, named by its handler, runs after it
+# has closed: the caller waits for it (settle), as some ask first.
 file_menu()
 {
   wait_for_no_popup || fail "a menu or list stays open"
   focus_window "$1" || fail "cannot give the main window the keyboard"
-  xdotool key --clearmodifiers alt+f
+  xdo key --clearmodifiers alt+f
   wait_for_popup || fail "the File menu did not open"
-  xdotool key --clearmodifiers "$2"
-  wait_for_no_popup || fail "the File menu did not close"
-}
-
-# Where the view of the main window $1 is: view_width, view_height, view_x,
-# view_y.
-view_geometry() { read -r view_width view_height view_x view_y <<<"$(render_window_geometry "$1")"; }
-# The input log's pattern of a mouse event of the handler at a point of the
-# screen over the view.
-mouse_event() { echo "Input: $1 $(($2 - view_x)) $(($3 - view_y))\$"; }
-# Moves the mouse to the point over the view, which must differ from where it
-# is, and waits until the view has handled the move, and so every input
-# before it.
-hover_view()
-{
   mark_log
-  xdotool mousemove "$1" "$2"
-  settle "$(mouse_event OnMotion "$1" "$2")" || fail "the view did not handle the move to $1 $2"
+  xdo key --clearmodifiers "$2"
+  wait_for_no_popup || fail "the File menu did not close"
 }
 
 # The number of buildings the program has built since it started, from the
@@ -123,9 +109,10 @@ wait_for_log "Roads: 0 - Buildings: 0" "$patience" || fail "no statistics line"
 file_menu "$window" o
 chooser=$(wait_for_window "Choose a file to open" "$patience") || fail "Open shows no file selector"
 focus_window "$chooser" || fail "cannot give the file selector the keyboard"
-xdotool key --clearmodifiers ctrl+l
-xdotool type --delay 20 "$work/seed.vrx"
-xdotool key --clearmodifiers Return
+xdo key --clearmodifiers ctrl+l
+xdo type --delay 20 "$work/seed.vrx"
+xdo key --clearmodifiers Return
+settle "Input: OnFileOpen$" || fail "the Open command did not end"
 eventually "$patience" title_is "$window" "seed.vrx - vellumar" || fail "title after Open is '$(window_title "$window")'"
 eventually "$patience" ground_shown 30 "$window" || fail "the opened world shows no terrain"
 wait_for_log "Buildings: [1-9]" "$patience" || fail "the opened cell grew no buildings"
@@ -140,26 +127,23 @@ manhattan=$(buildings)
 # Cell Edit mode (the last button of the edit mode tool bar, just above the
 # view) and a click in the middle of the cell selects it; the inspector shows
 # the cell page, "Load Preset" its first row under the "Presets" heading.
-view_geometry "$window"
-read -r width height x y <<<"$view_width $view_height $view_x $view_y"
-xdotool mousemove $((x + 431)) $((y - 34)) click 1
-hover_view $((x + width / 2)) $((y + height / 2))
-mark_log
-xdotool click 1
-settle "$(mouse_event OnLeftUp $((x + width / 2)) $((y + height / 2)))" || fail "the view did not handle the click on the cell"
+view_geometry "$window" || fail "no render window"
+read -r width height x y <<<"$vw $vh $vx $vy"
+command_click $((x + 431)) $((y - 34)) OnEditModeCell
+click $((x + width / 2)) $((y + height / 2))
 # Click the property's row, then its editor at the right of the value column
 # (the inspector's width follows its font), which opens the list of presets:
 # "Select Preset ...", "Manhattan", "Industrial", "Suburbia". The editor is
 # made and laid out once the view has handled a move made after the click.
-xdotool mousemove $((x + width + 65)) $((y + 49)) click 1
-hover_view $((x + width / 3)) $((y + height / 3))
+xdo mousemove $((x + width + 65)) $((y + 49)) click 1
+hover $((x + width / 3)) $((y + height / 3))
 read -r window_x window_width <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Width:/ {w=$NF} END {print x, w}')"
-xdotool mousemove $((window_x + window_width - 60)) $((y + 49)) click 1
+xdo mousemove $((window_x + window_width - 60)) $((y + 49)) click 1
 wait_for_popup || fail "the preset editor did not open its list"
-xdotool key --clearmodifiers Down Down Down Return
+xdo key --clearmodifiers Down Down Down Return
 wait_for_no_popup || fail "the list of presets stays open"
 # The editor keeps the keyboard until it is left.
-xdotool key --clearmodifiers Escape
+xdo key --clearmodifiers Escape
 
 # The cell grows again with "Suburbia": a few narrow roads and small houses,
 # the grass shows between them.
@@ -168,21 +152,21 @@ eventually "$patience" green_share_above "$window" $((covered + 20)) \
   || fail "the city did not change on screen: green share $covered% before, $(cell_green_share "$window")% after"
 
 # An edit of the world: the wheel moves the camera, which is part of the document.
-hover_view $((x + width / 2)) $((y + height / 2))
+hover $((x + width / 2)) $((y + height / 2))
 mark_log
-for _ in 1 2 3 4 5; do xdotool click 4; done
+xdo click 4 click 4 click 4 click 4 click 4
 settle "$(mouse_event OnMouseWheel $((x + width / 2)) $((y + height / 2)))" 5 || fail "the view did not handle the wheel"
 before=$(grep -A1 "<camera" "$work/seed.vrx")
 # Grown and drawn before the wheel's frames: the buildings of "Suburbia".
 suburbia=$(($(buildings) - manhattan))
 
 # Closing with the change unsaved asks; Cancel keeps the window.
-x11window close "$window"
+stalled x11window close "$window"
 # The main window is titled after its document now: the one window named
 # after the program is the question.
 question=$(wait_for_window vellumar "$patience") || fail "closing with unsaved changes asked nothing"
 focus_window "$question" || fail "cannot give the question the keyboard"
-xdotool key --clearmodifiers Escape
+xdo key --clearmodifiers Escape
 no_question() { ! x11window find vellumar >/dev/null; }
 eventually "$patience" no_question || fail "the question stayed after Cancel"
 kill -0 "$pid" 2>/dev/null || fail "Cancel did not keep the program running"
@@ -190,6 +174,7 @@ title_is "$window" "seed.vrx - vellumar" || fail "Cancel did not keep the main w
 
 # Save from the menu writes the known file; the saved file is read back.
 file_menu "$window" s
+settle "Input: OnFileSave$" || fail "the Save command did not end"
 saved_camera_differs() { [ "$(grep -A1 "<camera" "$work/seed.vrx")" != "$before" ]; }
 eventually "$patience" saved_camera_differs || fail "Save did not write the moved camera"
 xmllint --noout "$work/seed.vrx" || fail "the saved document is not well-formed"
