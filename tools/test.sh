@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the headless and the
 # windowed tests of the normal build (windowed ones under Xvfb when there is
-# no display), the headless tests again built with the sanitizers, and the
-# world document reader's fuzz target for a bounded time.
+# no display), its end-to-end tests again in stall mode, the headless tests
+# again built with the sanitizers, and the world document reader's fuzz
+# target for a bounded time.
 #
 # Once the normal build is done its tests run while the sanitizer and the
 # fuzz builds compile; each run writes its output to a log that is printed
@@ -33,8 +34,18 @@ with_display() {
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
-with_display ctest --test-dir build --output-on-failure -j"$jobs" --output-junit ctest.xml \
-  >build/ctest.log 2>&1 &
+# Then the end-to-end tests again in stall mode: the program is stopped before
+# each input, so every input reaches a busy program.
+normal_then_stalled() {
+  local status=0
+  ctest --test-dir build --output-on-failure -j"$jobs" --output-junit ctest.xml >build/ctest.log 2>&1 || status=1
+  VELLUMAR_TEST_STALL=1 ctest --test-dir build -L e2e --output-on-failure -j"$jobs" --output-junit ctest-stall.xml \
+    >build/ctest-stall.log 2>&1 || status=1
+  return $status
+}
+export -f normal_then_stalled
+export jobs
+with_display bash -c normal_then_stalled &
 normal_tests=$!
 
 # The sanitizer build, then the fuzz build (clang): the document reader's fuzz
@@ -82,15 +93,15 @@ wait "$normal_tests" || status=1
 # The summary of a CTest run: its skipped tests and why, then CTest's own
 # closing lines (the count of passed and failed tests, and what did not run).
 ctest_summary() {
-  local title=$1 folder=$2
+  local title=$1 folder=$2 name=${3:-ctest}
   echo
   echo "== $title"
-  [ -e "$folder/ctest.xml" ] && tools/ctest-skips "$folder/ctest.xml"
-  sed -n '/% tests passed, /,$p' "$folder/ctest.log"
+  [ -e "$folder/$name.xml" ] && tools/ctest-skips "$folder/$name.xml"
+  sed -n '/% tests passed, /,$p' "$folder/$name.log"
 }
 
 [ "$others_built" -eq 0 ] && cat build-sanitize/ctest.log
-cat build/ctest.log
+cat build/ctest.log build/ctest-stall.log
 echo
 if [ "$others_built" -ne 0 ]; then
   echo "== The sanitizer or the fuzz build failed: their tests did not run"
@@ -99,4 +110,5 @@ else
   ctest_summary "Tests of the sanitizer build" build-sanitize
 fi
 ctest_summary "Tests of the normal build" build
+ctest_summary "End-to-end tests of the normal build in stall mode" build ctest-stall
 exit "$status"
