@@ -34,18 +34,15 @@ with_display() {
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
-# Then the end-to-end tests again in stall mode: the program is stopped before
-# each input, so every input reaches a busy program.
-normal_then_stalled() {
-  local status=0
-  ctest --test-dir build --output-on-failure -j"$jobs" --output-junit ctest.xml >build/ctest.log 2>&1 || status=1
-  VELLUMAR_TEST_STALL=1 ctest --test-dir build -L e2e --output-on-failure -j"$jobs" --output-junit ctest-stall.xml \
+# The normal build's tests, then its end-to-end tests again in stall mode: the
+# program is stopped before each input, so every input reaches a busy
+# program. (Written out here: xvfb-run's shell passes no exported function.)
+with_display bash -c '
+  status=0
+  ctest --test-dir build --output-on-failure -j"$1" --output-junit ctest.xml >build/ctest.log 2>&1 || status=1
+  VELLUMAR_TEST_STALL=1 ctest --test-dir build -L e2e --output-on-failure -j"$1" --output-junit ctest-stall.xml \
     >build/ctest-stall.log 2>&1 || status=1
-  return $status
-}
-export -f normal_then_stalled
-export jobs
-with_display bash -c normal_then_stalled &
+  exit $status' normal-tests "$jobs" &
 normal_tests=$!
 
 # The sanitizer build, then the fuzz build (clang): the document reader's fuzz
