@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -168,11 +169,13 @@ TEST_F(EditingToolsTest, NodeSelectDragEndsWhereTheButtonComesUp)
     EXPECT_EQ(view.cameraCalls.back().values, Ogre::Vector3(-30, 0, 40));
 }
 
-// A press and release without a move between them only select, wherever
-// within the pick radius they fall; a release farther from its press than the
-// toolkit's drag threshold (here 4 pixels along x, 6 along y) ends a drag
-// whose moves the toolkit merged into it.
-TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyAReleaseBeyondTheDragThresholdMoves)
+// A press and release with at most a tremble between them only select,
+// wherever within the pick radius they fall: moves and a release within the
+// toolkit's drag threshold of the press (here 4 pixels along x, 6 along y)
+// move nothing. Once a move has gone beyond it the drag follows the mouse,
+// back inside the threshold too; a release beyond it ends a drag whose moves
+// the toolkit merged into it.
+TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyADragBeyondTheThresholdMoves)
 {
     ToolNodeSelect tool(&view, NavigationCursors());
     WorldNode* a = net.node(1000, 1000);
@@ -180,27 +183,40 @@ TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyAReleaseBeyondTheDragThres
     struct Click
     {
         wxPoint press;
+        std::vector<wxPoint> moves;
         wxPoint release;
-        bool moves;
+        bool drags;
     };
     const Click clicks[] = {
-        {{1030, 1000}, {1030, 1000}, false}, {{1000, 960}, {1000, 960}, false},
-        {{965, 1035}, {965, 1035}, false},   {{1030, 1000}, {1034, 1006}, false},
-        {{1030, 1000}, {1026, 994}, false},  {{1030, 1000}, {1035, 1000}, true},
-        {{1030, 1000}, {1030, 1007}, true},  {{1030, 1000}, {1025, 993}, true},
+        {{1030, 1000}, {}, {1030, 1000}, false},
+        {{1000, 960}, {}, {1000, 960}, false},
+        {{965, 1035}, {}, {965, 1035}, false},
+        {{1030, 1000}, {}, {1034, 1006}, false},
+        {{1030, 1000}, {}, {1026, 994}, false},
+        {{1030, 1000}, {}, {1035, 1000}, true},
+        {{1030, 1000}, {}, {1030, 1007}, true},
+        {{1030, 1000}, {}, {1025, 993}, true},
+        {{1030, 1000}, {{1031, 1000}}, {1030, 1000}, false},
+        {{1030, 1000}, {{1031, 1000}, {1034, 1006}, {1026, 994}}, {1031, 1001}, false},
+        {{1030, 1000}, {{1031, 1000}}, {1035, 1000}, true},
+        {{1030, 1000}, {{1030, 1007}, {1031, 1001}}, {1031, 1001}, true},
+        {{1030, 1000}, {{1025, 1000}}, {1025, 1000}, true},
     };
     for (const Click& click : clicks)
     {
         SCOPED_TRACE(::testing::Message() << click.press.x << "," << click.press.y << " to " << click.release.x
-                                          << "," << click.release.y);
+                                          << "," << click.release.y << " over " << click.moves.size()
+                                          << " moves");
         a->moveTo(Vector2(1000, 1000));
         view.selectedNode = nullptr;
         const unsigned roadsAdded = RoadGraph::addCount;
         press(tool, at(click.press.x, click.press.y));
         ASSERT_EQ(view.selectedNode, a);
+        for (const wxPoint& way : click.moves)
+            move(tool, dragging(at(way.x, way.y)));
         release(tool, at(click.release.x, click.release.y));
         EXPECT_EQ(view.selectedNode, a);
-        if (click.moves)
+        if (click.drags)
             EXPECT_EQ(a->getPosition2D(), Vector2(Real(click.release.x), Real(click.release.y)));
         else
         {
@@ -208,12 +224,6 @@ TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyAReleaseBeyondTheDragThres
             EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "the road was plotted again";
         }
     }
-
-    // A move with the button held makes it a drag, however short.
-    press(tool, at(1030, 1000));
-    move(tool, dragging(at(1031, 1000)));
-    release(tool, at(1032, 1001));
-    EXPECT_EQ(a->getPosition2D(), Vector2(1032, 1001));
 }
 
 // Without Control the drag belongs to the tool: a release after Control was
