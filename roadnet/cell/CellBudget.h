@@ -54,21 +54,22 @@
 ///   grown roads, the ring corners and the buildings at once and peaks at
 ///   885 MB, 999 MB with debug: roads with their blocks take about 3.3 KB
 ///   each, buildings about 2 KB, lots without a house 0.14 KB. Suburbia with
-///   lots of 2.9 m (Cell/SuburbiaLots2.9) reaches the lots at 829 MB.
-/// - Time: a cell that reaches one work cap takes 1 to 4 s, so that the
-///   records known to reach several end within the bound (Cell/TinyBlocks
-///   reaches three in 4 to 8 s on a busy machine). 360 growth directions
-///   (Cell/Directions360) reach the snap queries in 1.8 s. A cell of
-///   1,998 km with the least lengths the cell page accepts
-///   (Cell/HugeTinyRecord), each of whose queries weighs the roads far
-///   around, reaches what the queries visit in 3.1 s, and its debug
-///   drawing's search for crossing roads reaches that cap in 4.2 s all told
-///   (at 300,000,000 visits its growth and search took 6.5 s, at 400,000,000
-///   23 s: the roads each visit reads outgrow the caches). A tree of 100,000
-///   roads (Cell/TreeInsets) reaches the inset steps in 2.1 s, one of 87,000
-///   (Cell/TreeTriangulation) the triangulation work in 3.1 s; a pavement a
-///   million metres wide inwards (Cell/NegativePavement) the ring corners in
-///   1.6 s.
+///   lots of 2.9 m (Cell/SuburbiaLots2.9) reaches the lots at 829 MB, in
+///   2.9 to 5.8 s.
+/// - Time (at most, on a machine busy with other builds): a cell that
+///   reaches one work cap takes up to 5 s, so that the records known to
+///   reach several end within the bound (Cell/TinyBlocks reaches three in
+///   4.4 to 7.8 s). 360 growth directions (Cell/Directions360) reach the
+///   snap queries in 1.8 s. A cell of 1,998 km with the least lengths the
+///   cell page accepts (Cell/HugeTinyRecord), each of whose queries weighs
+///   the roads far around, reaches what the queries visit in 3.1 s, and its
+///   debug drawing's search for crossing roads reaches that cap in 4.8 s all
+///   told (at 300,000,000 visits its growth and search took 6.5 s, at
+///   400,000,000 23 s: the roads each visit reads outgrow the caches). A
+///   tree of 100,000 roads (Cell/TreeInsets) reaches the inset steps in
+///   2.6 s, one of 87,000 (Cell/TreeTriangulation) the triangulation work in
+///   3.5 s; a pavement a million metres wide inwards (Cell/NegativePavement)
+///   the ring corners in 2.9 s.
 ///
 /// When a cap stops the work it is logged once, with the cell's name and
 /// what the stop leaves: the city made up to the cap is kept; a cap of the
