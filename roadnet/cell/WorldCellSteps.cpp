@@ -1,6 +1,7 @@
 // The generation steps of a cell and the scene objects made from them.
 #include "roadnet/cell/WorldCell.h"
 
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/scene/CustomGroup.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/JunctionReader.h"
@@ -135,9 +136,10 @@ void WorldCell::build()
 void WorldCell::buildDebugObject()
 {
     debugObject = new Ogre::ManualObject(name + "Debug");
+    CellBudget budget(name, CellBudget::Serves::DEBUG_DRAWING);
     NodeLists cycles;
-    extractCycles(graph, cycles, debugObject, passLimit(graph));
-    drawInsetDebug();
+    extractCycles(graph, cycles, debugObject, passLimit(graph), nullptr, &budget.crossingMeter());
+    drawInsetDebug(budget);
     drawBlocksDebug();
     sceneNode->attachObject(debugObject);
 }

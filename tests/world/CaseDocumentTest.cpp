@@ -1,10 +1,12 @@
-// Hand-built worlds that once grew broken cities, loaded from their documents
-// over the default terrain without the 3D view: every cell keeps its
-// buildings inside its boundary, and no face is lost or walked inside out.
+// Hand-built worlds that once grew broken cities or grew without end, loaded
+// from their documents over the default terrain without the 3D view: every
+// cell keeps its buildings inside its boundary, no face is lost or walked
+// inside out, and a huge cell of a tiny record stops at its work budget.
 #include "tests/world/EditedWorld.h"
 
 #include "document/WorldDocumentReader.h"
 #include "roadnet/cell/Building.h"
+#include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/WorldBlock.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/RoadCrossings.h"
@@ -20,8 +22,9 @@ using Ogre::Vector2;
 const std::string casesFolder = std::string(VELLUMAR_TEST_DATA_DIR) + "/cases/";
 
 /// A document's world built as the document commands build it (junctions,
-/// roads with their records, cells with their cycles, filaments and records,
-/// no cycle search), over the relief terrain of the default document.
+/// off the terrain at the height 0, roads with their records, cells with
+/// their cycles, filaments and records, no cycle search), over the relief
+/// terrain of the default document.
 class CaseWorld
 {
 public:
@@ -32,7 +35,11 @@ public:
             ADD_FAILURE() << reader.getError();
         std::vector<WorldNode*> junctions;
         for (const WorldRecord::Junction& junction : record.junctions)
-            junctions.push_back(world.node(junction.position.x, junction.position.y));
+        {
+            junctions.push_back(world.editor.createNode());
+            if (!junctions.back()->setPosition2D(junction.position))
+                junctions.back()->setPosition3D(junction.position.x, 0.0f, junction.position.y);
+        }
         std::vector<WorldRoad*> roads;
         for (const WorldRecord::Road& road : record.roads)
         {
@@ -183,4 +190,30 @@ TEST(CaseDocuments, DeletingAJunctionBetweenTwoBoundaryRoadsKeepsTheCellsRecordA
             EXPECT_NE(dynamic_cast<PrimaryRoadInterface*>(graph[edge]), nullptr);
         }
     }
+}
+
+TEST(CaseDocuments, AHugeCellOfATinyRecordStopsAtWhatItsSnapQueriesVisitAndKeepsItsRoads)
+{
+    // A cell of 2,000 km off the terrain with segments, snap radius and lots
+    // of half a metre: far from the origin each snap query weighed the roads
+    // around it at a cost the number of queries did not show, and the first
+    // update never ended. Growth now stops at what the queries visited,
+    // logged once with the cell's name; the roads grown are kept.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "two hundred million visits take minutes under the sanitizers; the budget's own tests run "
+                    "there";
+#endif
+    CaseWorld huge("huge-cell-tiny-record.vrx");
+    ASSERT_EQ(huge.world.cells.size(), 1u);
+    LogCapture log;
+    const WorldCell& cell = huge.generate(0);
+    EXPECT_EQ(log.count("Cell " + cell.getName() + ": work budget reached at "
+                            + std::to_string(CellBudget::MAX_SNAP_VISITS) + " " + CellBudget::SNAP_VISITS + "; "
+                            + CellBudget::CITY_KEPT,
+                        Ogre::LML_NORMAL),
+              1);
+    std::size_t secondary = 0;
+    for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(cell.getGraph())))
+        secondary += cell.getGraph()[edge]->asPrimary() == nullptr;
+    EXPECT_GT(secondary, 1000u);
 }
