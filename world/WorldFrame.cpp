@@ -393,6 +393,14 @@ void WorldFrame::clearHighlightAndSelection()
 void WorldFrame::destroyScene()
 {
     viewport->setBackgroundColour(emptyBackground);
+    // The world's meshes leave the engine in one pass, and the objects then
+    // find theirs gone: removed one by one, each mesh cost a scan of the
+    // group's list of every mesh, and a world of ten thousand cells took a
+    // minute and more to close.
+    Ogre::ResourceGroupManager::getSingleton().clearResourceGroup(customGroup);
+    // For the same reason the objects' scene nodes leave the root node all at
+    // once: one by one, each was searched for among the root's children.
+    sceneManager->getRootSceneNode()->removeAllChildren();
     // Cells first, as they leave their roads' dependants; then roads, as a
     // road takes its edges out of the junctions' vertices. All go before the
     // scene is cleared, which would destroy their engine objects under them.

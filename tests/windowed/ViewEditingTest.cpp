@@ -479,6 +479,38 @@ TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundar
     EXPECT_EQ(cell->getDisplayMode(), 2);
 }
 
+TEST_F(ViewEditingTest, AnEditTakesTheMeshesOfWhatItDeletesOutOfTheEngineAndNoOthers)
+{
+    // Two squares side by side; the road along the left side of the left one
+    // goes, and with it that cell.
+    std::vector<WorldNode*> corners;
+    for (const Vector2& p : {Vector2(3700, 3850), Vector2(4000, 3850), Vector2(4300, 3850), Vector2(4300, 4150),
+                             Vector2(4000, 4150), Vector2(3700, 4150)})
+        corners.push_back(junction(p.x, p.y));
+    for (size_t i = 0; i < corners.size(); ++i)
+        view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+    view().createRoad(corners[1], corners[4]);
+    WorldRoad* leftSide = view().getRoads()[5];
+    view().update();
+    ASSERT_EQ(view().getCells().size(), 2u);
+    const bool firstIsLeft = view().getCells()[0]->isBoundaryNode(corners[0]);
+    const std::string left = view().getCells()[firstIsLeft ? 0 : 1]->getName();
+    const std::string right = view().getCells()[firstIsLeft ? 1 : 0]->getName();
+    const std::string road = leftSide->getName();
+    const auto meshes = ViewWindow::worldMeshes();
+
+    view().deleteRoad(leftSide);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    ASSERT_EQ(view().getCells()[0]->getName(), right);
+    EXPECT_TRUE(meshes.at(road + "Mesh").expired());
+    for (const char* kind : {"Roads", "Buildings"})
+    {
+        EXPECT_TRUE(meshes.at(left + kind).expired()) << kind;
+        EXPECT_FALSE(meshes.at(right + kind).expired()) << kind;
+        EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(right + kind, "custom")) << kind;
+    }
+}
+
 TEST_F(ViewEditingTest, ThePreviewTakesNoPartInTheCells)
 {
     view().setTool(TOOL_ADD_NODE);
