@@ -1,6 +1,7 @@
 #include "tests/windowed/InspectorTest.h"
 
 #include "app/pages/ImageFileProperty.h"
+#include "support/ImageFiles.h"
 #include "support/ScratchFolder.h"
 #include "world/properties/PropertyList.h"
 #include "world/terrain/TerrainPage.h"
@@ -338,7 +339,7 @@ TEST_F(PropertyPageTest, AnImageTooLargeForAHeightmapIsRefusedFromItsHeaderBefor
     const ScratchFolder scratch("thumbnails");
     const std::filesystem::path& folder = scratch.path();
     const std::string huge = (folder / "huge.png").string();
-    std::ofstream(huge, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\x01\0\0\x40\x01\x08\0\0\0\0\0\0\0\0", 33);
+    std::ofstream(huge, std::ios::binary) << image_files::pngHeader(16385, 16385);
     const std::string small = (folder / "small.png").string();
     ASSERT_TRUE(wxImage(17, 17).SaveFile(small, wxBITMAP_TYPE_PNG));
 

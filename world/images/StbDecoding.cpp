@@ -1,0 +1,225 @@
+#include "world/images/StbDecoding.h"
+
+#include "world/images/ImageFault.h"
+
+#include <OgreException.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+namespace
+{
+const char* const stbSource = "decodeStb";
+
+/// What stb_image holds allocated during one read. A read that ends with a
+/// fault leaves stb's code by an exception, past the frees it would have
+/// made: all it still holds is freed when the read ends.
+class StbAllocations
+{
+public:
+    StbAllocations()
+        : outer(current)
+    {
+        current = this;
+    }
+
+    ~StbAllocations()
+    {
+        current = outer;
+        for (void* block : blocks)
+            std::free(block);
+    }
+
+    StbAllocations(const StbAllocations&) = delete;
+    StbAllocations& operator=(const StbAllocations&) = delete;
+
+    static void* allocate(size_t size) { return current->kept(std::malloc(size)); }
+
+    static void* reallocate(void* block, size_t size)
+    {
+        void* moved = std::realloc(block, size);
+        if (moved != nullptr)
+        {
+            current->blocks.erase(block);
+            current->kept(moved);
+        }
+        return moved;
+    }
+
+    static void release(void* block)
+    {
+        current->blocks.erase(block);
+        std::free(block);
+    }
+
+private:
+    void* kept(void* block)
+    {
+        if (block != nullptr)
+            blocks.insert(block);
+        return block;
+    }
+
+    static thread_local StbAllocations* current;
+
+    StbAllocations* outer;
+    std::unordered_set<void*> blocks;
+};
+
+thread_local StbAllocations* StbAllocations::current = nullptr;
+
+/// stb_image checks some of what it assumes of a file with assertions: one
+/// that fails is a fault of the file.
+[[noreturn]] void assertionFailed(const char* condition)
+{
+    imageFault(std::string("The image file is damaged: stb_image found that '") + condition + "' does not hold.",
+               stbSource);
+}
+} // namespace
+
+#define STBI_MALLOC(size) StbAllocations::allocate(size)
+#define STBI_REALLOC(block, size) StbAllocations::reallocate(block, size)
+#define STBI_FREE(block) StbAllocations::release(block)
+#define STBI_ASSERT(condition) ((condition) ? void(0) : assertionFailed(#condition))
+// PNG and JPEG files have readers of their own.
+#define STBI_NO_PNG
+#define STBI_NO_JPEG
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace
+{
+/// One read of an image file with stb_image, through a context of our own
+/// over the stream: stb fills its buffer from the stream when it needs
+/// another byte, and reads runs of pixels straight into its image.
+class StbRead
+{
+public:
+    explicit StbRead(Ogre::DataStream& stream)
+        : stream(stream)
+    {
+        stbi_io_callbacks callbacks = {readBytes, skipBytes, atEnd};
+        stbi__start_callbacks(&context, &callbacks, this);
+    }
+
+    StbRead(const StbRead&) = delete;
+    StbRead& operator=(const StbRead&) = delete;
+
+    stbi__context context{};
+
+private:
+    /// A read of the buffer that finds the file at its end, or a run that
+    /// finds fewer bytes than it needs, means that the image goes on past
+    /// the end of the file.
+    static int readBytes(void* user, char* data, int size)
+    {
+        auto& read = *static_cast<StbRead*>(user);
+        const size_t wanted = size_t(std::max(size, 0));
+        const size_t count = read.stream.read(data, wanted);
+        const bool buffer = data == reinterpret_cast<char*>(read.context.buffer_start);
+        if (buffer ? count == 0 : count < wanted)
+            imageFault("The file ends before the image does.", stbSource);
+        return int(count);
+    }
+
+    /// Moves by n bytes, back when n is negative, never past either end: a
+    /// damaged header may ask for any move.
+    static void skipBytes(void* user, int n)
+    {
+        Ogre::DataStream& stream = static_cast<StbRead*>(user)->stream;
+        const long target = long(stream.tell()) + n;
+        stream.seek(size_t(std::clamp(target, 0L, long(stream.size()))));
+    }
+
+    static int atEnd(void* user) { return static_cast<StbRead*>(user)->stream.eof() ? 1 : 0; }
+
+    Ogre::DataStream& stream;
+};
+
+Ogre::PixelFormat formatOfComponents(int components)
+{
+    switch (components)
+    {
+    case 1:
+        return Ogre::PF_BYTE_L;
+    case 2:
+        return Ogre::PF_BYTE_LA;
+    case 3:
+        return Ogre::PF_BYTE_RGB;
+    case 4:
+        return Ogre::PF_BYTE_RGBA;
+    default:
+        imageFault("The image has " + std::to_string(components) + " components a pixel.", stbSource);
+    }
+}
+
+/// Fills an RGB image from the RGBA pixels of its size.
+void dropAlpha(const stbi_uc* rgba, Ogre::Image& rgb)
+{
+    Ogre::uchar* to = rgb.getData();
+    for (size_t pixel = 0; pixel < size_t(rgb.getWidth()) * rgb.getHeight(); ++pixel, rgba += 4, to += 3)
+        std::memcpy(to, rgba, 3);
+}
+
+/// A side as the header gives it. A BMP file stored top down gives a
+/// negative height, which stb hands on as it stands (its decoder takes the
+/// magnitude).
+unsigned sideOf(int given)
+{
+    return unsigned(std::abs(static_cast<long long>(given)));
+}
+} // namespace
+
+ImageHeader readStbHeader(Ogre::DataStream& stream)
+{
+    const size_t start = stream.tell();
+    StbAllocations allocations;
+    int width = 0, height = 0, components = 0;
+    {
+        StbRead read(stream);
+        if (!stbi__info_main(&read.context, &width, &height, &components))
+            imageFault("It is not an image of a format the engine reads (PNG, JPEG, GIF, BMP, TGA, PSD, PIC, HDR, PGM, "
+                       "PPM, DDS, KTX or ASTC), or its header is damaged.",
+                       stbSource);
+    }
+    stream.seek(start);
+    StbRead read(stream);
+    return {sideOf(width), sideOf(height), stbi__is_16_main(&read.context) != 0};
+}
+
+void decodeStb(Ogre::DataStream& stream, unsigned maxSide, Ogre::Image& image)
+{
+    const size_t start = stream.tell();
+    const ImageHeader header = readStbHeader(stream);
+    checkImageSides(header, maxSide, stbSource);
+    stream.seek(start);
+    StbAllocations allocations;
+    StbRead read(stream);
+    // stb_image's PIC reader, on a damaged file, goes on to convert the image
+    // it has just freed, unless it is asked for the four components it reads
+    // itself: so it is, and the alpha it makes up for an image without is
+    // left out below.
+    const int asked = stbi__pic_test(&read.context) ? 4 : 0;
+    int width = 0, height = 0, components = 0;
+    const stbi_uc* pixels = stbi__load_and_postprocess_8bit(&read.context, &width, &height, &components, asked);
+    if (pixels == nullptr)
+        imageFault(std::string("The image file is damaged: ") + stbi_failure_reason() + ".", stbSource);
+    if (sideOf(width) != header.width || sideOf(height) != header.height)
+        imageFault("The image file is damaged: its header and its image differ in size.", stbSource);
+    image.create(formatOfComponents(components), header.width, header.height);
+    if (asked == 0 || components == asked)
+        std::memcpy(image.getData(), pixels, image.getSize());
+    else
+        dropAlpha(pixels, image);
+}
