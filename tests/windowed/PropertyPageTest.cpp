@@ -357,4 +357,20 @@ TEST_F(PropertyPageTest, AnImageTooLargeForAHeightmapIsRefusedFromItsHeaderBefor
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
+// The thumbnail is decoded by the terrain's own decoders: a damaged image
+// shows none, and the page refuses it with its reason.
+TEST_F(PropertyPageTest, ADamagedImageShowsNoThumbnailAndIsRefusedWithItsReason)
+{
+    const std::string badImages = std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/";
+    for (const char* image : {"png-damaged/hm.png", "jpeg-damaged/tex.jpg", "hdr-truncated/hdr_trunc.hdr"})
+        EXPECT_FALSE(ImageFileProperty("image", wxString(badImages + image)).hasThumbnail()) << image;
+
+    command(216);
+    const std::string stored = terrainProperty("Heightmap.image").toString();
+    edit("Heightmap.image", wxString(badImages + "png-damaged/hm.png"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find("The PNG file is damaged: bad adaptive filter value."), wxNOT_FOUND) << boxes[0];
+    EXPECT_EQ(terrainProperty("Heightmap.image").toString(), stored);
+}
+
 }
