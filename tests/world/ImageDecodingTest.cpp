@@ -227,7 +227,7 @@ std::vector<RefusedCase> refusedFiles()
         {"pngDamaged", caseFile("png-damaged/hm.png"), "The PNG file is damaged: bad adaptive filter value."},
         {"hdrCutShort", caseFile("hdr-truncated/hdr_trunc.hdr"), endsTooSoon},
         {"jpegOfTooManyScans", jpegOfScans(16, 16, MAX_JPEG_SCANS + 1),
-         "The JPEG file is damaged: more than 300 scans."},
+         "The JPEG file is damaged: more than " + std::to_string(MAX_JPEG_SCANS) + " scans."},
         {"pngTooLarge", pngHeader(16384, 16384), tooLarge},
         {"bmpTooLarge", bmpFile(4, 4).replace(18, 8, littleEndian(16384) + littleEndian(16384)), tooLarge},
         {"ddsTooLarge", ddsHeader(16384, 16384) + samples(64, 1, 1), tooLarge},

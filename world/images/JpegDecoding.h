@@ -12,9 +12,10 @@
 // Ogre::Exception whose description tells the user why (imageFault).
 
 /// The most scans a progressive JPEG image may have. Encoders write about
-/// ten; a few hundred is more than any image needs, and bounds the work of a
-/// small file whose every scan takes a pass over a large image.
-constexpr int MAX_JPEG_SCANS = 300;
+/// ten. Each scan is a pass over the whole image, even in a small file whose
+/// scans hold almost nothing: over the largest texture, 8192 x 8192, a grey
+/// file of 150 kB with 200 scans took 3.7 s to decode on a loaded machine.
+constexpr int MAX_JPEG_SCANS = 200;
 
 /// Reads the header of the JPEG file in stream, from its current position:
 /// every marker before the first scan. The stream is left anywhere.
