@@ -47,6 +47,14 @@ void decode(std::string file, Ogre::Image& image)
     decodeImage(stream, 8192, image);
 }
 
+/// A KTX file of one level in that OpenGL internal format, holding `bytes`
+/// bytes.
+std::string ktxOf(std::uint32_t internalFormat, unsigned width, unsigned height, std::uint32_t bytes)
+{
+    return ktxHeader(width, height).replace(28, 4, littleEndian(internalFormat)) + littleEndian(bytes)
+        + samples(bytes, 1, 1);
+}
+
 /// A palette of 256 colours made of the pattern.
 std::string palette()
 {
@@ -145,11 +153,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodedCase{"hdrRunLength", hdrFile(200, 3), 200, 3, Ogre::PF_BYTE_RGB, "hdr", 0},
         DecodedCase{"hdrFlat", hdrFile(5, 3), 5, 3, Ogre::PF_BYTE_RGB, "hdr", 0},
         DecodedCase{"pgm", netpbmFile('5', 5, 3, samples(5, 3, 1)), 5, 3, Ogre::PF_L8, "pgm", 0},
+        DecodedCase{"pgmWithComments", "P5 5#99999999999\n # size\n3 255\n" + samples(5, 3, 1), 5, 3, Ogre::PF_L8,
+                    "pgm", 0},
         DecodedCase{"ppm", netpbmFile('6', 5, 3, samples(5, 3, 3)), 5, 3, Ogre::PF_BYTE_RGB, "ppm", 0},
         // The engine's codec reads no PGM file of 16 bits.
         DecodedCase{"pgm16Bits", netpbmFile('5', 5, 3, samples(10, 3, 1)), 5, 3, Ogre::PF_L8, nullptr, 0},
         DecodedCase{"dds", ddsFile(4, 4), 4, 4, Ogre::PF_A8R8G8B8, "dds", 0},
         DecodedCase{"ktx", ktxFile(4, 4), 4, 4, Ogre::PF_ETC1_RGB8, "ktx", 0},
+        // The engine's KTX codec reads these internal formats as their own.
+        DecodedCase{"ktxEtc2", ktxOf(0x9274, 8, 4, 16), 8, 4, Ogre::PF_ETC2_RGB8, "ktx", 0},
+        DecodedCase{"ktxAstc8x5", ktxOf(0x93B5, 8, 8, 32), 8, 8, Ogre::PF_ASTC_RGBA_8X5_LDR, "ktx", 0},
+        DecodedCase{"ktxAstc12x12", ktxOf(0x93BD, 8, 8, 16), 8, 8, Ogre::PF_ASTC_RGBA_12X12_LDR, "ktx", 0},
         DecodedCase{"astc", astcFile(8, 4), 8, 4, Ogre::PF_ASTC_RGBA_4X4_LDR, "astc", 0}),
     [](const testing::TestParamInfo<DecodedCase>& info) { return std::string(info.param.name); });
 
@@ -205,7 +219,7 @@ std::vector<RefusedCase> cutFiles()
         {"pgm", netpbmFile('5', 16, 16, samples(16, 16, 1)), endsTooSoon, endsTooSoon},
         {"ppm", netpbmFile('6', 16, 16, samples(16, 16, 3)), endsTooSoon, endsTooSoon},
         {"dds", ddsFile(16, 16), endsTooSoon, "The DDS file ends within its header."},
-        {"ktx", ktxFile(16, 16), endsTooSoon, "The KTX file ends within its header."},
+        {"ktx", ktxFile(16, 16), "The KTX file ends within its image.", "The KTX file ends within its header."},
         {"astc", astcFile(16, 16), endsTooSoon, endsTooSoon},
     };
     std::vector<RefusedCase> cut;
@@ -236,8 +250,17 @@ std::vector<RefusedCase> refusedFiles()
         {"pvrTooLarge", pvrHeader(16384, 16384) + samples(64, 1, 1), tooLarge},
         {"pvr", pvrFile(4, 4), "The engine has no decoder for PVR images."},
         {"ddsCubeMap", ddsFile(4, 4).replace(112, 4, littleEndian(0xFE00)), "The DDS file holds a cube map"},
+        {"ktxOfALevelLargerThanItsFormatTakes", ktxOf(0x8D64, 4, 4, 16),
+         "The KTX file's header is damaged: its level 0 holds 16 bytes where its pixel format takes 8."},
+        // 16 bytes a block, which the engine takes for 8.
+        {"ktxOfEtc2WithAlpha", ktxOf(0x9278, 4, 4, 16),
+         "The KTX file's header is damaged: its level 0 holds 16 bytes where its pixel format takes 8."},
+        {"ktxOfKeysAndValuesPastItsEnd", ktxFile(4, 4).replace(60, 4, littleEndian(55)),
+         "The KTX file ends within its image."},
         {"astcOfAnUnknownBlock", astcFile(4, 4).replace(4, 2, "\x03\x03"),
          "The ASTC file's pixel format is one the engine does not know."},
+        {"pgmOfAHeightTooLarge", "P5\n9 # a comment\n 81666666666\n255\n" + samples(9, 9, 1),
+         "The PGM or PPM file's header gives a number too large to read."},
         {"empty", "", "The file is empty."},
         {"unknown", std::string(64, 'x'), notAnImage},
     };

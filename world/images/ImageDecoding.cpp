@@ -75,6 +75,8 @@ void decodeTexture(ImageFileFormat format, Ogre::DataStream& stream, unsigned ma
     const size_t start = stream.tell();
     const ImageHeader header = readTextureFileHeader(format, stream);
     checkImageSides(header, maxSide, decodingSource);
+    stream.seek(start);
+    checkTextureFileLevels(format, stream);
     const TextureCodec texture = codecOf(format);
     const std::string kind = texture.kind;
     if (!Ogre::Codec::isCodecRegistered(texture.codec))

@@ -5,6 +5,9 @@
 #include <OgreException.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -172,6 +175,72 @@ void dropAlpha(const stbi_uc* rgba, Ogre::Image& rgb)
         std::memcpy(to, rgba, 3);
 }
 
+/// The numbers of a binary PGM or PPM header, which stb_image reads into an
+/// int without looking whether they fit: one that does not is refused
+/// before stb reads it. Each number follows white space and comments (from
+/// '#' to the end of the line), as stb reads them; the stream is left where
+/// it was.
+class NetpbmNumbers
+{
+public:
+    static void check(Ogre::DataStream& stream)
+    {
+        const size_t start = stream.tell();
+        NetpbmNumbers header(stream);
+        const int letter = header.next();
+        const int kind = header.next();
+        if (letter == 'P' && (kind == '5' || kind == '6'))
+        {
+            header.next();
+            for (int number = 0; number < 3; ++number)
+            {
+                header.skipSpace();
+                header.readNumber();
+            }
+        }
+        stream.seek(start);
+    }
+
+private:
+    explicit NetpbmNumbers(Ogre::DataStream& stream)
+        : stream(stream)
+    {
+    }
+
+    /// The next byte, or none at the end of the file.
+    int next()
+    {
+        char byte = 0;
+        last = stream.read(&byte, 1) == 1 ? std::uint8_t(byte) : none;
+        return last;
+    }
+
+    void skipSpace()
+    {
+        while (last != none && (std::isspace(last) || last == '#'))
+        {
+            if (last == '#')
+                while (last != none && last != '\n' && last != '\r')
+                    next();
+            else
+                next();
+        }
+    }
+
+    void readNumber()
+    {
+        long long value = 0;
+        for (; last != none && std::isdigit(last); next())
+            if ((value = value * 10 + (last - '0')) > std::numeric_limits<int>::max())
+                imageFault("The PGM or PPM file's header gives a number too large to read.", stbSource);
+    }
+
+    static constexpr int none = -1;
+
+    Ogre::DataStream& stream;
+    int last = none;
+};
+
 /// A side as the header gives it. A BMP file stored top down gives a
 /// negative height, which stb hands on as it stands (its decoder takes the
 /// magnitude).
@@ -183,6 +252,7 @@ unsigned sideOf(int given)
 
 ImageHeader readStbHeader(Ogre::DataStream& stream)
 {
+    NetpbmNumbers::check(stream);
     const size_t start = stream.tell();
     StbAllocations allocations;
     int width = 0, height = 0, components = 0;

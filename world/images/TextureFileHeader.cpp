@@ -3,6 +3,7 @@
 #include "world/images/ImageFault.h"
 
 #include <OgreException.h>
+#include <OgrePixelFormat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,11 +17,12 @@ const char* const headerSource = "readTextureFileHeader";
 class HeaderBytes
 {
 public:
-    HeaderBytes(Ogre::DataStream& stream, size_t size, const std::string& kind)
+    /// Reads size bytes of the file of that kind, in which they are `part`.
+    HeaderBytes(Ogre::DataStream& stream, size_t size, const std::string& kind, const std::string& part = "header")
         : bytes(size, '\0')
     {
         if (stream.read(&bytes[0], size) != size)
-            imageFault("The " + kind + " file ends within its header.", headerSource);
+            imageFault("The " + kind + " file ends within its " + part + ".", headerSource);
     }
 
     std::uint32_t byte(size_t at) const { return std::uint8_t(bytes[at]); }
@@ -114,9 +116,56 @@ ImageHeader readDds(Ogre::DataStream& stream)
     return header;
 }
 
-ImageHeader readKtx(Ogre::DataStream& stream)
+/// The pixel format the engine's KTX codec takes an OpenGL internal format
+/// for: three of ETC2 and fourteen of ASTC; any other for ETC1.
+Ogre::PixelFormat ktxFormat(std::uint32_t glInternalFormat)
 {
-    const HeaderBytes bytes(stream, 64, "KTX");
+    switch (glInternalFormat)
+    {
+    case 0x9274:
+        return Ogre::PF_ETC2_RGB8;
+    case 0x9276:
+        return Ogre::PF_ETC2_RGB8A1;
+    case 0x9278:
+        return Ogre::PF_ETC2_RGBA8;
+    default:
+        if (glInternalFormat >= 0x93B0 && glInternalFormat <= 0x93BD)
+            return Ogre::PixelFormat(Ogre::PF_ASTC_RGBA_4X4_LDR + (glInternalFormat - 0x93B0));
+        return Ogre::PF_ETC1_RGB8;
+    }
+}
+
+/// Moves the stream on by count bytes, which must be in the file.
+void skipWithin(Ogre::DataStream& stream, std::uint32_t count)
+{
+    if (count > stream.size() - stream.tell())
+        imageFault("The KTX file ends within its image.", headerSource);
+    stream.skip(long(count));
+}
+
+/// Each level of the image in a KTX file is its size in bytes, then its
+/// bytes. The engine's codec fills a buffer the size its pixel format gives
+/// each level with as many bytes as the file says, so each level must
+/// hold just that; its key and value data, which the codec skips, must be
+/// in the file.
+void checkKtxLevels(Ogre::DataStream& stream, const HeaderBytes& bytes, const ImageHeader& header)
+{
+    skipWithin(stream, bytes.number(60));
+    const Ogre::PixelFormat format = ktxFormat(bytes.number(28));
+    for (std::uint32_t level = 0; level < bytes.number(56); ++level)
+    {
+        const HeaderBytes size(stream, 4, "KTX", "image");
+        const size_t takes = Ogre::PixelUtil::getMemorySize(std::max(header.width >> level, 1u),
+                                                            std::max(header.height >> level, 1u), 1, format);
+        if (size.number(0) != takes)
+            damaged("KTX", "its level " + std::to_string(level) + " holds " + std::to_string(size.number(0))
+                               + " bytes where its pixel format takes " + std::to_string(takes));
+        skipWithin(stream, size.number(0));
+    }
+}
+
+ImageHeader readKtx(const HeaderBytes& bytes)
+{
     if (bytes.number(12) != 0x04030201)
         damaged("KTX", "its numbers are not stored little-endian");
     const ImageHeader header{bytes.number(36), bytes.number(40), false};
@@ -153,7 +202,7 @@ ImageHeader readTextureFileHeader(ImageFileFormat format, Ogre::DataStream& stre
     case ImageFileFormat::Dds:
         return readDds(stream);
     case ImageFileFormat::Ktx:
-        return readKtx(stream);
+        return readKtx(HeaderBytes(stream, 64, "KTX"));
     case ImageFileFormat::Astc:
         return readAstc(stream);
     case ImageFileFormat::Pvr:
@@ -161,4 +210,12 @@ ImageHeader readTextureFileHeader(ImageFileFormat format, Ogre::DataStream& stre
     default:
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "Not a texture file format", headerSource);
     }
+}
+
+void checkTextureFileLevels(ImageFileFormat format, Ogre::DataStream& stream)
+{
+    if (format != ImageFileFormat::Ktx)
+        return;
+    const HeaderBytes bytes(stream, 64, "KTX");
+    checkKtxLevels(stream, bytes, readKtx(bytes));
 }

@@ -17,3 +17,12 @@
 /// gives, or none where the engine would take that for 255. The stream is
 /// left anywhere.
 ImageHeader readTextureFileHeader(ImageFileFormat format, Ogre::DataStream& stream);
+
+/// Checks the rest of a KTX file, once its header has passed: the engine's
+/// codec trusts that too. The file is read again from the stream's current
+/// position, its start. Refused (imageFault): key and value data or a level
+/// of the image that goes past the end of the file, and a level that does
+/// not hold just the bytes the engine takes its pixel format and size to
+/// need (it would write them past the level). Other formats have nothing
+/// more to check. The stream is left anywhere.
+void checkTextureFileLevels(ImageFileFormat format, Ogre::DataStream& stream);

@@ -1,5 +1,7 @@
 #include "world/images/WatchedStream.h"
 
+#include <algorithm>
+
 WatchedStream::WatchedStream(Ogre::DataStream& watched)
     : Ogre::DataStream(watched.getName()),
       watched(watched)
@@ -16,12 +18,14 @@ size_t WatchedStream::read(void* buffer, size_t count)
 
 void WatchedStream::skip(long count)
 {
-    watched.skip(count);
+    const long target = long(tell()) + count;
+    seek(size_t(std::max(target, 0L)));
 }
 
 void WatchedStream::seek(size_t position)
 {
-    watched.seek(position);
+    pastEnd = pastEnd || position > size();
+    watched.seek(std::min(position, size()));
 }
 
 size_t WatchedStream::tell() const

@@ -3,9 +3,11 @@
 #include <OgreDataStream.h>
 
 /// A stream that reads through another, which it does not own, and notes
-/// whether a read found fewer bytes than it asked for: how a decoder that
-/// does not check its reads is caught reading past the end of a file.
-/// Positions are those of the other stream.
+/// whether a read found fewer bytes than it asked for, or a skip or seek
+/// went past the end: how a decoder that does not check its reads is caught
+/// reading past the end of a file. Positions are those of the other stream;
+/// a skip or seek stops at either end (the engine's memory stream asserts
+/// on one past its end).
 class WatchedStream : public Ogre::DataStream
 {
 public:
@@ -19,7 +21,8 @@ public:
     /// Leaves the other stream open: its owner closes it.
     void close() override {}
 
-    /// Whether a read has found fewer bytes than it asked for.
+    /// Whether a read has found fewer bytes than it asked for, or a skip or
+    /// seek has gone past the end.
     bool readPastEnd() const { return pastEnd; }
 
 private:
