@@ -88,7 +88,8 @@ std::string largestBlackPng()
 }
 } // namespace
 
-BENCHMARK_CAPTURE(ours, RefusedJpegDamaged, readFile(badImages + "jpeg-damaged/tex.jpg"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, RefusedJpegDamaged, readFile(badImages + "jpeg-damaged/tex.jpg"))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, RefusedPngDamaged, readFile(badImages + "png-damaged/hm.png"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, RefusedHdrTruncated, readFile(badImages + "hdr-truncated/hdr_trunc.hdr"))
     ->Unit(benchmark::kMillisecond);

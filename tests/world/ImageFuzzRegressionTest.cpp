@@ -5,13 +5,12 @@
 #include "world/images/ImageDecoding.h"
 
 #include "support/HeadlessEngine.h"
+#include "support/KeptInputs.h"
 
 #include <OgreException.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,15 +20,6 @@ namespace fs = std::filesystem;
 namespace
 {
 const fs::path regressionFolder = fs::path(VELLUMAR_TEST_DATA_DIR) / "image-fuzz";
-
-std::vector<std::string> regressionInputs()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(regressionFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class ImageFuzzRegressionTest : public testing::TestWithParam<std::string>
 {
@@ -61,9 +51,7 @@ TEST_P(ImageFuzzRegressionTest, IsRefusedWithAReasonOrDecodedAtItsHeadersSize)
     EXPECT_EQ(image.getHeight(), header.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ImageFuzzRegressionTest, testing::ValuesIn(regressionInputs()),
+INSTANTIATE_TEST_SUITE_P(Inputs, ImageFuzzRegressionTest, testing::ValuesIn(keptInputs(regressionFolder)),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
+                             return keptInputTestName(info.param);
                          });

@@ -1,5 +1,6 @@
 #include "world/images/JpegDecoding.h"
 
+#include "world/images/ChannelFormat.h"
 #include "world/images/ImageFault.h"
 
 #include <cstdio>
@@ -187,8 +188,7 @@ void decodeJpeg(Ogre::DataStream& stream, unsigned maxSide, Ogre::Image& image)
     read.run([&] { jpeg_start_decompress(&info); });
 
     const bool cmyk = info.out_color_space == JCS_CMYK;
-    image.create(info.output_components == 1 ? Ogre::PF_BYTE_L : Ogre::PF_BYTE_RGB, info.output_width,
-                 info.output_height);
+    image.create(formatOfChannels(cmyk ? 3 : info.output_components), info.output_width, info.output_height);
     std::vector<JSAMPLE> cmykRow(cmyk ? size_t(info.output_width) * 4 : 0);
     read.run([&] {
         while (info.output_scanline < info.output_height)

@@ -1,5 +1,6 @@
 #include "world/images/PngDecoding.h"
 
+#include "world/images/ChannelFormat.h"
 #include "world/images/ImageFault.h"
 
 #include <png.h>
@@ -75,21 +76,6 @@ private:
 
     char error[256] = "";
 };
-
-Ogre::PixelFormat formatOfChannels(png_byte channels)
-{
-    switch (channels)
-    {
-    case 1:
-        return Ogre::PF_BYTE_L;
-    case 2:
-        return Ogre::PF_BYTE_LA;
-    case 3:
-        return Ogre::PF_BYTE_RGB;
-    default:
-        return Ogre::PF_BYTE_RGBA;
-    }
-}
 } // namespace
 
 ImageHeader readPngHeader(Ogre::DataStream& stream)

@@ -1,5 +1,6 @@
 #include "world/images/StbDecoding.h"
 
+#include "world/images/ChannelFormat.h"
 #include "world/images/ImageFault.h"
 
 #include <OgreException.h>
@@ -7,10 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <limits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <limits>
 #include <unordered_set>
 
 namespace
@@ -61,8 +61,17 @@ public:
 private:
     void* kept(void* block)
     {
-        if (block != nullptr)
+        if (block == nullptr)
+            return nullptr;
+        try
+        {
             blocks.insert(block);
+        }
+        catch (...)
+        {
+            std::free(block);
+            throw;
+        }
         return block;
     }
 
@@ -94,10 +103,9 @@ thread_local StbAllocations* StbAllocations::current = nullptr;
 #define STBI_FAILURE_USERMSG
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// Static, the library's functions this source does not call are unused.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
@@ -149,23 +157,6 @@ private:
 
     Ogre::DataStream& stream;
 };
-
-Ogre::PixelFormat formatOfComponents(int components)
-{
-    switch (components)
-    {
-    case 1:
-        return Ogre::PF_BYTE_L;
-    case 2:
-        return Ogre::PF_BYTE_LA;
-    case 3:
-        return Ogre::PF_BYTE_RGB;
-    case 4:
-        return Ogre::PF_BYTE_RGBA;
-    default:
-        imageFault("The image has " + std::to_string(components) + " components a pixel.", stbSource);
-    }
-}
 
 /// Fills an RGB image from the RGBA pixels of its size.
 void dropAlpha(const stbi_uc* rgba, Ogre::Image& rgb)
@@ -277,9 +268,9 @@ void decodeStb(Ogre::DataStream& stream, unsigned maxSide, Ogre::Image& image)
     StbAllocations allocations;
     StbRead read(stream);
     // stb_image's PIC reader, on a damaged file, goes on to convert the image
-    // it has just freed, unless it is asked for the four components it reads
-    // itself: so it is, and the alpha it makes up for an image without is
-    // left out below.
+    // it no longer has (a null pointer) to the components asked for, unless
+    // they are the four it reads itself: so four are asked for, and the
+    // alpha it makes up for an image without one is dropped below.
     const int asked = stbi__pic_test(&read.context) ? 4 : 0;
     int width = 0, height = 0, components = 0;
     const stbi_uc* pixels = stbi__load_and_postprocess_8bit(&read.context, &width, &height, &components, asked);
@@ -287,7 +278,7 @@ void decodeStb(Ogre::DataStream& stream, unsigned maxSide, Ogre::Image& image)
         imageFault(std::string("The image file is damaged: ") + stbi_failure_reason() + ".", stbSource);
     if (sideOf(width) != header.width || sideOf(height) != header.height)
         imageFault("The image file is damaged: its header and its image differ in size.", stbSource);
-    image.create(formatOfComponents(components), header.width, header.height);
+    image.create(formatOfChannels(components), header.width, header.height);
     if (asked == 0 || components == asked)
         std::memcpy(image.getData(), pixels, image.getSize());
     else

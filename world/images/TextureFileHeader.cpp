@@ -164,16 +164,36 @@ void checkKtxLevels(Ogre::DataStream& stream, const HeaderBytes& bytes, const Im
     }
 }
 
+/// What the header of a KTX or PVR file gives: the size of its image, and
+/// how many of it there are.
+struct ImageLayout
+{
+    std::string kind;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t depth;
+    std::uint32_t arrayElements;
+    std::uint32_t faces;
+    std::uint32_t levels;
+};
+
+/// The size of a file's one flat image, refusing any other layout.
+ImageHeader flatImage(const ImageLayout& layout)
+{
+    const ImageHeader header{layout.width, layout.height, false};
+    refuseVolume(layout.kind, layout.depth);
+    refuseArray(layout.kind, layout.arrayElements);
+    refuseFaces(layout.kind, layout.faces);
+    checkMipmaps(layout.kind, layout.levels, header);
+    return header;
+}
+
 ImageHeader readKtx(const HeaderBytes& bytes)
 {
     if (bytes.number(12) != 0x04030201)
         damaged("KTX", "its numbers are not stored little-endian");
-    const ImageHeader header{bytes.number(36), bytes.number(40), false};
-    refuseVolume("KTX", bytes.number(44));
-    refuseArray("KTX", bytes.number(48));
-    refuseFaces("KTX", bytes.number(52));
-    checkMipmaps("KTX", bytes.number(56), header);
-    return header;
+    return flatImage({"KTX", bytes.number(36), bytes.number(40), bytes.number(44), bytes.number(48),
+                      bytes.number(52), bytes.number(56)});
 }
 
 ImageHeader readAstc(Ogre::DataStream& stream)
@@ -186,12 +206,8 @@ ImageHeader readAstc(Ogre::DataStream& stream)
 ImageHeader readPvr(Ogre::DataStream& stream)
 {
     const HeaderBytes bytes(stream, 52, "PVR");
-    const ImageHeader header{bytes.number(28), bytes.number(24), false};
-    refuseVolume("PVR", bytes.number(32));
-    refuseArray("PVR", bytes.number(36));
-    refuseFaces("PVR", bytes.number(40));
-    checkMipmaps("PVR", bytes.number(44), header);
-    return header;
+    return flatImage({"PVR", bytes.number(28), bytes.number(24), bytes.number(32), bytes.number(36),
+                      bytes.number(40), bytes.number(44)});
 }
 } // namespace
 
