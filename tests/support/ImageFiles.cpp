@@ -51,10 +51,25 @@ private:
     size_t used = 0;
 };
 
-/// One image's JPEG file with libjpeg; `script` sets the scans of a
+/// The colour space libjpeg takes samples of that many channels in: grey,
+/// RGB or CMYK.
+J_COLOR_SPACE spaceOfChannels(int channels)
+{
+    return channels == 1 ? JCS_GRAYSCALE : channels == 3 ? JCS_RGB : JCS_CMYK;
+}
+
+/// The colour space libjpeg stores samples of that many channels in by
+/// default: grey, YCbCr for RGB, CMYK.
+J_COLOR_SPACE jpegDefaultSpace(int channels)
+{
+    return channels == 3 ? JCS_YCbCr : spaceOfChannels(channels);
+}
+
+/// One image's JPEG file with libjpeg, of samples of that many channels,
+/// stored in the colour space `stored`; `script` sets the scans of a
 /// progressive one (empty: baseline).
-std::string compressJpeg(unsigned width, unsigned height, int components, const std::vector<jpeg_scan_info>& script,
-                         bool progressive)
+std::string compressJpeg(unsigned width, unsigned height, int components, J_COLOR_SPACE stored,
+                         const std::vector<jpeg_scan_info>& script, bool progressive)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -71,8 +86,9 @@ std::string compressJpeg(unsigned width, unsigned height, int components, const 
     info.image_width = width;
     info.image_height = height;
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = spaceOfChannels(components);
     jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
     jpeg_set_quality(&info, 90, TRUE);
     if (progressive)
         jpeg_simple_progression(&info);
@@ -165,7 +181,12 @@ std::string pngHeader(std::uint32_t width, std::uint32_t height)
 
 std::string jpegFile(unsigned width, unsigned height, int components, bool progressive)
 {
-    return compressJpeg(width, height, components, {}, progressive);
+    return compressJpeg(width, height, components, jpegDefaultSpace(components), {}, progressive);
+}
+
+std::string ycckJpegFile(unsigned width, unsigned height)
+{
+    return compressJpeg(width, height, 4, JCS_YCCK, {}, false);
 }
 
 std::string jpegOfScans(unsigned width, unsigned height, int scans)
@@ -182,7 +203,7 @@ std::string jpegOfScans(unsigned width, unsigned height, int scans)
         for (int bit = bits; bit > 0; --bit)
             script.push_back({1, {0}, coefficient, coefficient, bit, bit - 1});
     }
-    return compressJpeg(width, height, 1, script, true);
+    return compressJpeg(width, height, 1, JCS_GRAYSCALE, script, true);
 }
 
 std::string bmpFile(unsigned width, unsigned height)

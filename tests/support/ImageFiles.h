@@ -28,8 +28,11 @@ std::string greyPng(std::uint32_t width, std::uint32_t height);
 /// its size and that no decoder can decode.
 std::string pngHeader(std::uint32_t width, std::uint32_t height);
 
-/// A JPEG file of 1 (grey) or 3 (colour) components, baseline or progressive.
+/// A JPEG file of 1 (grey), 3 (colour, stored as YCbCr) or 4 (CMYK)
+/// components, baseline or progressive.
 std::string jpegFile(unsigned width, unsigned height, int components, bool progressive);
+/// A baseline JPEG file of CMYK samples stored as YCCK.
+std::string ycckJpegFile(unsigned width, unsigned height);
 /// A progressive grey JPEG file of `scans` scans, 64 to 694: each
 /// coefficient in scans of its own, the first ones bit by bit.
 std::string jpegOfScans(unsigned width, unsigned height, int scans);

@@ -140,10 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
         // libjpeg and stb_image compute the inverse transform and the
         // colour conversion each in their own way.
         DecodedCase{"jpegGrey", jpegFile(16, 16, 1, false), 16, 16, Ogre::PF_L8, "jpg", 2},
-        DecodedCase{"jpegColour", jpegFile(17, 9, 3, false), 17, 9, Ogre::PF_BYTE_RGB, "jpg", 4},
-        DecodedCase{"jpegProgressive", jpegFile(33, 17, 3, true), 33, 17, Ogre::PF_BYTE_RGB, "jpg", 4},
+        DecodedCase{"jpegColour", jpegFile(17, 9, 3, false), 17, 9, Ogre::PF_BYTE_RGB, "jpg", 3},
+        DecodedCase{"jpegProgressive", jpegFile(33, 17, 3, true), 33, 17, Ogre::PF_BYTE_RGB, "jpg", 3},
+        DecodedCase{"jpegCmyk", jpegFile(17, 9, 4, false), 17, 9, Ogre::PF_BYTE_RGB, "jpg", 3},
+        DecodedCase{"jpegYcck", ycckJpegFile(17, 9), 17, 9, Ogre::PF_BYTE_RGB, "jpg", 3},
         DecodedCase{"jpegOfTheMostScans", jpegOfScans(16, 16, MAX_JPEG_SCANS), 16, 16, Ogre::PF_L8, "jpg", 2},
-        DecodedCase{"defaultTexture", mediaTexture("terrain_texture1.jpg"), 1024, 1024, Ogre::PF_BYTE_RGB, "jpg", 8},
+        DecodedCase{"defaultTexture", mediaTexture("terrain_texture1.jpg"), 1024, 1024, Ogre::PF_BYTE_RGB, "jpg", 4},
         DecodedCase{"bmp", bmpFile(5, 3), 5, 3, Ogre::PF_BYTE_RGB, "bmp", 0},
         DecodedCase{"gif", gifFile(300, 2), 300, 2, Ogre::PF_BYTE_RGBA, "gif", 0},
         DecodedCase{"tgaGrey", tgaFile(5, 3, 1), 5, 3, Ogre::PF_L8, "tga", 0},
