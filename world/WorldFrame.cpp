@@ -1,5 +1,7 @@
 #include "world/WorldFrame.h"
 
+#include "roadnet/scene/CustomGroup.h"
+#include "world/DisplayText.h"
 #include "world/SoftwareRenderer.h"
 #include "world/TerrainHeight.h"
 #include "world/Tool.h"
@@ -34,8 +36,6 @@ namespace
 {
 const int timerId = wxWindow::NewControlId();
 
-/// The resource group of every mesh the world builds itself.
-const char* const customGroup = "custom";
 const Ogre::ColourValue emptyBackground(0.5f, 0.5f, 0.5f, 1.0f);
 const Ogre::ColourValue skyBackground(0.76f, 0.86f, 0.93f, 1.0f);
 
@@ -433,11 +433,11 @@ void WorldFrame::update()
     }
     catch (const Ogre::Exception& e)
     {
-        text = "Ogre::Exception: " + wxString(e.getFullDescription().c_str(), *wxConvCurrent);
+        text = "Ogre::Exception: " + displayText(e.getFullDescription());
     }
     catch (const std::exception& e)
     {
-        text = "std::exception: " + wxString(e.what(), *wxConvCurrent);
+        text = "std::exception: " + displayText(e.what());
     }
     catch (...)
     {

@@ -3,6 +3,7 @@
 // buildings mesh made from them.
 #include "roadnet/cell/WorldCell.h"
 
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/WorldBlock.h"
@@ -133,7 +134,7 @@ void WorldCell::generateBlocks()
     extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
     // The faces were the network's last query of this generation.
     RoadGraph::restRoadGrid(graph);
-    buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
+    buildingsBuilder = new MeshBuilder(name + "Buildings", customGroup, this, &buildingsBuffers);
     buildingsArena = GeometryArena::share();
     unsigned insideOut = 0;
     for (size_t i = 0; i < faces.size(); ++i)

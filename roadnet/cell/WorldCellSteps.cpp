@@ -1,6 +1,7 @@
 // The generation steps of a cell and the scene objects made from them.
 #include "roadnet/cell/WorldCell.h"
 
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/JunctionReader.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
@@ -20,7 +21,6 @@
 
 namespace
 {
-const char* const customGroup = "custom";
 
 /// The first material of a category; null when there is no material set or
 /// the category is empty (the mesh then shows the engine's default).

@@ -3,6 +3,8 @@
 // window.
 #include "tests/windowed/ViewWindow.h"
 
+#include "document/WorldDocumentIO.h"
+#include "roadnet/cell/Building.h"
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/Tool.h"
@@ -13,6 +15,7 @@
 #include <OgreSubEntity.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -362,6 +365,39 @@ TEST_F(ViewEditingTest, AClickBesideAJunctionSelectsItAndChangesNothing)
         EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "nothing was plotted or grown again";
         EXPECT_FALSE(modified());
     }
+}
+
+// The junction is drawn above the ground, so the ground under the press
+// lies metres from it: a click that trembles by a pixel, within the
+// toolkit's drag threshold, must not take the junction there.
+TEST_F(ViewEditingTest, AClickOnAJunctionThatTremblesAPixelChangesNothing)
+{
+    std::string error;
+    ASSERT_TRUE(openWorldDocument(view(), std::string(VELLUMAR_TEST_DATA_DIR) + "/cases/grid3x3.vrx", error))
+        << error;
+    ASSERT_EQ(view().getCells().size(), 4u);
+    view().setEditMode(EditMode::Node);
+    view().setTool(TOOL_SELECT_NODE);
+    view().update();
+    ViewWindow::window()->setModified(false);
+    const std::vector<WorldNode*>& nodes = view().getNodes();
+    const auto seven =
+        std::find_if(nodes.begin(), nodes.end(), [](const WorldNode* node) { return node->getLabel() == "7"; });
+    ASSERT_NE(seven, nodes.end());
+    WorldNode* junction = *seven;
+    const Vector3 place = junction->getPosition3D();
+    const wxPoint start = ViewWindow::pixelOf(place);
+    const unsigned roadsAdded = RoadGraph::addCount;
+    const unsigned buildingsMade = Building::buildCount;
+
+    queueDrag({start, start + wxPoint(1, 0), start + wxPoint(1, 0)}, false);
+    ViewWindow::settle();
+
+    EXPECT_EQ(view().getSelectedNode(), junction);
+    EXPECT_EQ(junction->getPosition3D(), place);
+    EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "a road was plotted or a cell grown again";
+    EXPECT_EQ(Building::buildCount, buildingsMade) << "a cell was rebuilt";
+    EXPECT_FALSE(modified());
 }
 
 // Behind a slow frame the toolkit may merge every move of a fast drag into

@@ -143,3 +143,44 @@ TEST(CaseDocuments, ADeadEndRoadInATriangleLosesNoBlockToABrokenFace)
     EXPECT_FALSE(log.contains("Road Error"));
     EXPECT_FALSE(log.contains("Primitive Infinitum"));
 }
+
+TEST(CaseDocuments, DeletingAJunctionBetweenTwoBoundaryRoadsKeepsTheCellsRecordAndItsDeadEnd)
+{
+    // The cell's junction "5" lies between two of its roads; the road that
+    // joins its neighbours closes the area again.
+    CaseWorld document("delete-junction-keeps-cell.vrx");
+    const auto labelled = [&document](const std::string& label) {
+        for (std::size_t i = 0; i < document.record.junctions.size(); ++i)
+            if (document.record.junctions[i].label == label)
+                return document.world.nodes.at(i);
+        ADD_FAILURE() << "no junction " << label;
+        return static_cast<WorldNode*>(nullptr);
+    };
+    WorldNode* tip = labelled("tip");
+    WorldRoad* deadEnd = document.world.roads.at(document.record.cells.at(0).filaments.at(0));
+    ASSERT_TRUE(deadEnd->getSrcNode() == tip || deadEnd->getDstNode() == tip);
+
+    document.world.editor.deleteNode(labelled("5"));
+    ASSERT_EQ(document.world.cells.size(), 1u);
+    const WorldCell& cell = *document.world.cells.front();
+    EXPECT_TRUE(cell.isSameCycle({labelled("a"), labelled("b"), labelled("c")}));
+    EXPECT_EQ(cell.getGenParams(), document.record.cells[0].params);
+    EXPECT_EQ(cell.getGenParams().type, CellGenParams::BUILDING_SUBURBIA);
+    EXPECT_EQ(cell.getFilaments(), std::vector<RoadInterface*>{deadEnd});
+
+    // The city the cell grows holds the dead end and crosses it nowhere;
+    // only the primary plots meet near the junction they share.
+    const WorldCell& grown = document.generate(0);
+    const RoadGraph& graph = grown.getGraph();
+    const auto edges = boost::make_iterator_range(boost::edges(graph));
+    EXPECT_TRUE(std::any_of(edges.begin(), edges.end(),
+                            [&](const RoadGraph::Edge& edge) { return graph[edge] == deadEnd; }));
+    const std::unordered_set<RoadSlot> crossing = crossingRoads(graph);
+    for (const RoadGraph::Edge& edge : edges)
+    {
+        if (crossing.count(&graph[edge]) != 0)
+        {
+            EXPECT_NE(dynamic_cast<PrimaryRoadInterface*>(graph[edge]), nullptr);
+        }
+    }
+}
