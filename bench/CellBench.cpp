@@ -14,6 +14,7 @@
 // Then a grid of 9,801 small cells, opened and generated as a document would
 // be, with its peak memory. Each cell case counts the caps of the cell's work
 // budget it reached.
+#include "bench/PeakMemory.h"
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
@@ -26,13 +27,10 @@
 #include "tests/world/EditedWorld.h"
 #include "world/ViewMode.h"
 
-#include <sys/resource.h>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -42,6 +40,8 @@ namespace
 {
 using Ogre::Real;
 using Ogre::Vector2;
+using bench::peakMegabytes;
+using bench::resetPeakMemory;
 
 /// The grown roads of a cell's graph, without the installed primary segments.
 size_t secondaryRoadCount(const RoadGraph& graph)
@@ -50,14 +50,6 @@ size_t secondaryRoadCount(const RoadGraph& graph)
     for (const RoadGraph::Edge& edge : boost::make_iterator_range(boost::edges(graph)))
         count += dynamic_cast<SimpleRoad*>(graph[edge]) != nullptr;
     return count;
-}
-
-/// The highest resident memory of the process so far, in megabytes.
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 /// The costliest record the cell page accepts (CellGenParams::canGenerate)
@@ -395,14 +387,6 @@ void grid7x7Bench(benchmark::State& state, bool relief)
     }
     figures.report(state);
     state.counters["heapPerBuilding"] = heapPerBuilding;
-}
-
-/// Forgets the highest resident memory so far: peakMegabytes then reads
-/// the highest from now on. Where the system does not allow it, the peak
-/// stays that of the whole run.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 /// 100 x 100 junctions 75 m apart, the roads between them and a cell of the

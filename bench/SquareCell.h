@@ -7,6 +7,8 @@
 
 #include "roadnet/cell/WorldCell.h"
 #include "tests/roadnet/PrimaryNetwork.h"
+#include "world/images/ImageDecoding.h"
+#include "world/properties/Validators.h"
 #include "world/terrain/HeightGrid.h"
 
 #include <OgreImage.h>
@@ -36,15 +38,15 @@ inline Vector2 cellOrigin(Real side)
     return Vector2(corner, corner);
 }
 
-/// The default document's terrain: terrain1.png over terrainSide x terrainSide, 1200 high.
+/// The default document's terrain: terrain1.png over terrainSide x terrainSide, 1200 high,
+/// decoded as the program decodes it.
 inline std::shared_ptr<HeightGrid> reliefGrid()
 {
     static std::shared_ptr<HeightGrid> grid = [] {
         HeadlessEngine::instance();
         Ogre::Image image;
-        image.load(Ogre::DataStreamPtr(new Ogre::FileStreamDataStream(
-                       new std::ifstream("./Media/materials/textures/terrain1.png", std::ios::binary))),
-                   "png");
+        Ogre::FileStreamDataStream file(new std::ifstream("./Media/materials/textures/terrain1.png", std::ios::binary));
+        decodeImage(file, MAX_HEIGHTMAP_SIDE, image);
         const int side = int(image.getWidth());
         std::vector<float> heights(size_t(side) * size_t(side));
         for (int row = 0; row < side; ++row)

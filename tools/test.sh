@@ -2,12 +2,12 @@
 # Installs what is needed, builds, and runs every test: the headless and the
 # windowed tests of the normal build (windowed ones under Xvfb when there is
 # no display), its end-to-end tests again in stall mode, the headless tests
-# again built with the sanitizers, and the world document reader's fuzz
-# target for a bounded time.
+# again built with the sanitizers, and the fuzz targets of the world
+# document reader and of the image decoders for a bounded time.
 #
 # Once the normal build is done its tests run while the sanitizer and the
 # fuzz builds compile; each run writes its output to a log that is printed
-# when everything has ended, followed by a summary: the fuzz run's result,
+# when everything has ended, followed by a summary: the fuzz runs' results,
 # then for each CTest run how many tests were skipped and why, and CTest's
 # own summary lines. Any failure fails the command.
 set -euo pipefail
@@ -47,13 +47,35 @@ normal_tests=$!
 
 # The sanitizer build, then the fuzz build (clang): the document reader's fuzz
 # target starts from documents the writer wrote and from the inputs kept in
-# tests/data/document-fuzz.
+# tests/data/document-fuzz; the image decoders' from an image of each format
+# its seeds program writes, the inputs kept in tests/data/image-fuzz and the
+# damaged images of tests/data/bad-images.
 build_the_others() {
   configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=ON -DVELLUMAR_BENCH=OFF &&
     cmake --build build-sanitize -j"$jobs" --target roadnet_tests document_tests world_tests tools_tests &&
     configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMAR_FUZZ=ON \
       -DVELLUMAR_BENCH=OFF -DBUILD_TESTING=OFF &&
-    cmake --build build-fuzz -j"$jobs" --target document_fuzz document_fuzz_seeds
+    cmake --build build-fuzz -j"$jobs" --target document_fuzz document_fuzz_seeds image_fuzz image_fuzz_seeds
+}
+
+# Runs the fuzz target $1 for FUZZ_SECONDS (60 by default), inputs of at most
+# $2 bytes, from what its seeds program writes, its own corpus and the
+# folders after that. Its output goes to build-fuzz/$1.log; a finding is
+# left in build-fuzz/$1-findings/: keep it with the target's kept inputs once
+# it is mended. Leaks of the engine's own (tests/fuzz/engine-leaks.supp) are
+# not findings.
+fuzz() {
+  local target=$1 max_len=$2
+  shift 2
+  rm -rf "build-fuzz/$target-seeds"
+  mkdir -p "build-fuzz/$target-seeds" "build-fuzz/$target-corpus" "build-fuzz/$target-findings"
+  {
+    "build-fuzz/${target}_seeds" "build-fuzz/$target-seeds" &&
+      LSAN_OPTIONS=suppressions=tests/fuzz/engine-leaks.supp:print_suppressions=0 "build-fuzz/$target" \
+        -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+        -print_final_stats=1 -artifact_prefix="build-fuzz/$target-findings/" \
+        "build-fuzz/$target-corpus" "build-fuzz/$target-seeds" "$@"
+  } >"build-fuzz/$target.log" 2>&1
 }
 others_built=0
 build_the_others || others_built=$?
@@ -68,20 +90,16 @@ if [ "$others_built" -eq 0 ]; then
     >build-sanitize/ctest.log 2>&1 &
   sanitizer_tests=$!
 
-  # The fuzz run lasts FUZZ_SECONDS (60 by default). A finding is left in
-  # build-fuzz/findings/: keep it in tests/data/document-fuzz once it is mended.
-  rm -rf build-fuzz/seeds
-  mkdir -p build-fuzz/seeds build-fuzz/corpus build-fuzz/findings
+  # The two fuzz runs, side by side.
+  fuzz document_fuzz 16384 tests/data/document-fuzz &
+  document_fuzz=$!
+  image_fuzz_status=0
+  fuzz image_fuzz 32768 tests/data/image-fuzz tests/data/bad-images || image_fuzz_status=$?
   fuzz_status=0
-  {
-    build-fuzz/document_fuzz_seeds build-fuzz/seeds &&
-      build-fuzz/document_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=16384 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ \
-        build-fuzz/corpus build-fuzz/seeds tests/data/document-fuzz
-  } >build-fuzz/fuzz.log 2>&1 || fuzz_status=$?
+  wait "$document_fuzz" || fuzz_status=$?
   wait "$sanitizer_tests" || status=1
-  cat build-fuzz/fuzz.log
-  [ "$fuzz_status" -eq 0 ] || status=1
+  cat build-fuzz/document_fuzz.log build-fuzz/image_fuzz.log
+  [ "$fuzz_status" -eq 0 ] && [ "$image_fuzz_status" -eq 0 ] || status=1
 else
   status=1
 fi
@@ -104,6 +122,7 @@ if [ "$others_built" -ne 0 ]; then
   echo "== The sanitizer or the fuzz build failed: their tests did not run"
 else
   echo "== Fuzz run of the document reader: $([ "$fuzz_status" -eq 0 ] && echo passed || echo FAILED)"
+  echo "== Fuzz run of the image decoders: $([ "$image_fuzz_status" -eq 0 ] && echo passed || echo FAILED)"
   ctest_summary "Tests of the sanitizer build" build-sanitize
 fi
 ctest_summary "Tests of the normal build" build

@@ -7,11 +7,10 @@
 
 #include "ColladaTestSupport.h"
 #include "WorldRecordSamples.h"
+#include "support/KeptInputs.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -19,15 +18,6 @@ namespace fs = std::filesystem;
 namespace
 {
 const fs::path regressionFolder = fs::path(VELLUMAR_TEST_DATA_DIR) / "document-fuzz";
-
-std::vector<std::string> regressionInputs()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(regressionFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class FuzzRegressionTest : public testing::TestWithParam<std::string>
 {
@@ -50,9 +40,7 @@ TEST_P(FuzzRegressionTest, TheReaderEndsAndWhatItAcceptsReadsBack)
     EXPECT_EQ(again.cells.size(), world.cells.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, FuzzRegressionTest, testing::ValuesIn(regressionInputs()),
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzRegressionTest, testing::ValuesIn(keptInputs(regressionFolder)),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
+                             return keptInputTestName(info.param);
                          });

@@ -8,6 +8,7 @@
 #include "world/Terrain.h"
 #include "world/properties/PropertyList.h"
 
+#include "support/ImageFiles.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 #include "tests/document/ColladaTestSupport.h"
@@ -240,9 +241,7 @@ TEST_F(DocumentInputTest, AHeightmapTooLargeIsRefusedWithASentenceBeforeItIsDeco
 {
     // A header that says 16385 x 16385 and no pixels: decoding would fail
     // with another message; the size is refused first.
-    const std::string header = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8)
-        + std::string("\0\0\x40\x01\0\0\x40\x01\x08\0\0\0\0", 13) + std::string(4, '\0');
-    writeFile(folder / "huge.png", header);
+    writeFile(folder / "huge.png", image_files::pngHeader(16385, 16385));
     std::string document = readFile(documents / "beside/world.vrx");
     document.replace(document.find("./hm.png"), 8, "./huge.png");
     writeFile(folder / "world.vrx", document);

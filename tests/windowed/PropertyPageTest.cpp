@@ -1,6 +1,7 @@
 #include "tests/windowed/InspectorTest.h"
 
 #include "app/pages/ImageFileProperty.h"
+#include "support/ImageFiles.h"
 #include "support/ScratchFolder.h"
 #include "world/properties/PropertyList.h"
 #include "world/terrain/TerrainPage.h"
@@ -338,7 +339,7 @@ TEST_F(PropertyPageTest, AnImageTooLargeForAHeightmapIsRefusedFromItsHeaderBefor
     const ScratchFolder scratch("thumbnails");
     const std::filesystem::path& folder = scratch.path();
     const std::string huge = (folder / "huge.png").string();
-    std::ofstream(huge, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\x01\0\0\x40\x01\x08\0\0\0\0\0\0\0\0", 33);
+    std::ofstream(huge, std::ios::binary) << image_files::pngHeader(16385, 16385);
     const std::string small = (folder / "small.png").string();
     ASSERT_TRUE(wxImage(17, 17).SaveFile(small, wxBITMAP_TYPE_PNG));
 
@@ -354,6 +355,22 @@ TEST_F(PropertyPageTest, AnImageTooLargeForAHeightmapIsRefusedFromItsHeaderBefor
         << boxes[0];
     EXPECT_EQ(terrainProperty("Heightmap.image").toString(), stored);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+// The thumbnail is decoded by the terrain's own decoders: a damaged image
+// shows none, and the page refuses it with its reason.
+TEST_F(PropertyPageTest, ADamagedImageShowsNoThumbnailAndIsRefusedWithItsReason)
+{
+    const std::string badImages = std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/";
+    for (const char* image : {"png-damaged/hm.png", "jpeg-damaged/tex.jpg", "hdr-truncated/hdr_trunc.hdr"})
+        EXPECT_FALSE(ImageFileProperty("image", wxString(badImages + image)).hasThumbnail()) << image;
+
+    command(216);
+    const std::string stored = terrainProperty("Heightmap.image").toString();
+    edit("Heightmap.image", wxString(badImages + "png-damaged/hm.png"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find("The PNG file is damaged: bad adaptive filter value."), wxNOT_FOUND) << boxes[0];
+    EXPECT_EQ(terrainProperty("Heightmap.image").toString(), stored);
 }
 
 }

@@ -166,6 +166,31 @@ TEST_F(TerrainSceneManagerTest, ATextureTooLargeIsLeftOutFromItsHeaderWithALogLi
                              "8192 x 8192 pixels. The next size"));
 }
 
+TEST_F(TerrainSceneManagerTest, ATextureThatDoesNotDecodeIsLeftOutWithItsReason)
+{
+    const std::string damaged = std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/jpeg-damaged/tex.jpg";
+    std::string text = configuration();
+    text.replace(text.find("world.ppm"), 9, damaged);
+    LogCapture log;
+    load(text);
+    const Ogre::Pass* pass = scene->getTerrainPage()->getMaterial()->getTechnique(0)->getPass(0);
+    ASSERT_EQ(pass->getNumTextureUnitStates(), 1u);
+    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "detail.ppm");
+    EXPECT_TRUE(log.contains("Terrain: the texture '" + damaged
+                             + "' cannot be loaded: The JPEG file is damaged: Corrupt JPEG data: bad Huffman code."));
+}
+
+TEST_F(TerrainSceneManagerTest, ADdsTextureGoesOnThePage)
+{
+    TestImages::instance();
+    std::string text = configuration();
+    text.replace(text.find("world.ppm"), 9, "rgba4x4.dds");
+    load(text);
+    const Ogre::Pass* pass = scene->getTerrainPage()->getMaterial()->getTechnique(0)->getPass(0);
+    ASSERT_EQ(pass->getNumTextureUnitStates(), 2u);
+    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "rgba4x4.dds");
+}
+
 TEST_F(TerrainSceneManagerTest, TilesNeverExceedThePage)
 {
     // A page smaller than the tile size is one tile; a page twice as wide as deep is two.
@@ -297,6 +322,7 @@ TEST_F(TerrainSceneManagerTest, TerrainSetAsideComesBackOnlyForTheSameTextAndHei
 TEST_F(TerrainSceneManagerTest, BadConfigurationIsReportedAndTheOldTerrainStays)
 {
     load(configuration());
+    const std::string badImages = std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/";
     const struct
     {
         std::string text;
@@ -305,6 +331,15 @@ TEST_F(TerrainSceneManagerTest, BadConfigurationIsReportedAndTheOldTerrainStays)
         {configuration("missing.png"), "Could not load the heightmap image 'missing.png'"},
         {configuration("broken.png"), "Could not load the heightmap image 'broken.png'"},
         {configuration("square16.pgm"), "16 x 16 pixels; each side must be 2^n+1"},
+        {configuration(badImages + "png-damaged/hm.png"), "Could not load the heightmap image '" + badImages
+                                                              + "png-damaged/hm.png': The PNG file is damaged: bad "
+                                                                "adaptive filter value."},
+        {configuration(badImages + "jpeg-damaged/tex.jpg"),
+         "Could not load the heightmap image '" + badImages
+             + "jpeg-damaged/tex.jpg': The JPEG file is damaged: Corrupt JPEG data: bad Huffman code."},
+        {configuration(badImages + "hdr-truncated/hdr_trunc.hdr"),
+         "Could not load the heightmap image '" + badImages
+             + "hdr-truncated/hdr_trunc.hdr': The file ends before the image does."},
         {"Heightmap.image=hills.pgm\nTileSize=9\nPageWorldX=1\nPageWorldZ=1\nMaxHeight=1\n", "no PageSource"},
         {"PageSource=Mars\n" + configuration().substr(21), "unknown PageSource 'Mars'"},
         {"PageSource=Heightmap\nTileSize=9\nPageWorldX=1\nPageWorldZ=1\nMaxHeight=1\n", "no Heightmap.image"},

@@ -1,6 +1,7 @@
 #include "TestImages.h"
 
 #include "support/HeadlessEngine.h"
+#include "support/ImageFiles.h"
 
 #include <OgreImage.h>
 #include <OgreResourceGroupManager.h>
@@ -25,81 +26,13 @@ void saveImage(const std::string& folder, const std::string& name, Ogre::PixelFo
     image.save(folder + name);
 }
 
-std::string bigEndian(std::uint32_t value)
-{
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
-
-std::uint32_t crc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (const char byte : bytes)
-    {
-        crc ^= std::uint8_t(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string pngChunk(const std::string& type, const std::string& data)
-{
-    return bigEndian(std::uint32_t(data.size())) + type + data + bigEndian(crc32(type + data));
-}
-
-/// The bytes in a zlib stream of uncompressed deflate blocks.
-std::string storedZlib(const std::string& bytes)
-{
-    std::string stream = "\x78\x01";
-    std::size_t at = 0;
-    do
-    {
-        const std::size_t length = std::min<std::size_t>(bytes.size() - at, 65535);
-        const bool last = at + length == bytes.size();
-        stream += {char(last), char(length), char(length >> 8), char(~length), char(~length >> 8)};
-        stream += bytes.substr(at, length);
-        at += length;
-    } while (at < bytes.size());
-    std::uint32_t a = 1, b = 0;
-    for (const char byte : bytes)
-    {
-        a = (a + std::uint8_t(byte)) % 65521;
-        b = (b + a) % 65521;
-    }
-    return stream + bigEndian(b << 16 | a);
-}
-
 /// A mid-grey PNG image with the given bits per sample (8 or 16), written
 /// byte by byte: the engine's codec writes 8 bits only.
 void writeGreyPng(const std::string& folder, const std::string& name, std::uint32_t width, std::uint32_t height,
-    unsigned bitDepth)
+    int bitDepth)
 {
-    const std::string header = bigEndian(width) + bigEndian(height) + std::string{char(bitDepth), 0, 0, 0, 0};
-    const std::string row = std::string(1, '\0') + std::string(width * bitDepth / 8, char(128));
-    std::string rows;
-    for (std::uint32_t y = 0; y < height; ++y)
-        rows += row;
-    std::ofstream(folder + name, std::ios::binary) << "\x89PNG\r\n\x1a\n" << pngChunk("IHDR", header)
-                                                   << pngChunk("IDAT", storedZlib(rows)) << pngChunk("IEND", "");
-}
-
-/// The header of a grey PNG image, with no pixel data after it: an image
-/// whose size only its header tells, and that no codec can decode.
-void writePngHeader(const std::string& folder, const std::string& name, std::uint32_t width, std::uint32_t height)
-{
-    const std::string header = bigEndian(width) + bigEndian(height) + std::string{8, 0, 0, 0, 0};
-    std::ofstream(folder + name, std::ios::binary) << "\x89PNG\r\n\x1a\n" << pngChunk("IHDR", header);
-}
-
-/// A mid-grey TGA image, uncompressed, written byte by byte: the engine's
-/// codec reads TGA files but writes none.
-void writeGreyTga(const std::string& folder, const std::string& name, std::uint16_t width, std::uint16_t height)
-{
-    // No image id, no colour map, type 3 (grey), origin 0, 0, the size,
-    // 8 bits a pixel.
-    const std::string header = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(width), char(width >> 8),
-                                char(height), char(height >> 8), 8, 0};
-    std::ofstream(folder + name, std::ios::binary) << header << std::string(std::size_t(width) * height, char(128));
+    const std::string rows(size_t(width) * height * unsigned(bitDepth) / 8, char(128));
+    std::ofstream(folder + name, std::ios::binary) << image_files::pngFile(width, height, 0, bitDepth, rows);
 }
 
 }
@@ -130,10 +63,14 @@ TestImages::TestImages()
     saveImage(path, "rgb257x257.png", Ogre::PF_BYTE_RGB, 257, 257);
     writeGreyPng(path, "grey8bit257x257.png", 257, 257, 8);
     writeGreyPng(path, "grey16bit257x257.png", 257, 257, 16);
-    writeGreyTga(path, "grey257x257.tga", 257, 257);
-    writePngHeader(path, "header8193x8193.png", 8193, 8193);
-    writePngHeader(path, "header16385x16385.png", 16385, 16385);
-    writePngHeader(path, "header32768x32768.png", 32768, 32768);
+    std::ofstream(path + "grey257x257.tga", std::ios::binary) << image_files::tgaFile(257, 257, 1);
+    for (const std::uint32_t side : {8193, 16385, 32768})
+    {
+        const std::string name = "header" + std::to_string(side) + "x" + std::to_string(side) + ".png";
+        std::ofstream(path + name, std::ios::binary) << image_files::pngHeader(side, side);
+    }
+    std::ofstream(path + "rgba4x4.dds", std::ios::binary) << image_files::ddsFile(4, 4);
+    std::ofstream(path + "header16384x16384.dds", std::ios::binary) << image_files::ddsHeader(16384, 16384);
     std::ofstream(path + "broken.png") << "not an image";
     ::mkfifo((path + "pipe.png").c_str(), 0600);
 

@@ -118,6 +118,11 @@ TEST(ValidatorTexture, AcceptsPowerOfTwoSides)
         {"header32768x32768.png", false,
          "The texture image 'header32768x32768.png' is 32768 x 32768 pixels; the terrain takes textures of at most "
          "8192 x 8192 pixels. The next size, 16384 x 16384, takes more than 2 GB of memory."},
+        // The engine's own codec decodes DDS files; the size comes from the header.
+        {"rgba4x4.dds", true, nullptr},
+        {"header16384x16384.dds", false,
+         "The texture image 'header16384x16384.dds' is 16384 x 16384 pixels; the terrain takes textures of at most "
+         "8192 x 8192 pixels. The next size, 16384 x 16384, takes more than 2 GB of memory."},
     };
     for (const auto& c : cases)
     {
@@ -204,5 +209,29 @@ TEST(ImageValidators, RejectAnImageThatCannotBeLoadedWithoutTouchingTheValue)
                 << validator->getMessage();
             EXPECT_EQ(property.getValue(), "grey257x257.png");
         }
+    }
+}
+
+TEST(ImageValidators, RefuseADamagedImageWithItsReason)
+{
+    TestImages::instance();
+    const std::string badImages = std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/";
+    ValidatorTexture texture("");
+    ValidatorHeightmap heightmap("");
+    const struct
+    {
+        Validator& validator;
+        std::string image;
+        std::string reason;
+    } cases[] = {
+        {texture, badImages + "jpeg-damaged/tex.jpg", "The JPEG file is damaged: Corrupt JPEG data: bad Huffman code."},
+        {texture, badImages + "hdr-truncated/hdr_trunc.hdr", "The file ends before the image does."},
+        {heightmap, badImages + "png-damaged/hm.png", "The PNG file is damaged: bad adaptive filter value."},
+        {heightmap, badImages + "hdr-truncated/hdr_trunc.hdr", "The file ends before the image does."},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(c.validator.validate(c.image)) << c.image;
+        EXPECT_EQ(c.validator.getMessage(), "Could not load the image: '" + c.image + "'.\n" + c.reason);
     }
 }

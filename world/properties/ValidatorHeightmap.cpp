@@ -22,7 +22,7 @@ bool ValidatorHeightmap::validate(const std::string& text)
     }
     Ogre::Image image;
     bool sixteenBits = false;
-    if (!loadWorldImage(image, sixteenBits, text, message))
+    if (!loadWorldImage(image, sixteenBits, text, MAX_HEIGHTMAP_SIDE, message))
         return false;
     if (image.getFormat() != Ogre::PF_L8 || sixteenBits)
     {

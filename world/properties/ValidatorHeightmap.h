@@ -4,8 +4,8 @@
 
 /// Accepts the name of an 8-bit grey image whose sides are each one more
 /// than a power of two, read from its header first (readHeightmapSize). A
-/// grey file of 16 bits per sample is rejected, though the engine's codec
-/// reads it as 8-bit grey.
+/// grey file of 16 bits per sample is rejected, though it decodes to 8-bit
+/// grey.
 class ValidatorHeightmap : public Validator
 {
 public:

@@ -15,7 +15,7 @@ bool ValidatorTexture::validate(const std::string& text)
     if (readTextureSize(text, width, height, message) != ImageSizeCheck::Read)
         return false;
     Ogre::Image image;
-    if (!loadWorldImage(image, text, message))
+    if (!loadWorldImage(image, text, MAX_TEXTURE_SIDE, message))
         return false;
     if (isPowerOfTwo(image.getWidth()) && isPowerOfTwo(image.getHeight()))
         return true;

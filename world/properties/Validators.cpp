@@ -1,6 +1,6 @@
 #include "world/properties/Validators.h"
 
-#include "world/properties/ImageSize.h"
+#include "world/images/ImageDecoding.h"
 #include "world/properties/RangeMessage.h"
 
 #include <OgreArchive.h>
@@ -45,14 +45,6 @@ bool namesOnlyRegularFiles(const std::string& name)
     return true;
 }
 
-/// The text after the last '.' of name, which tells the image codec; empty
-/// when there is none (the codec then goes by the file's first bytes).
-std::string extensionOf(const std::string& name)
-{
-    const auto dot = name.find_last_of('.');
-    return dot == std::string::npos || dot + 1 == name.size() ? std::string() : name.substr(dot + 1);
-}
-
 /// Runs `load` unless `name` finds something that is not a regular file; an
 /// engine exception becomes a false result and the message that the image
 /// called `name` could not be loaded.
@@ -82,26 +74,18 @@ bool reportingFailure(const std::string& name, std::string& message, const Load&
 ImageSizeCheck readSizeUpTo(unsigned maxSide, const std::string& kind, const std::string& why,
                             const std::string& name, unsigned& width, unsigned& height, std::string& message)
 {
-    unsigned w = 0, h = 0;
-    bool known = false;
-    std::string reason;
-    if (!reportingFailure(name, message, [&] { known = readImageSize(*openWorldImage(name), w, h, reason); }))
+    ImageHeader header;
+    if (!reportingFailure(name, message, [&] { header = readImageHeader(*openWorldImage(name)); }))
         return ImageSizeCheck::Unreadable;
-    if (!known)
+    if (header.width > maxSide || header.height > maxSide)
     {
-        message = "Could not load the image: '" + name + "'.\nIts size cannot be read from its header (" + reason
-            + "): the engine reads PNG, JPEG, GIF, BMP, TGA, PSD, PIC, HDR, PGM and PPM images.";
-        return ImageSizeCheck::Unreadable;
-    }
-    if (w > maxSide || h > maxSide)
-    {
-        message = "The " + kind + " image '" + name + "' is " + std::to_string(w) + " x " + std::to_string(h)
-            + " pixels; the terrain takes " + kind + "s of at most " + std::to_string(maxSide) + " x "
-            + std::to_string(maxSide) + " pixels. " + why;
+        message = "The " + kind + " image '" + name + "' is " + std::to_string(header.width) + " x "
+            + std::to_string(header.height) + " pixels; the terrain takes " + kind + "s of at most "
+            + std::to_string(maxSide) + " x " + std::to_string(maxSide) + " pixels. " + why;
         return ImageSizeCheck::TooLarge;
     }
-    width = w;
-    height = h;
+    width = header.width;
+    height = header.height;
     return ImageSizeCheck::Read;
 }
 
@@ -132,9 +116,9 @@ Ogre::DataStreamPtr openWorldImage(const std::string& name)
     return std::make_shared<Ogre::FileStreamDataStream>(name, file.release());
 }
 
-void decodeWorldImage(Ogre::Image& image, const std::string& name)
+void decodeWorldImage(Ogre::Image& image, const std::string& name, unsigned maxSide)
 {
-    image.load(openWorldImage(name), extensionOf(name));
+    decodeImage(*openWorldImage(name), maxSide, image);
 }
 
 std::string readWorldImage(const std::string& name)
@@ -142,24 +126,24 @@ std::string readWorldImage(const std::string& name)
     return openWorldImage(name)->getAsString();
 }
 
-void decodeWorldImage(Ogre::Image& image, const std::string& name, const std::string& bytes)
+void decodeImageBytes(Ogre::Image& image, const std::string& bytes, unsigned maxSide)
 {
     // The stream reads the bytes where they are, without a copy.
-    Ogre::DataStreamPtr stream(
-        new Ogre::MemoryDataStream(const_cast<char*>(bytes.data()), bytes.size(), false, true));
-    image.load(stream, extensionOf(name));
+    Ogre::MemoryDataStream stream(const_cast<char*>(bytes.data()), bytes.size(), false, true);
+    decodeImage(stream, maxSide, image);
 }
 
-bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message)
+bool loadWorldImage(Ogre::Image& image, const std::string& name, unsigned maxSide, std::string& message)
 {
-    return reportingFailure(name, message, [&] { decodeWorldImage(image, name); });
+    return reportingFailure(name, message, [&] { decodeWorldImage(image, name, maxSide); });
 }
 
-bool loadWorldImage(Ogre::Image& image, bool& sixteenBits, const std::string& name, std::string& message)
+bool loadWorldImage(Ogre::Image& image, bool& sixteenBits, const std::string& name, unsigned maxSide,
+                    std::string& message)
 {
     return reportingFailure(name, message, [&] {
-        decodeWorldImage(image, name);
-        sixteenBits = storesSixteenBits(*openWorldImage(name));
+        decodeWorldImage(image, name, maxSide);
+        sixteenBits = readImageHeader(*openWorldImage(name)).sixteenBits;
     });
 }
 

@@ -41,16 +41,16 @@ bool isImagePath(const std::string& name);
 /// Ogre::Exception when there is none or it cannot be opened.
 Ogre::DataStreamPtr openWorldImage(const std::string& name);
 
-/// Decodes the image called `name` (see openWorldImage) into image. Throws
-/// Ogre::Exception when it cannot be opened or decoded.
-void decodeWorldImage(Ogre::Image& image, const std::string& name);
+/// Decodes the image called `name` (see openWorldImage) into image with
+/// our own decoders (decodeImage), refusing a side above maxSide. Throws
+/// Ogre::Exception when it cannot be opened or decoded, its description
+/// saying why.
+void decodeWorldImage(Ogre::Image& image, const std::string& name, unsigned maxSide);
 /// The bytes of the image file called `name` (see openWorldImage), as they
 /// are stored. Throws Ogre::Exception when it cannot be opened or read.
 std::string readWorldImage(const std::string& name);
-/// Decodes bytes read from the image file called `name` (its extension
-/// tells the format) into image. Throws Ogre::Exception when they cannot be
-/// decoded.
-void decodeWorldImage(Ogre::Image& image, const std::string& name, const std::string& bytes);
+/// Decodes the bytes of an image file into image as decodeWorldImage does.
+void decodeImageBytes(Ogre::Image& image, const std::string& bytes, unsigned maxSide);
 
 /// What reading an image's size from its header found.
 enum class ImageSizeCheck
@@ -58,7 +58,7 @@ enum class ImageSizeCheck
     /// Width and height are set.
     Read,
     /// The image cannot be opened, or its header does not tell its size
-    /// (readImageSize).
+    /// (readImageHeader).
     Unreadable,
     /// A side is larger than the image may have.
     TooLarge,
@@ -73,13 +73,14 @@ ImageSizeCheck readHeightmapSize(const std::string& name, unsigned& width, unsig
 /// MAX_TEXTURE_SIDE.
 ImageSizeCheck readTextureSize(const std::string& name, unsigned& width, unsigned& height, std::string& message);
 
-/// Loads the image called `name` (see openWorldImage).
+/// Loads the image called `name` (see decodeWorldImage).
 /// When it cannot be found or decoded, or the name finds something that is
 /// not a regular file (which is not opened), the result is false and
 /// `message` says so to the user, with the reason.
-bool loadWorldImage(Ogre::Image& image, const std::string& name, std::string& message);
+bool loadWorldImage(Ogre::Image& image, const std::string& name, unsigned maxSide, std::string& message);
 
 /// loadWorldImage, which also tells whether the image's file stores 16 bits
-/// per sample (the image itself always holds 8: storesSixteenBits).
+/// per sample (the image itself always holds 8: ImageHeader::sixteenBits).
 /// `sixteenBits` is untouched when the result is false.
-bool loadWorldImage(Ogre::Image& image, bool& sixteenBits, const std::string& name, std::string& message);
+bool loadWorldImage(Ogre::Image& image, bool& sixteenBits, const std::string& name, unsigned maxSide,
+                    std::string& message);

@@ -1,6 +1,7 @@
 #include "world/terrain/TerrainPage.h"
 
 #include "world/properties/Validators.h"
+#include "world/terrain/TerrainTextureLoader.h"
 
 #include <OgreException.h>
 #include <OgreImage.h>
@@ -44,7 +45,7 @@ Ogre::Image decodeHeightmap(const Ogre::String& name, const std::string& file)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, reason, source);
     Ogre::Image image;
     try {
-        decodeWorldImage(image, name, file);
+        decodeImageBytes(image, file, MAX_HEIGHTMAP_SIDE);
     } catch (const Ogre::Exception& e) {
         heightmapFault(name, e);
     }
@@ -60,10 +61,10 @@ Ogre::Image decodeHeightmap(const Ogre::String& name, const std::string& file)
 
 /// Whether the texture called name can go on the page. Its header must tell
 /// a size the terrain takes (readTextureSize), so that an image too large is
-/// never decoded. The texture manager finds textures in resource groups
-/// only: a texture named by its path in the file system is loaded from its
-/// file first. A texture that cannot be used is logged, and the page goes on
-/// without it.
+/// never decoded; then it must decode. The texture manager is given the
+/// texture with our loader (TerrainTextureLoader), which decodes it again
+/// when the view first draws it. A texture that cannot be used is logged,
+/// and the page goes on without it.
 bool useTexture(const Ogre::String& name)
 {
     unsigned width = 0, height = 0;
@@ -74,12 +75,12 @@ bool useTexture(const Ogre::String& name)
         return false;
     }
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-    if (!isImagePath(name) || textures.resourceExists(name, worldGroup()))
+    if (textures.resourceExists(name, worldGroup()))
         return true;
     try {
         Ogre::Image image;
-        decodeWorldImage(image, name);
-        textures.loadImage(name, worldGroup(), image);
+        decodeWorldImage(image, name, MAX_TEXTURE_SIDE);
+        textures.create(name, worldGroup(), true, &TerrainTextureLoader::instance());
         return true;
     } catch (const Ogre::Exception& e) {
         Ogre::LogManager::getSingleton().logError("Terrain: the texture '" + name
