@@ -6,6 +6,9 @@
 #include "roadnet/cell/LotList.h"
 #include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
+#include "roadnet/geometry/CrossingBands.h"
+#include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/InsetRepair.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/PointAlong.h"
 #include "roadnet/geometry/PolygonInset.h"
@@ -79,11 +82,10 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     std::vector<Ogre::Vector3> outer = raised(polygon, params.pavementHeight);
     std::vector<Ogre::Vector3> inner = outer;
     // A failed inset leaves no inner outline to triangulate: the block fails below.
-    if (insetPolygon(params.pavementWidth, inner, insetMeter()))
+    if (insetPavement(outer, params.pavementWidth, inner))
     {
-        if (turnedInsideOut(inner, outlineArea(outer), params.pavementWidth >= 0))
+        if (insideOut)
         {
-            insideOut = true;
             fail();
             return;
         }
@@ -119,7 +121,32 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     thread_local LotList lots;
     outline.assign(inner, true);
     subdivideLots(outline, params, random, lots);
-    addBuildings(lots, params, random, builder);
+    addBuildings(lots, params, random, builder, polygon);
+}
+
+bool WorldBlock::insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Real width,
+                               std::vector<Ogre::Vector3>& inner)
+{
+    const bool shrunk = insetPolygon(width, inner, insetMeter());
+    // Kept from block to block.
+    thread_local std::vector<Ogre::Real> widths;
+    widths.assign(outer.size(), width);
+    switch (repairInset(widths, outer, inner, insetMeter()))
+    {
+    case INSET_REPLACED:
+        ++replacedInsets;
+        return true;
+    case INSET_EMPTY:
+        // Not sound, and nothing left of the mitred inset either.
+        insideOut = shrunk;
+        return shrunk;
+    case INSET_KEPT:
+        break;
+    }
+    // A sound inset runs counter-clockwise; one grown outwards is judged by
+    // its turn alone.
+    insideOut = shrunk && turnedInsideOut(inner, outlineArea(outer), false);
+    return shrunk;
 }
 
 WorldBlock::~WorldBlock() = default;
@@ -156,8 +183,18 @@ void WorldBlock::addPavementToMesh(MeshBuilder& builder) const
 }
 
 void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, CellRandom& random,
-                              MeshBuilder* builder)
+                              MeshBuilder* builder, const std::vector<Ogre::Vector3>& outline)
 {
+    // The house bodies must stay on the block.
+    thread_local CrossingBands ground;
+    const bool houses = params.type == CellGenParams::BUILDING_SUBURBIA;
+    if (houses)
+    {
+        ground.clear();
+        for (size_t i = 0; i < outline.size(); ++i)
+            ground.addEdge(toGround(outline[i]), toGround(outline[i + 1 == outline.size() ? 0 : i + 1]));
+        ground.file();
+    }
     // Filled anew for every lot.
     thread_local std::vector<Ogre::Vector3> footprint;
     thread_local std::vector<bool> flags;
@@ -170,7 +207,10 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
             break;
         lots.getPoints(i, footprint);
         lots.getRoadFacing(i, flags);
-        Building& building = madeBuildings.emplace_back(footprint, flags, params, random, arena, budget);
+        Building& building =
+            madeBuildings.emplace_back(footprint, flags, params, random, arena, budget, houses ? &ground : nullptr);
+        replacedInsets += building.hasReplacedInset();
+        withheldBodies += building.isBodyWithheld();
         if (building.isFailed())
         {
             madeBuildings.pop_back();
