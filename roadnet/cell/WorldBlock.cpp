@@ -12,6 +12,7 @@
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/PointAlong.h"
 #include "roadnet/geometry/PolygonInset.h"
+#include "roadnet/geometry/SoundInset.h"
 #include "roadnet/geometry/Triangulation.h"
 #include "roadnet/scene/DebugLines.h"
 #include "roadnet/scene/GeometryArena.h"
@@ -81,24 +82,19 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
 {
     std::vector<Ogre::Vector3> outer = raised(polygon, params.pavementHeight);
     std::vector<Ogre::Vector3> inner = outer;
-    // A failed inset leaves no inner outline to triangulate: the block fails below.
-    if (insetPavement(outer, params.pavementWidth, inner))
+    const PavementInset pavement = insetPavement(outer, params.pavementWidth, inner);
+    if (pavement == PAVEMENT_INSIDE_OUT)
     {
-        if (insideOut)
-        {
-            fail();
-            return;
-        }
-        if (inner.size() != outer.size() && !regrowOuter(inner, params.pavementWidth, outer))
-            return;
-        makePavement(inner, outer, params.pavementWidth, params.pavementHeight, pavementVertices,
-                     pavementIndices);
-        if (!pavementIsFinite())
-        {
-            fail();
-            return;
-        }
+        fail();
+        return;
     }
+    // Without an inner outline the block fails below; without an outer one
+    // to match it, it has no pavement but keeps its lots and buildings.
+    if (pavement != PAVEMENT_NONE
+        && (inner.size() == outer.size()
+            || regrowOuter(inner, params.pavementWidth, pavement == PAVEMENT_REPLACED, outer))
+        && !addPavement(inner, outer, params))
+        return;
 
     // The area inside the pavement gets no surface; it only has to be sound.
     // Its triangles, unused, go into a list kept from block to block.
@@ -124,8 +120,8 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     addBuildings(lots, params, random, builder, polygon);
 }
 
-bool WorldBlock::insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Real width,
-                               std::vector<Ogre::Vector3>& inner)
+WorldBlock::PavementInset WorldBlock::insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Real width,
+                                                   std::vector<Ogre::Vector3>& inner)
 {
     const bool shrunk = insetPolygon(width, inner, insetMeter());
     // Kept from block to block.
@@ -135,35 +131,46 @@ bool WorldBlock::insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Re
     {
     case INSET_REPLACED:
         ++replacedInsets;
-        return true;
+        return PAVEMENT_REPLACED;
     case INSET_EMPTY:
         // Not sound, and nothing left of the mitred inset either.
         insideOut = shrunk;
-        return shrunk;
+        return shrunk ? PAVEMENT_INSIDE_OUT : PAVEMENT_NONE;
     case INSET_KEPT:
         break;
     }
     // A sound inset runs counter-clockwise; one grown outwards is judged by
     // its turn alone.
     insideOut = shrunk && turnedInsideOut(inner, outlineArea(outer), false);
-    return shrunk;
+    if (insideOut)
+        return PAVEMENT_INSIDE_OUT;
+    return shrunk ? PAVEMENT_SHRUNK : PAVEMENT_NONE;
 }
 
 WorldBlock::~WorldBlock() = default;
 
-bool WorldBlock::regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
+bool WorldBlock::regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width, bool mitred,
                              std::vector<Ogre::Vector3>& outer)
 {
     std::vector<Ogre::Vector3> outline = inner;
-    if (!insetPolygon(-width, outline, insetMeter()))
+    if (!insetPolygon(-width, outline, insetMeter()) || outline.size() != inner.size())
         return false;
-    if (outline.size() != inner.size())
-    {
-        fail();
+    // The shrinking list's own inset grows back as it does; a mitred one
+    // must grow back into the block.
+    if (mitred && (!ringIsSimple(outline) || !ringLiesWithin(outline, outer)))
         return false;
-    }
     outer.swap(outline);
     return true;
+}
+
+bool WorldBlock::addPavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogre::Vector3>& outer,
+                             const CellGenParams& params)
+{
+    makePavement(inner, outer, params.pavementWidth, params.pavementHeight, pavementVertices, pavementIndices);
+    if (pavementIsFinite())
+        return true;
+    fail();
+    return false;
 }
 
 bool WorldBlock::pavementIsFinite() const

@@ -48,9 +48,9 @@ public:
     ///    outline; inset by params.pavementWidth it is the inner one (where
     ///    that inset is not sound, the mitred inset, insetPavement). When the
     ///    inner outline has another number of corners, it is grown back
-    ///    outwards into the outer one: when that fails the block stays
-    ///    without pavement, lots or buildings (not failed); when it merges
-    ///    corners again the block is failed.
+    ///    outwards into the outer one (regrowOuter; a mitred one must stay
+    ///    simple and within the block); where that fails the block has no
+    ///    pavement, but keeps its lots and buildings.
     /// 2. The pavement (makePavement) in pieces that fit 16-bit indices.
     /// 3. The inner outline must triangulate, if need be after cutting its
     ///    loops (logged as "Polygon Repaired!!"); it gets no surface itself.
@@ -152,18 +152,35 @@ public:
     }
 
 private:
+    /// What insetPavement made of the pavement's inner outline.
+    enum PavementInset
+    {
+        /// None: the inset failed and nothing is left of the mitred one.
+        PAVEMENT_NONE,
+        /// The inset was not sound and nothing is left of the mitred one
+        /// (or, grown outwards, it runs clockwise): the block fails.
+        PAVEMENT_INSIDE_OUT,
+        /// The shrinking vertex list's inset.
+        PAVEMENT_SHRUNK,
+        /// The mitred inset, where the other was not sound or failed.
+        PAVEMENT_REPLACED
+    };
     /// The pavement's inner outline: outer inset by width into inner (which
     /// holds outer on entry), by the shrinking vertex list where its inset
-    /// is sound, otherwise by the mitred inset (repairInset). False, inner
-    /// empty or partly filled, when the inset failed and nothing is left of
-    /// the mitred one. True with insideOut set when the inset was not sound
-    /// and nothing is left of the mitred one (or, grown outwards, it runs
-    /// clockwise): the block fails.
-    bool insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Real width,
-                       std::vector<Ogre::Vector3>& inner);
-    /// Grows the inner outline back outwards by width into outer. False when
-    /// the block ends here: the growth failed, or merged corners (failed).
-    bool regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
+    /// is sound, otherwise by the mitred inset (repairInset). inner is
+    /// empty or partly filled for PAVEMENT_NONE; insideOut is set for
+    /// PAVEMENT_INSIDE_OUT.
+    PavementInset insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Real width,
+                                std::vector<Ogre::Vector3>& inner);
+    /// Makes the pavement between the two outlines; false, the block
+    /// failed, when a value of it is not finite.
+    bool addPavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogre::Vector3>& outer,
+                     const CellGenParams& params);
+    /// Grows the inner outline back outwards by width into outer, one point
+    /// per inner point, where the growth does not merge corners and, for a
+    /// mitred inner outline, is simple and lies within outer (the block's
+    /// outline raised to the pavement); false, outer unchanged, otherwise.
+    bool regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width, bool mitred,
                      std::vector<Ogre::Vector3>& outer);
     /// Whether every pavement value is finite.
     bool pavementIsFinite() const;

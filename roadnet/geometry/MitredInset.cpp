@@ -2,6 +2,7 @@
 
 #include "roadnet/geometry/NearestOnSegment.h"
 #include "roadnet/geometry/SegmentSweep.h"
+#include "roadnet/geometry/SoundInset.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -24,6 +25,13 @@ constexpr double UNITS_PER_METRE = 1e4;
 constexpr double MAX_SIDE_UNITS = 1e15;
 /// Below this |sin| of the turn between two edges, they count as parallel.
 constexpr double PARALLEL_SINE = 1e-9;
+/// The clipping leaves slivers where a band's edge runs along the ring's
+/// within a unit or two: parts of the inset narrower than twice this many
+/// units (a millimetre) are opened away, or they would touch themselves
+/// once read back in single precision.
+constexpr double SLIVER_UNITS = 5;
+/// The mitre limit of the opening: its corners stay as they were.
+constexpr double OPENING_MITRE_LIMIT = 1000;
 
 /// A ground point in double precision, counted from the corner of the
 /// ring's box.
@@ -234,6 +242,20 @@ const Path* largestPiece(const Paths& pieces)
     return largest;
 }
 
+/// The pieces less their slivers: moved in by SLIVER_UNITS and out again.
+Paths opened(const Paths& pieces)
+{
+    ClipperLib::ClipperOffset offset(OPENING_MITRE_LIMIT);
+    offset.AddPaths(pieces, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths inwards;
+    offset.Execute(inwards, -SLIVER_UNITS);
+    offset.Clear();
+    offset.AddPaths(inwards, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths result;
+    offset.Execute(result, SLIVER_UNITS);
+    return result;
+}
+
 /// The piece's corners in single precision, a corner equal to the one
 /// before it left out; y is set later.
 void readPiece(const Path& piece, const Ring& ring, std::vector<Ogre::Vector3>& inset)
@@ -299,14 +321,14 @@ bool mitredInset(const std::vector<Ogre::Real>& distances, const std::vector<Ogr
     if (!readRing(distances, ring, read))
         return false;
     double reach = 0;
-    Paths pieces = clipRing(read, reach);
+    const Paths pieces = opened(clipRing(read, reach));
     const Path* largest = largestPiece(pieces);
     if (!largest)
         return false;
     Path piece = *largest;
     ClipperLib::CleanPolygon(piece);
     readPiece(piece, read, inset);
-    if (inset.size() < 3)
+    if (!ringIsSimple(inset))
     {
         inset.clear();
         return false;

@@ -14,8 +14,9 @@
 // whatever the ring's shape and distances.
 //
 // The clipping works on integers of a tenth of a millimetre, counted from
-// the corner of the ring's box, and the result is read back in single
-// precision: every corner lies within ON_EDGE of where the exact inset has it.
+// the corner of the ring's box; slivers under a millimetre wide are opened
+// away, and the result is read back in single precision: every corner lies
+// within ON_EDGE of where the exact inset has it.
 
 /// Mitres longer than this many times their corner's larger distance are
 /// cut square at that length: corners sharper than about 11.5 degrees.
@@ -27,7 +28,8 @@ constexpr double MITRE_LIMIT = 10.0;
 /// from the nearest edge of the ring, interpolated along it. Points equal
 /// to the one before them are passed over. A distance larger than the
 /// ring's box counts as that large.
-/// False, inset empty, when nothing is left, when the ring has fewer than
+/// False, inset empty, when nothing is left (or, in single precision, what
+/// is left is no simple ring), when the ring has fewer than
 /// 3 points or does not run counter-clockwise (nothing of it lies to the
 /// left of its edges), when the two lists differ in length, when a
 /// distance is negative, or when a value is not finite or the ring's box

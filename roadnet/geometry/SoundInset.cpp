@@ -60,8 +60,7 @@ bool segmentsCross(const Vector2& a, const Vector2& b, const Vector2& c, const V
     return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
 }
 
-/// The ground points of the ring, a point equal to the one before it (the
-/// last one to the first too) left out; false when one is not finite.
+/// The ground points of the ring; false when one is not finite.
 bool groundRing(const std::vector<Vector3>& ring, std::vector<Vector2>& ground)
 {
     ground.clear();
@@ -69,12 +68,8 @@ bool groundRing(const std::vector<Vector3>& ring, std::vector<Vector2>& ground)
     {
         if (!std::isfinite(p.x) || !std::isfinite(p.z))
             return false;
-        const Vector2 point = toGround(p);
-        if (ground.empty() || point != ground.back())
-            ground.push_back(point);
+        ground.push_back(toGround(p));
     }
-    while (ground.size() > 1 && ground.back() == ground.front())
-        ground.pop_back();
     return true;
 }
 
@@ -168,6 +163,9 @@ bool isSimple(const std::vector<Vector2>& ring)
 {
     if (ring.size() < 3)
         return false;
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (ring[i] == ring[i + 1 == ring.size() ? 0 : i + 1])
+            return false;
     thread_local SegmentSweep sweep;
     sweep.clear();
     addEdges(sweep, ring, TESTED);
@@ -181,6 +179,14 @@ bool isSimple(const std::vector<Vector2>& ring)
     });
 }
 
+/// Whether an end of one segment lies within ON_EDGE of the other: where
+/// they cross, neither reaches beyond the other by more than that.
+bool nearlyTouch(const SegmentSweep::Segment& s, const SegmentSweep::Segment& t)
+{
+    return nearestOnSegment(s.a, t.a, t.b).distance <= ON_EDGE || nearestOnSegment(s.b, t.a, t.b).distance <= ON_EDGE
+        || nearestOnSegment(t.a, s.a, s.b).distance <= ON_EDGE || nearestOnSegment(t.b, s.a, s.b).distance <= ON_EDGE;
+}
+
 bool liesWithin(const std::vector<Vector2>& inner, const std::vector<Vector2>& outer)
 {
     if (!cornersWithin(inner, outer))
@@ -190,7 +196,7 @@ bool liesWithin(const std::vector<Vector2>& inner, const std::vector<Vector2>& o
     addEdges(sweep, inner, TESTED);
     addEdges(sweep, outer, AGAINST);
     return !sweep.findPair(SegmentSweep::ACROSS_GROUPS, [](const SegmentSweep::Segment& s, const SegmentSweep::Segment& t) {
-        return segmentsCross(s.a, s.b, t.a, t.b);
+        return segmentsCross(s.a, s.b, t.a, t.b) && !nearlyTouch(s, t);
     });
 }
 } // namespace

@@ -17,8 +17,8 @@
 /// the origin moves a corner by a few tenths of a millimetre.
 constexpr double ON_EDGE = 1e-3;
 
-/// Whether the ring is simple: at least 3 distinct corners (a corner equal
-/// to the one before it is passed over), no two edges meet but neighbours
+/// Whether the ring is simple: at least 3 corners, none equal to the one
+/// before it (the last to the first too), no two edges meet but neighbours
 /// at their shared corner, and no corner turns straight back along the
 /// edge it came by. False when a point is not finite.
 bool ringIsSimple(const std::vector<Ogre::Vector3>& ring);
@@ -29,7 +29,8 @@ bool cornersLieWithin(const std::vector<Ogre::Vector3>& inner, const std::vector
 
 /// Whether inner lies within outer: every corner of inner inside outer
 /// (even-odd) or at most ON_EDGE from one of its edges, and no edge of
-/// inner crossing an edge of outer (touching is allowed). Both rings are
+/// inner crossing an edge of outer (touching is allowed, and so is a
+/// crossing where an end of one edge lies at most ON_EDGE from the other). Both rings are
 /// closed (the last point joins the first); false when a point is not
 /// finite.
 bool ringLiesWithin(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogre::Vector3>& outer);
