@@ -57,8 +57,8 @@ public:
     /// Suburbia).
     /// A footprint that runs clockwise, an Industrial one replaced by the
     /// mitred inset that still has a corner outside its lot (ON_EDGE), and a
-    /// house body with a corner outside ground (the even-odd test of the
-    /// block's inner outline, when given) get no body either: the body's two
+    /// house body with a corner outside ground (the even-odd test of its
+    /// block's outline, when given) get no body either: the body's two
     /// draws are made all the same, so that the buildings after it stay as
     /// they are (isBodyWithheld; not failed).
     /// Throws Ogre::InvalidParametersException when roadFacing does not have

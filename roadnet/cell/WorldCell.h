@@ -278,6 +278,11 @@ public:
     /// only for OUTLINE_MADE and OUTLINE_REPLACED.
     BlockOutline computeBlockPolygon(const NodeList& face, const RoadList& roads,
                                      std::vector<Ogre::Vector3>& polygon, WorkMeter* meter = nullptr) const;
+    /// The ring computeBlockPolygon insets: the face's nodes' positions, into
+    /// ring, and the width of the road from each to the next, into widths
+    /// (both emptied first).
+    static void faceOutline(const NodeList& face, const RoadList& roads, std::vector<Ogre::Vector3>& ring,
+                            std::vector<Ogre::Real>& widths);
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
     static bool hasBackTrack(const NodeList& face);

@@ -90,19 +90,6 @@ std::vector<InsetStep> insetSteps(SLAV& slav, WorkMeter& meter)
     return steps;
 }
 
-/// The face's ground outline, into ring, and the width of the road from
-/// each of its nodes to the next, into widths.
-void faceRing(const NodeList& face, const RoadList& roads, std::vector<Vector3>& ring, std::vector<Real>& widths)
-{
-    ring.clear();
-    widths.clear();
-    for (size_t k = 0; k < face.size(); ++k)
-    {
-        ring.push_back(face[k]->getPosition3D());
-        widths.push_back(roads[k]->getWidth());
-    }
-}
-
 /// Draws one step: the segment of each vertex into segments; the outlines
 /// before and after the step (each segment's start joined to the next
 /// segment's start, and its end to the next one's end) into outlines.
@@ -195,7 +182,7 @@ WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, con
     // Kept from face to face, with their storage.
     thread_local std::vector<Vector3> ring;
     thread_local std::vector<Real> widths;
-    faceRing(face, roads, ring, widths);
+    faceOutline(face, roads, ring, widths);
     switch (repairInset(widths, ring, polygon, meter))
     {
     case INSET_REPLACED:
@@ -215,6 +202,18 @@ WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, con
         return OUTLINE_INSIDE_OUT;
     }
     return OUTLINE_MADE;
+}
+
+void WorldCell::faceOutline(const NodeList& face, const RoadList& roads, std::vector<Vector3>& ring,
+                            std::vector<Real>& widths)
+{
+    ring.clear();
+    widths.clear();
+    for (size_t k = 0; k < face.size(); ++k)
+    {
+        ring.push_back(face[k]->getPosition3D());
+        widths.push_back(roads[k]->getWidth());
+    }
 }
 
 bool WorldCell::hasBackTrack(const NodeList& face)

@@ -50,6 +50,14 @@ bool hasCorner(const std::vector<Vector3>& polygon, Real x, Real z, Real toleran
                        [&](const Vector3& p) { return std::fabs(p.x - x) <= tolerance && std::fabs(p.z - z) <= tolerance; });
 }
 
+/// Expects the inset to have exactly the given corners, in some order.
+void expectCorners(const std::vector<Vector3>& inset, std::initializer_list<Vector2> corners)
+{
+    ASSERT_EQ(corners.size(), inset.size());
+    for (const Vector2& corner : corners)
+        EXPECT_TRUE(hasCorner(inset, corner.x, corner.y)) << corner;
+}
+
 /// The inset of ring by one distance for every edge.
 bool insetBy(Real distance, const std::vector<Vector3>& ring, std::vector<Vector3>& inset)
 {
@@ -72,16 +80,12 @@ TEST(MitredInset, ASquareShrinksByItsDistances)
 {
     std::vector<Vector3> inset;
     ASSERT_TRUE(insetBy(1, offsetSquare(0, 0, 10), inset));
-    ASSERT_EQ(4u, inset.size());
-    for (const Vector2& corner : {Vector2(1, 1), Vector2(9, 1), Vector2(9, 9), Vector2(1, 9)})
-        EXPECT_TRUE(hasCorner(inset, corner.x, corner.y)) << corner;
+    expectCorners(inset, {{1, 1}, {9, 1}, {9, 9}, {1, 9}});
     EXPECT_GT(outlineArea(inset), 0);
 
     // One distance per edge: bottom, right, top, left.
     ASSERT_TRUE(mitredInset({1, 2, 3, 4}, offsetSquare(0, 0, 10), inset));
-    ASSERT_EQ(4u, inset.size());
-    for (const Vector2& corner : {Vector2(4, 1), Vector2(8, 1), Vector2(8, 7), Vector2(4, 7)})
-        EXPECT_TRUE(hasCorner(inset, corner.x, corner.y)) << corner;
+    expectCorners(inset, {{4, 1}, {8, 1}, {8, 7}, {4, 7}});
 }
 
 TEST(MitredInset, AFarSquareShrinksAsNearOne)
@@ -89,9 +93,7 @@ TEST(MitredInset, AFarSquareShrinksAsNearOne)
     // Single precision a few kilometres out rounds to half a millimetre.
     std::vector<Vector3> inset;
     ASSERT_TRUE(insetBy(1, offsetSquare(7890, 7890, 10), inset));
-    ASSERT_EQ(4u, inset.size());
-    for (const Vector2& corner : {Vector2(7891, 7891), Vector2(7899, 7891), Vector2(7899, 7899), Vector2(7891, 7899)})
-        EXPECT_TRUE(hasCorner(inset, corner.x, corner.y)) << corner;
+    expectCorners(inset, {{7891, 7891}, {7899, 7891}, {7899, 7899}, {7891, 7899}});
 }
 
 TEST(MitredInset, NothingLeftGivesNoInset)

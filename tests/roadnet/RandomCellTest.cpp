@@ -83,18 +83,6 @@ CellCase randomCell(RandomPolygons& random, unsigned index)
     return c;
 }
 
-/// The face's ground outline and the width of each of its roads.
-void faceRing(const NodeList& face, const RoadList& roads, std::vector<Vector3>& ring, std::vector<Real>& widths)
-{
-    ring.clear();
-    widths.clear();
-    for (size_t k = 0; k < face.size(); ++k)
-    {
-        ring.push_back(face[k]->getPosition3D());
-        widths.push_back(roads[k]->getWidth());
-    }
-}
-
 /// Checks every face of the cell: a face without a block outline has no
 /// room for one; an outline is sound; a block whose pavement leaves at least
 /// minimumRoom inside it is made (not failed).
@@ -109,7 +97,7 @@ void checkFaces(const WorldCell& cell)
     {
         if (WorldCell::hasBackTrack(faces.nodes[i]))
             continue;
-        faceRing(faces.nodes[i], faces.roads[i], ring, widths);
+        WorldCell::faceOutline(faces.nodes[i], faces.roads[i], ring, widths);
         std::vector<Vector3> outline;
         const WorldCell::BlockOutline made = cell.computeBlockPolygon(faces.nodes[i], faces.roads[i], outline);
         if (made != WorldCell::OUTLINE_MADE && made != WorldCell::OUTLINE_REPLACED)
