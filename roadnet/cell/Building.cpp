@@ -123,9 +123,10 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
             extrude(footprint, params, random, triangulationMeter);
         break;
     case CellGenParams::BUILDING_SUBURBIA:
+        lot = footprint;
         if (!houseBody(footprint, roadFacing, params))
             break;
-        if (ground && leaves(footprint, *ground))
+        if (ground && leaves(footprint, lot, *ground))
             withholdBody(params, random);
         else
             extrude(footprint, params, random, triangulationMeter);
@@ -162,10 +163,18 @@ bool Building::strays(const std::vector<Ogre::Vector3>& footprint, const std::ve
     return !footprint.empty() && (outlineArea(footprint) < 0 || !cornersLieWithin(footprint, lot));
 }
 
-bool Building::leaves(const std::vector<Ogre::Vector3>& body, const CrossingBands& ground)
+bool Building::leaves(const std::vector<Ogre::Vector3>& body, const std::vector<Ogre::Vector3>& lot,
+                      const CrossingBands& ground)
 {
-    return std::any_of(body.begin(), body.end(),
-                       [&](const Ogre::Vector3& corner) { return !ground.parity(toGround(corner)); });
+    // A corner on its lot is on the block: only the others are looked up in
+    // the block's long outline.
+    return std::any_of(body.begin(), body.end(), [&](const Ogre::Vector3& corner) {
+        const Ogre::Vector2 p = toGround(corner);
+        bool onLot = false;
+        for (size_t i = 0; i < lot.size(); ++i)
+            onLot ^= rayCrossesEdge(p, toGround(lot[i]), toGround(lot[i + 1 == lot.size() ? 0 : i + 1]));
+        return !onLot && !ground.parity(p);
+    });
 }
 
 bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,

@@ -144,8 +144,9 @@ private:
     /// Whether the Industrial footprint, replaced by the mitred inset of
     /// lot, still has a corner outside the lot or runs clockwise.
     static bool strays(const std::vector<Ogre::Vector3>& footprint, const std::vector<Ogre::Vector3>& lot);
-    /// Whether a corner of the house body lies outside ground.
-    static bool leaves(const std::vector<Ogre::Vector3>& body, const CrossingBands& ground);
+    /// Whether a corner of the house body on lot lies outside ground.
+    static bool leaves(const std::vector<Ogre::Vector3>& body, const std::vector<Ogre::Vector3>& lot,
+                       const CrossingBands& ground);
     /// Replaces the footprint by the house body on it; false, the footprint
     /// unchanged, when the lot gets none.
     static bool houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,

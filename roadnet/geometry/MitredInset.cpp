@@ -1,7 +1,7 @@
 #include "roadnet/geometry/MitredInset.h"
 
 #include "roadnet/geometry/NearestOnSegment.h"
-#include "roadnet/geometry/SegmentSweep.h"
+#include "roadnet/geometry/SegmentPairs.h"
 #include "roadnet/geometry/SoundInset.h"
 
 #include <polyclipping/clipper.hpp>
@@ -26,9 +26,9 @@ constexpr double MAX_SIDE_UNITS = 1e15;
 /// Below this |sin| of the turn between two edges, they count as parallel.
 constexpr double PARALLEL_SINE = 1e-9;
 /// The clipping leaves slivers where a band's edge runs along the ring's
-/// within a unit or two: parts of the inset narrower than twice this many
-/// units (a millimetre) are opened away, or they would touch themselves
-/// once read back in single precision.
+/// within a unit or two, which can touch themselves once read back in
+/// single precision: then the parts of the inset narrower than twice this
+/// many units (a millimetre) are opened away.
 constexpr double SLIVER_UNITS = 5;
 /// The mitre limit of the opening: its corners stay as they were.
 constexpr double OPENING_MITRE_LIMIT = 1000;
@@ -271,33 +271,47 @@ void readPiece(const Path& piece, const Ring& ring, std::vector<Ogre::Vector3>& 
         inset.pop_back();
 }
 
+/// The largest of the pieces read back into inset (emptied first); whether
+/// it is a simple ring there.
+bool readLargest(const Paths& pieces, const Ring& read, std::vector<Ogre::Vector3>& inset)
+{
+    inset.clear();
+    const Path* largest = largestPiece(pieces);
+    if (!largest)
+        return false;
+    Path piece = *largest;
+    ClipperLib::CleanPolygon(piece);
+    readPiece(piece, read, inset);
+    return ringIsSimple(inset);
+}
+
 /// Sets y of every corner of inset from the nearest edge of ring (the first
 /// of equally near ones), interpolated along it; every corner lies within
 /// reach of some edge.
 void takeHeights(const std::vector<Ogre::Vector3>& ring, double reach, std::vector<Ogre::Vector3>& inset)
 {
-    constexpr SegmentSweep::Group CORNER = SegmentSweep::FIRST;
-    constexpr SegmentSweep::Group EDGE = SegmentSweep::SECOND;
-    thread_local SegmentSweep sweep;
+    constexpr SegmentPairs::Group CORNER = SegmentPairs::FIRST;
+    constexpr SegmentPairs::Group EDGE = SegmentPairs::SECOND;
+    thread_local SegmentPairs pairs;
     thread_local std::vector<double> nearest;
     thread_local std::vector<std::uint32_t> edgeOf;
-    sweep.clear();
+    pairs.clear();
     for (size_t i = 0; i < ring.size(); ++i)
     {
         const Ogre::Vector3& a = ring[i];
         const Ogre::Vector3& b = ring[(i + 1) % ring.size()];
-        sweep.add(Ogre::Vector2(a.x, a.z), Ogre::Vector2(b.x, b.z), std::uint32_t(i), EDGE, Ogre::Real(reach));
+        pairs.add(Ogre::Vector2(a.x, a.z), Ogre::Vector2(b.x, b.z), std::uint32_t(i), EDGE, Ogre::Real(reach));
     }
     for (size_t k = 0; k < inset.size(); ++k)
-        sweep.add(Ogre::Vector2(inset[k].x, inset[k].z), Ogre::Vector2(inset[k].x, inset[k].z), std::uint32_t(k),
+        pairs.add(Ogre::Vector2(inset[k].x, inset[k].z), Ogre::Vector2(inset[k].x, inset[k].z), std::uint32_t(k),
                   CORNER);
     nearest.assign(inset.size(), std::numeric_limits<double>::infinity());
     edgeOf.assign(inset.size(), 0);
     for (Ogre::Vector3& corner : inset)
         corner.y = ring.front().y;
-    sweep.findPair(SegmentSweep::ACROSS_GROUPS, [&](const SegmentSweep::Segment& s, const SegmentSweep::Segment& t) {
-        const SegmentSweep::Segment& corner = s.group == CORNER ? s : t;
-        const SegmentSweep::Segment& edge = s.group == CORNER ? t : s;
+    pairs.findPair(SegmentPairs::ACROSS_GROUPS, [&](const SegmentPairs::Segment& s, const SegmentPairs::Segment& t) {
+        const SegmentPairs::Segment& corner = s.group == CORNER ? s : t;
+        const SegmentPairs::Segment& edge = s.group == CORNER ? t : s;
         const NearestOnSegment nearestPoint = nearestOnSegment(corner.a, edge.a, edge.b);
         double& best = nearest[corner.index];
         if (nearestPoint.distance < best || (nearestPoint.distance == best && edge.index < edgeOf[corner.index]))
@@ -321,14 +335,10 @@ bool mitredInset(const std::vector<Ogre::Real>& distances, const std::vector<Ogr
     if (!readRing(distances, ring, read))
         return false;
     double reach = 0;
-    const Paths pieces = opened(clipRing(read, reach));
-    const Path* largest = largestPiece(pieces);
-    if (!largest)
-        return false;
-    Path piece = *largest;
-    ClipperLib::CleanPolygon(piece);
-    readPiece(piece, read, inset);
-    if (!ringIsSimple(inset))
+    const Paths pieces = clipRing(read, reach);
+    // Read back as it is where that gives a simple ring, with its slivers
+    // opened away otherwise.
+    if (!readLargest(pieces, read, inset) && !readLargest(opened(pieces), read, inset))
     {
         inset.clear();
         return false;

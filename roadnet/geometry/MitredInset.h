@@ -14,9 +14,10 @@
 // whatever the ring's shape and distances.
 //
 // The clipping works on integers of a tenth of a millimetre, counted from
-// the corner of the ring's box; slivers under a millimetre wide are opened
-// away, and the result is read back in single precision: every corner lies
-// within ON_EDGE of where the exact inset has it.
+// the corner of the ring's box, and the result is read back in single
+// precision (where that touches itself, once its slivers under a millimetre
+// wide are opened away): every corner lies within ON_EDGE of where the
+// exact inset has it.
 
 /// Mitres longer than this many times their corner's larger distance are
 /// cut square at that length: corners sharper than about 11.5 degrees.

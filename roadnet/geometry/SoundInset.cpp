@@ -4,7 +4,7 @@
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/NearestOnSegment.h"
-#include "roadnet/geometry/SegmentSweep.h"
+#include "roadnet/geometry/SegmentPairs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@ namespace
 using Ogre::Vector2;
 using Ogre::Vector3;
 
-/// Groups of the sweeps: the outline tested, and the one it is tested against.
-constexpr SegmentSweep::Group TESTED = SegmentSweep::FIRST;
-constexpr SegmentSweep::Group AGAINST = SegmentSweep::SECOND;
+/// Groups of the pair searches: the outline tested, and the one it is tested against.
+constexpr SegmentPairs::Group TESTED = SegmentPairs::FIRST;
+constexpr SegmentPairs::Group AGAINST = SegmentPairs::SECOND;
 
 /// Outlines up to this many corners are read edge by edge for the even-odd
 /// test; longer ones through bands.
@@ -73,11 +73,11 @@ bool groundRing(const std::vector<Vector3>& ring, std::vector<Vector2>& ground)
     return true;
 }
 
-/// Adds the ring's edges to the sweep under group, edge i from point i.
-void addEdges(SegmentSweep& sweep, const std::vector<Vector2>& ring, SegmentSweep::Group group)
+/// Adds the ring's edges to the pairs under group, edge i from point i.
+void addEdges(SegmentPairs& pairs, const std::vector<Vector2>& ring, SegmentPairs::Group group)
 {
     for (size_t i = 0; i < ring.size(); ++i)
-        sweep.add(ring[i], ring[i + 1 == ring.size() ? 0 : i + 1], std::uint32_t(i), group);
+        pairs.add(ring[i], ring[i + 1 == ring.size() ? 0 : i + 1], std::uint32_t(i), group);
 }
 
 /// Whether two edges i < j of a ring of n edges share a corner.
@@ -105,7 +105,7 @@ bool cornersWithin(const std::vector<Vector2>& inner, const std::vector<Vector2>
     thread_local CrossingBands bands;
     thread_local std::vector<std::uint32_t> outside;
     thread_local std::vector<bool> onEdge;
-    thread_local SegmentSweep sweep;
+    thread_local SegmentPairs pairs;
     const bool banded = outer.size() > FEW_CORNERS;
     if (banded)
     {
@@ -131,14 +131,14 @@ bool cornersWithin(const std::vector<Vector2>& inner, const std::vector<Vector2>
 
     // The corners outside, each a point grown by ON_EDGE, swept against the
     // edges of outer for one they lie on.
-    sweep.clear();
-    addEdges(sweep, outer, AGAINST);
+    pairs.clear();
+    addEdges(pairs, outer, AGAINST);
     for (std::uint32_t k = 0; k < outside.size(); ++k)
-        sweep.add(inner[outside[k]], inner[outside[k]], k, TESTED, Ogre::Real(ON_EDGE));
+        pairs.add(inner[outside[k]], inner[outside[k]], k, TESTED, Ogre::Real(ON_EDGE));
     onEdge.assign(outside.size(), false);
-    sweep.findPair(SegmentSweep::ACROSS_GROUPS, [&](const SegmentSweep::Segment& s, const SegmentSweep::Segment& t) {
-        const SegmentSweep::Segment& corner = s.group == TESTED ? s : t;
-        const SegmentSweep::Segment& edge = s.group == TESTED ? t : s;
+    pairs.findPair(SegmentPairs::ACROSS_GROUPS, [&](const SegmentPairs::Segment& s, const SegmentPairs::Segment& t) {
+        const SegmentPairs::Segment& corner = s.group == TESTED ? s : t;
+        const SegmentPairs::Segment& edge = s.group == TESTED ? t : s;
         if (nearestOnSegment(corner.a, edge.a, edge.b).distance <= ON_EDGE)
             onEdge[corner.index] = true;
         return false;
@@ -166,11 +166,11 @@ bool isSimple(const std::vector<Vector2>& ring)
     for (size_t i = 0; i < ring.size(); ++i)
         if (ring[i] == ring[i + 1 == ring.size() ? 0 : i + 1])
             return false;
-    thread_local SegmentSweep sweep;
-    sweep.clear();
-    addEdges(sweep, ring, TESTED);
+    thread_local SegmentPairs pairs;
+    pairs.clear();
+    addEdges(pairs, ring, TESTED);
     const size_t n = ring.size();
-    return !sweep.findPair(SegmentSweep::ALL_PAIRS, [&](const SegmentSweep::Segment& s, const SegmentSweep::Segment& t) {
+    return !pairs.findPair(SegmentPairs::ALL_PAIRS, [&](const SegmentPairs::Segment& s, const SegmentPairs::Segment& t) {
         const std::uint32_t i = std::min(s.index, t.index);
         const std::uint32_t j = std::max(s.index, t.index);
         if (neighbours(i, j, n))
@@ -181,7 +181,7 @@ bool isSimple(const std::vector<Vector2>& ring)
 
 /// Whether an end of one segment lies within ON_EDGE of the other: where
 /// they cross, neither reaches beyond the other by more than that.
-bool nearlyTouch(const SegmentSweep::Segment& s, const SegmentSweep::Segment& t)
+bool nearlyTouch(const SegmentPairs::Segment& s, const SegmentPairs::Segment& t)
 {
     return nearestOnSegment(s.a, t.a, t.b).distance <= ON_EDGE || nearestOnSegment(s.b, t.a, t.b).distance <= ON_EDGE
         || nearestOnSegment(t.a, s.a, s.b).distance <= ON_EDGE || nearestOnSegment(t.b, s.a, s.b).distance <= ON_EDGE;
@@ -191,13 +191,85 @@ bool liesWithin(const std::vector<Vector2>& inner, const std::vector<Vector2>& o
 {
     if (!cornersWithin(inner, outer))
         return false;
-    thread_local SegmentSweep sweep;
-    sweep.clear();
-    addEdges(sweep, inner, TESTED);
-    addEdges(sweep, outer, AGAINST);
-    return !sweep.findPair(SegmentSweep::ACROSS_GROUPS, [](const SegmentSweep::Segment& s, const SegmentSweep::Segment& t) {
+    thread_local SegmentPairs pairs;
+    pairs.clear();
+    addEdges(pairs, inner, TESTED);
+    addEdges(pairs, outer, AGAINST);
+    return !pairs.findPair(SegmentPairs::ACROSS_GROUPS, [](const SegmentPairs::Segment& s, const SegmentPairs::Segment& t) {
         return segmentsCross(s.a, s.b, t.a, t.b) && !nearlyTouch(s, t);
     });
+}
+/// A right turn of at most this sine still counts as straight where a ring
+/// is taken as convex: plotted roads put corners on straight lines, a
+/// rounding to either side.
+constexpr double STRAIGHT_SINE = 1e-5;
+/// Rings are taken as convex up to this many corners: all their turns
+/// right by STRAIGHT_SINE at most still come to far less than half a turn.
+constexpr size_t MAX_CONVEX_CORNERS = 10000;
+/// The quick test of a convex inset against its ring weighs every corner
+/// against every edge: up to this many pairs.
+constexpr size_t MAX_KERNEL_PAIRS = 4096;
+
+/// Whether the ring is convex: no edge of no length, no turn to the right
+/// (but by STRAIGHT_SINE), no turn straight back, and once round only (each
+/// coordinate of the edges' directions changes its sign at most twice). A
+/// convex ring is simple.
+bool isConvex(const std::vector<Vector2>& ring)
+{
+    const double slack = STRAIGHT_SINE;
+    const size_t n = ring.size();
+    if (n < 3)
+        return false;
+    unsigned xTurns = 0;
+    unsigned zTurns = 0;
+    double lastX = 0;
+    double lastZ = 0;
+    for (size_t i = 0; i <= n; ++i)
+    {
+        const Vector2& a = ring[(i + n - 1) % n];
+        const Vector2& b = ring[i % n];
+        const Vector2& c = ring[(i + 1) % n];
+        const double ex = double(c.x) - b.x;
+        const double ez = double(c.y) - b.y;
+        const double dx = double(b.x) - a.x;
+        const double dz = double(b.y) - a.y;
+        const double cross = dx * ez - dz * ex;
+        // The squared lengths' product, so that cross^2 / lengths is the
+        // squared sine of the turn.
+        const double lengths = (dx * dx + dz * dz) * (ex * ex + ez * ez);
+        const bool straight = cross * cross <= slack * slack * lengths;
+        if (lengths == 0 || (cross < 0 && !straight) || (straight && dx * ex + dz * ez < 0))
+            return false;
+        xTurns += (ex > 0 && lastX < 0) || (ex < 0 && lastX > 0);
+        zTurns += (ez > 0 && lastZ < 0) || (ez < 0 && lastZ > 0);
+        lastX = ex != 0 ? ex : lastX;
+        lastZ = ez != 0 ? ez : lastZ;
+    }
+    return xTurns <= 2 && zTurns <= 2;
+}
+
+/// Whether every corner of inner lies on the inner side of every edge line
+/// of outer, or at most ON_EDGE beyond it: in outer's kernel, the part of
+/// it that sees all of it. A convex ring of such corners lies within outer.
+bool inKernel(const std::vector<Vector2>& inner, const std::vector<Vector2>& outer)
+{
+    for (size_t i = 0; i < outer.size(); ++i)
+    {
+        const Vector2& a = outer[i];
+        const Vector2& b = outer[i + 1 == outer.size() ? 0 : i + 1];
+        // Beyond the edge's line by more than ON_EDGE: a turn below
+        // -ON_EDGE times the edge's length.
+        const double ex = double(b.x) - a.x;
+        const double ez = double(b.y) - a.y;
+        const double slack2 = ON_EDGE * ON_EDGE * (ex * ex + ez * ez);
+        for (const Vector2& p : inner)
+        {
+            const double side = turn(a, b, p);
+            if (side < 0 && side * side > slack2)
+                return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -226,6 +298,12 @@ bool isSoundInset(const std::vector<Vector3>& inset, const std::vector<Vector3>&
     // another first point, may differ in the last digits.
     if (!(area > 0 && area <= before + 1e-9 * std::abs(before)))
         return false;
-    return groundRing(inset, testedRing()) && groundRing(ring, againstRing()) && isSimple(testedRing())
-        && liesWithin(testedRing(), againstRing());
+    if (!groundRing(inset, testedRing()) || !groundRing(ring, againstRing()))
+        return false;
+    // Most insets are convex and lie in their ring's kernel: that is quick
+    // to see.
+    if (inset.size() <= MAX_CONVEX_CORNERS && inset.size() * ring.size() <= MAX_KERNEL_PAIRS
+        && isConvex(testedRing()) && inKernel(testedRing(), againstRing()))
+        return true;
+    return isSimple(testedRing()) && liesWithin(testedRing(), againstRing());
 }

@@ -9,7 +9,7 @@
 // meet: where a path runs past an edge it was not meant to reach, the
 // outline crosses itself, turns over or throws a spike far out. Such an
 // outline is told from a sound one on the ground (x, z of each point), in
-// double precision, with a sweep over the edges so that outlines of
+// double precision, with the edges filed in a grid so that outlines of
 // thousands of corners stay cheap.
 
 /// How far outside an outline, in metres, a corner may lie and still count

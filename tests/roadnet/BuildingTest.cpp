@@ -359,19 +359,20 @@ TEST_F(BuildingTest, FootprintsOutOfPlaceGetNoBodyButMakeItsDraws)
     suburbia.lotDeviance = 0.2f;
     std::vector<Vector3> clockwise = rectangle(0, 0, 10, 12);
     std::reverse(clockwise.begin(), clockwise.end());
-    // The block, as bands: the rectangle (0, 0)-(10, 12), or one that cuts
-    // the house body of the lot (0, 0)-(10, 12), which spans x 0.8-9.2.
-    CrossingBands block;
-    CrossingBands narrowBlock;
-    const std::vector<Vector3> blockOutline = rectangle(0, 0, 10, 12);
-    const std::vector<Vector3> narrowOutline = rectangle(0, 0, 9, 12);
+    // A triangular lot fronting the road along its bottom edge: its house
+    // body, 5.6 long and 3.84 deep around the centroid (3.33, 4), reaches
+    // past the slope at (6.13, 5.92). The block, as bands: the lot itself,
+    // or a square around it.
+    const std::vector<Vector3> triangle = {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(0, 0, 12)};
+    const std::vector<Vector3> square = rectangle(-5, -5, 20, 20);
+    CrossingBands tight;
+    CrossingBands wide;
     for (size_t i = 0; i < 4; ++i)
-    {
-        block.addEdge(toGround(blockOutline[i]), toGround(blockOutline[(i + 1) % 4]));
-        narrowBlock.addEdge(toGround(narrowOutline[i]), toGround(narrowOutline[(i + 1) % 4]));
-    }
-    block.file();
-    narrowBlock.file();
+        wide.addEdge(toGround(square[i]), toGround(square[(i + 1) % 4]));
+    for (size_t i = 0; i < 3; ++i)
+        tight.addEdge(toGround(triangle[i]), toGround(triangle[(i + 1) % 3]));
+    tight.file();
+    wide.file();
     struct Lot
     {
         const char* name;
@@ -383,15 +384,17 @@ TEST_F(BuildingTest, FootprintsOutOfPlaceGetNoBodyButMakeItsDraws)
     const Lot lots[] = {
         {"downtown", downtown, rectangle(0, 0, 10, 12), nullptr, true},
         {"downtown clockwise", downtown, clockwise, nullptr, false},
-        {"house on its block", suburbia, rectangle(0, 0, 10, 12), &block, true},
-        {"house out of its block", suburbia, rectangle(0, 0, 10, 12), &narrowBlock, false},
+        {"house on its block", suburbia, triangle, &wide, true},
+        {"house out of its block", suburbia, triangle, &tight, false},
     };
     for (const Lot& lot : lots)
     {
         SCOPED_TRACE(lot.name);
         std::vector<Vector3> footprint = lot.footprint;
+        std::vector<bool> flags(footprint.size(), false);
+        flags[0] = true;
         const unsigned counted = Building::buildCount;
-        const auto building = build(footprint, {false, false, true, false}, lot.params, 2, lot.ground);
+        const auto building = build(footprint, flags, lot.params, 2, lot.ground);
         EXPECT_FALSE(building->isFailed());
         EXPECT_EQ(!lot.body, building->isBodyWithheld());
         EXPECT_EQ(lot.body, !building->getVertices().empty());

@@ -24,7 +24,7 @@ namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizers run the generation some ten times slower.
-constexpr unsigned randomCells = 40;
+constexpr unsigned randomCells = 100;
 #else
 constexpr unsigned randomCells = 300;
 #endif

@@ -1,8 +1,8 @@
 // Whether an inset can be trusted: simple, counter-clockwise, no larger than
-// its ring and within it; and the sweep that keeps those tests cheap.
+// its ring and within it; and the pair search that keeps those tests cheap.
 #include "roadnet/geometry/SoundInset.h"
 
-#include "roadnet/geometry/SegmentSweep.h"
+#include "roadnet/geometry/SegmentPairs.h"
 
 #include "RandomPolygons.h"
 
@@ -125,12 +125,13 @@ TEST(SoundInset, SimpleRings)
     EXPECT_FALSE(ringIsSimple(ring({{0, 0}, {10, 0}, {20, 0}}))) << "no area";
 }
 
-TEST(SegmentSweep, FindsACrossingExactlyWhenSomePairCrosses)
+TEST(SegmentPairs, FindsACrossingExactlyWhenSomePairCrosses)
 {
-    // Random segments in a square, few enough that about half the sets have
-    // no crossing: the sweep answers as testing every pair does.
+    // Random sets of segments, 6 in a small square or 60 in a large one
+    // (filed in a grid), sparse enough that about half the sets have no
+    // crossing: the search answers as testing every pair does.
     RandomPolygons random(7);
-    const auto crosses = [](const SegmentSweep::Segment& s, const SegmentSweep::Segment& t) {
+    const auto crosses = [](const SegmentPairs::Segment& s, const SegmentPairs::Segment& t) {
         const auto side = [](const Vector2& o, const Vector2& a, const Vector2& b) {
             return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
         };
@@ -139,24 +140,27 @@ TEST(SegmentSweep, FindsACrossingExactlyWhenSomePairCrosses)
     unsigned found = 0;
     for (int round = 0; round < 200; ++round)
     {
-        std::vector<SegmentSweep::Segment> segments;
-        SegmentSweep sweep;
-        for (std::uint32_t k = 0; k < 6; ++k)
+        std::vector<SegmentPairs::Segment> segments;
+        SegmentPairs search;
+        const bool many = round % 2 == 1;
+        const Real side = many ? 1000 : 100;
+        const Real length = many ? 15 : 20;
+        for (std::uint32_t k = 0; k < (many ? 60u : 6u); ++k)
         {
-            const Vector2 a(random.uniform(0, 100), random.uniform(0, 100));
-            const Vector2 b = a + Vector2(random.uniform(-20, 20), random.uniform(-20, 20));
-            const auto group = k % 2 == 0 ? SegmentSweep::FIRST : SegmentSweep::SECOND;
+            const Vector2 a(random.uniform(0, side), random.uniform(0, side));
+            const Vector2 b = a + Vector2(random.uniform(-length, length), random.uniform(-length, length));
+            const auto group = k % 2 == 0 ? SegmentPairs::FIRST : SegmentPairs::SECOND;
             segments.push_back({a, b, k, group});
-            sweep.add(a, b, k, group);
+            search.add(a, b, k, group);
         }
-        for (const SegmentSweep::Pairs pairs : {SegmentSweep::ALL_PAIRS, SegmentSweep::ACROSS_GROUPS})
+        for (const SegmentPairs::Pairs pairs : {SegmentPairs::ALL_PAIRS, SegmentPairs::ACROSS_GROUPS})
         {
             bool expected = false;
             for (size_t i = 0; i < segments.size(); ++i)
                 for (size_t j = i + 1; j < segments.size(); ++j)
-                    if (pairs == SegmentSweep::ALL_PAIRS || segments[i].group != segments[j].group)
+                    if (pairs == SegmentPairs::ALL_PAIRS || segments[i].group != segments[j].group)
                         expected = expected || crosses(segments[i], segments[j]);
-            EXPECT_EQ(expected, sweep.findPair(pairs, crosses)) << "round " << round;
+            EXPECT_EQ(expected, search.findPair(pairs, crosses)) << "round " << round;
             found += expected;
         }
     }
