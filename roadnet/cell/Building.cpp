@@ -2,7 +2,7 @@
 
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
-#include "roadnet/geometry/CrossingBands.h"
+#include "roadnet/geometry/GridParity.h"
 #include "roadnet/geometry/Float4.h"
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/InsideOut.h"
@@ -93,7 +93,7 @@ bool firstTwoCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d, const std
 
 Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
                    const CellGenParams& params, CellRandom& random, GeometryArena* arena,
-                   CellBudget* budget, const CrossingBands* ground)
+                   CellBudget* budget, const GridParity* ground)
     // An arena of its own takes each list as it is.
     : ownArena(arena ? nullptr : std::make_unique<GeometryArena>(0)), arena(arena ? arena : ownArena.get())
 {
@@ -164,7 +164,7 @@ bool Building::strays(const std::vector<Ogre::Vector3>& footprint, const std::ve
 }
 
 bool Building::leaves(const std::vector<Ogre::Vector3>& body, const std::vector<Ogre::Vector3>& lot,
-                      const CrossingBands& ground)
+                      const GridParity& ground)
 {
     // A corner on its lot is on the block: only the others are looked up in
     // the block's long outline.
@@ -173,7 +173,7 @@ bool Building::leaves(const std::vector<Ogre::Vector3>& body, const std::vector<
         bool onLot = false;
         for (size_t i = 0; i < lot.size(); ++i)
             onLot ^= rayCrossesEdge(p, toGround(lot[i]), toGround(lot[i + 1 == lot.size() ? 0 : i + 1]));
-        return !onLot && !ground.parity(p);
+        return !onLot && !ground.contains(p);
     });
 }
 

@@ -13,7 +13,7 @@
 
 class CellBudget;
 class CellRandom;
-class CrossingBands;
+class GridParity;
 class GeometryArena;
 class MaterialSet;
 class WorkMeter;
@@ -69,7 +69,7 @@ public:
     /// inset leaves no footprint and the roof fails, as when they fail.
     Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
              const CellGenParams& params, CellRandom& random, GeometryArena* arena = nullptr,
-             CellBudget* budget = nullptr, const CrossingBands* ground = nullptr);
+             CellBudget* budget = nullptr, const GridParity* ground = nullptr);
     ~Building();
 
     Building(const Building&) = delete;
@@ -146,7 +146,7 @@ private:
     static bool strays(const std::vector<Ogre::Vector3>& footprint, const std::vector<Ogre::Vector3>& lot);
     /// Whether a corner of the house body on lot lies outside ground.
     static bool leaves(const std::vector<Ogre::Vector3>& body, const std::vector<Ogre::Vector3>& lot,
-                       const CrossingBands& ground);
+                       const GridParity& ground);
     /// Replaces the footprint by the house body on it; false, the footprint
     /// unchanged, when the lot gets none.
     static bool houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,

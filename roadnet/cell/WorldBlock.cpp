@@ -6,8 +6,7 @@
 #include "roadnet/cell/LotList.h"
 #include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
-#include "roadnet/geometry/CrossingBands.h"
-#include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/GridParity.h"
 #include "roadnet/geometry/InsetRepair.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/PointAlong.h"
@@ -193,15 +192,10 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
                               MeshBuilder* builder, const std::vector<Ogre::Vector3>& outline)
 {
     // The house bodies must stay on the block.
-    thread_local CrossingBands ground;
+    thread_local GridParity ground;
     const bool houses = params.type == CellGenParams::BUILDING_SUBURBIA;
     if (houses)
-    {
-        ground.clear();
-        for (size_t i = 0; i < outline.size(); ++i)
-            ground.addEdge(toGround(outline[i]), toGround(outline[i + 1 == outline.size() ? 0 : i + 1]));
-        ground.file();
-    }
+        ground.assign(outline);
     // Filled anew for every lot.
     thread_local std::vector<Ogre::Vector3> footprint;
     thread_local std::vector<bool> flags;

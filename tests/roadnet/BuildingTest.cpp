@@ -1,7 +1,7 @@
 #include "roadnet/cell/Building.h"
 
 #include "roadnet/cell/CellRandom.h"
-#include "roadnet/geometry/CrossingBands.h"
+#include "roadnet/geometry/GridParity.h"
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/SoundInset.h"
@@ -121,7 +121,7 @@ protected:
     /// on the ground given (none: not tested).
     std::unique_ptr<Building> build(std::vector<Vector3>& footprint, const std::vector<bool>& flags,
                                     const CellGenParams& params, int drawCount,
-                                    const CrossingBands* ground = nullptr)
+                                    const GridParity* ground = nullptr)
     {
         CellRandom random(params.seed);
         auto building = std::make_unique<Building>(footprint, flags, params, random, nullptr, nullptr, ground);
@@ -365,20 +365,16 @@ TEST_F(BuildingTest, FootprintsOutOfPlaceGetNoBodyButMakeItsDraws)
     // or a square around it.
     const std::vector<Vector3> triangle = {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(0, 0, 12)};
     const std::vector<Vector3> square = rectangle(-5, -5, 20, 20);
-    CrossingBands tight;
-    CrossingBands wide;
-    for (size_t i = 0; i < 4; ++i)
-        wide.addEdge(toGround(square[i]), toGround(square[(i + 1) % 4]));
-    for (size_t i = 0; i < 3; ++i)
-        tight.addEdge(toGround(triangle[i]), toGround(triangle[(i + 1) % 3]));
-    tight.file();
-    wide.file();
+    GridParity tight;
+    GridParity wide;
+    tight.assign(triangle);
+    wide.assign(square);
     struct Lot
     {
         const char* name;
         CellGenParams params;
         std::vector<Vector3> footprint;
-        const CrossingBands* ground;
+        const GridParity* ground;
         bool body;
     };
     const Lot lots[] = {
