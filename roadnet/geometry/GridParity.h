@@ -1,8 +1,9 @@
 #pragma once
 
+#include "roadnet/geometry/BoxGrid.h"
+
 #include <OgreVector.h>
 
-#include <cstdint>
 #include <vector>
 
 /// Even-odd tests of many ground points against one closed outline through
@@ -29,24 +30,10 @@ private:
         Ogre::Vector2 b;
     };
 
-    size_t column(Ogre::Real x) const;
-    size_t row(Ogre::Real z) const;
-    Ogre::Vector2 centre(size_t column, size_t row) const;
-    /// The grid entries of the edges with that many columns and rows.
-    size_t entriesWith(size_t wantedColumns, size_t wantedRows);
-    template <typename Visit>
-    void forEachCell(Visit visit) const;
     /// Whether each cell's centre lies inside.
     void findCentres();
 
     std::vector<Edge> edges;
-    double low[2] = {0, 0};
-    double high[2] = {0, 0};
-    double perUnit[2] = {0, 0};
-    size_t columns = 0;
-    size_t rows = 0;
-    /// Cell k's edges are entries[first[k]] up to entries[first[k + 1]].
-    std::vector<std::uint32_t> first;
-    std::vector<std::uint32_t> entries;
+    BoxGrid grid;
     std::vector<bool> centreInside;
 };
