@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/MainWindow.h"
+#include "world/DisplayText.h"
 #include "world/terrain/TerrainSceneManagerFactory.h"
 
 #include <Ogre.h>
@@ -40,7 +41,7 @@ void reportEngineException(const std::string& context, const Ogre::Exception& e)
     Ogre::LogManager* logManager = Ogre::LogManager::getSingletonPtr();
     if (logManager)
         logManager->logMessage(context + " - Exception:\n" + e.getFullDescription() + "\n", Ogre::LML_CRITICAL);
-    wxMessageBox(wxString(e.getFullDescription().c_str(), *wxConvCurrent), _("Exception!"), wxOK | wxICON_EXCLAMATION);
+    wxMessageBox(displayText(e.getFullDescription()), _("Exception!"), wxOK | wxICON_EXCLAMATION);
 }
 
 std::string withForwardSlashes(std::string path)

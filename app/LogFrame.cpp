@@ -1,5 +1,7 @@
 #include "app/LogFrame.h"
 
+#include "world/DisplayText.h"
+
 #include <OgreLogManager.h>
 #include <wx/thread.h>
 
@@ -18,7 +20,7 @@ LogFrame::~LogFrame()
 
 void LogFrame::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&)
 {
-    const wxString text = "\n" + wxString(message.c_str(), *wxConvCurrent);
+    const wxString text = "\n" + displayText(message);
     // The engine's worker threads log too; the control is only touched from
     // the GUI thread.
     if (wxThread::IsMain())

@@ -2,13 +2,18 @@
 // default terrain holds) generated completely (road growth, blocks, lots,
 // buildings, both meshes) with each preset, and at 7.9 km with the debug
 // view's drawings too; one of 6 km with the costliest record the cell page
-// accepts, one of 7.8 km whose pavement is a million metres wide inwards, and
-// one of 7.8 km of tiny blocks and lots, each without and with the debug
-// view's drawings; a grid of cells made through the editing operations and
-// generated; and the last edits of a large grid of roads made one by one with
-// the cells in step. Each on a flat terrain and then on the relief of the
-// default heightmap. Then a grid of 9,801 small cells, opened and generated as
-// a document would be, with its peak memory.
+// accepts, one of 7.8 km whose pavement is a million metres wide inwards, one
+// of 7.8 km of tiny blocks and lots, one of 1,998 km off the terrain with
+// segments, snap radius and lots of half a metre, and one of 7.9 km with
+// that record stretched a million times one way, each without and with the
+// debug view's drawings; Manhattan and Suburbia at 7.9 km with narrower lots,
+// and four records each reaching one more cap of the cell's work budget;
+// a grid of cells made through the editing operations and generated; and the
+// last edits of a large grid of roads made one by one with the cells in step.
+// Each on a flat terrain and then on the relief of the default heightmap.
+// Then a grid of 9,801 small cells, opened and generated as a document would
+// be, with its peak memory. Each cell case counts the caps of the cell's work
+// budget it reached.
 #include "bench/SquareCell.h"
 
 #include "roadnet/cell/Building.h"
@@ -96,6 +101,63 @@ CellGenParams tinyBlocksRecord()
     return params;
 }
 
+/// The record of a cell two thousand kilometres wide: segments, snap radius
+/// and lots of half a metre, the least the cell page accepts, in a straight
+/// grid. Each snap query there weighs the roads around a node a million
+/// metres from the origin.
+CellGenParams tinyRecord()
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.segmentSize = CellGenParams::MIN_LENGTH;
+    params.segmentDeviance = 0.0f;
+    params.aspect = 1.0f;
+    params.snapSize = CellGenParams::MIN_LENGTH;
+    params.lotWidth = CellGenParams::MIN_LENGTH;
+    params.lotDepth = CellGenParams::MIN_LENGTH;
+    params.lotDeviance = 0.0f;
+    return params;
+}
+
+/// tinyRecord whose segments along the second axis reach a million times as
+/// far: they run across the cell to its boundary, half a metre apart, and
+/// each snap query weighs the roads of the whole cell.
+CellGenParams farAspectRecord()
+{
+    CellGenParams params = tinyRecord();
+    params.aspect = CellGenParams::MAX_MAGNITUDE;
+    return params;
+}
+
+/// The preset with lots of that width.
+CellGenParams withLotWidth(unsigned preset, Real lotWidth)
+{
+    CellGenParams params = WorldCell::presetGenParams(preset);
+    params.lotWidth = lotWidth;
+    return params;
+}
+
+/// Suburbia trying 360 directions from every node: most snap queries grow
+/// nothing.
+CellGenParams manyDirectionsRecord()
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::SUBURBIA);
+    params.degree = CellGenParams::MAX_DEGREE;
+    return params;
+}
+
+/// Manhattan joining nothing it meets, with segments that long, that snap
+/// radius and that many directions: the network is a tree, whose one face
+/// holds every road twice.
+CellGenParams treeRecord(Real segmentSize, Real snapSize, unsigned degree)
+{
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.connectivity = 0.0f;
+    params.segmentSize = segmentSize;
+    params.snapSize = snapSize;
+    params.degree = degree;
+    return params;
+}
+
 /// The record with the debug view's drawings.
 CellGenParams debugging(CellGenParams params)
 {
@@ -112,7 +174,8 @@ struct BudgetCap
 };
 const BudgetCap budgetCaps[] = {
     {"snapQueriesCap", CellBudget::SNAP_QUERIES, CellBudget::MAX_SNAP_QUERIES},
-    {"snapRoadsCap", CellBudget::SNAP_ROADS, CellBudget::MAX_SNAP_ROADS},
+    {"snapVisitsCap", CellBudget::SNAP_VISITS, CellBudget::MAX_SNAP_VISITS},
+    {"crossingVisitsCap", CellBudget::CROSSING_VISITS, CellBudget::MAX_CROSSING_VISITS},
     {"insetStepsCap", CellBudget::INSET_STEPS, CellBudget::MAX_INSET_STEPS},
     {"triangulationCap", CellBudget::TRIANGULATION_WORK, CellBudget::MAX_TRIANGULATION_WORK},
     {"lotCornersCap", CellBudget::LOT_CORNERS, CellBudget::MAX_LOT_CORNERS},
@@ -122,12 +185,15 @@ const BudgetCap budgetCaps[] = {
     {"lotOutlinesCap", CellBudget::LOT_OUTLINES, CellBudget::MAX_LOT_OUTLINE_CORNERS},
 };
 
-/// 1 for each cap of the budget whose stop was logged, else 0.
+/// 1 for each cap of the budget whose stop was logged, and for the cap on
+/// grown roads, else 0.
 void countCapsReached(benchmark::State& state, const LogCapture& log)
 {
     for (const BudgetCap& cap : budgetCaps)
         state.counters[cap.counter] =
             log.contains("work budget reached at " + std::to_string(cap.limit) + " " + cap.work + ";") ? 1 : 0;
+    state.counters["grownRoadsCap"] =
+        log.contains("growth stopped at " + std::to_string(WorldCell::MAX_GROWN_ROADS) + " roads.") ? 1 : 0;
 }
 
 /// The number logged after label in the last line holding it; 0 when none does.
@@ -173,14 +239,14 @@ void releaseKeptCell()
 /// So the cell is kept until another case starts, and every timed iteration
 /// regenerates a cell that has been built before, at every size.
 cellbench::SquareCell& caseCell(const std::string& caseName, const CellGenParams& params, Real side,
-                                bool relief)
+                                bool relief, Real spacing)
 {
     static std::string keptCase;
     std::unique_ptr<cellbench::SquareCell>& square = keptCell();
     if (!square || keptCase != caseName)
     {
         square.reset();
-        square = std::make_unique<cellbench::SquareCell>(CellGenParams::MANHATTAN, side, relief);
+        square = std::make_unique<cellbench::SquareCell>(CellGenParams::MANHATTAN, side, relief, spacing);
         square->cell.setGenParams(params);
         keptCase = caseName;
     }
@@ -188,9 +254,9 @@ cellbench::SquareCell& caseCell(const std::string& caseName, const CellGenParams
 }
 
 void cellBench(benchmark::State& state, const std::string& caseName, const CellGenParams& params, Real side,
-               bool relief)
+               bool relief, Real spacing)
 {
-    cellbench::SquareCell& square = caseCell(caseName, params, side, relief);
+    cellbench::SquareCell& square = caseCell(caseName, params, side, relief, spacing);
     LogCapture log;
     unsigned buildings = 0;
     for (auto _ : state)
@@ -446,13 +512,15 @@ void registerAll()
             {
                 const std::string name = cellbench::caseName(preset, side, relief);
                 benchmark::RegisterBenchmark(name.c_str(), cellBench, name,
-                                             WorldCell::presetGenParams(preset), Real(side), relief)
+                                             WorldCell::presetGenParams(preset), Real(side), relief,
+                                             cellbench::plotSpacing)
                     ->Unit(benchmark::kMillisecond);
             }
     // Generated once each; run them alone to read their peak memory (as the
     // other 7.9 km cells).
-    const auto once = [](const std::string& name, const CellGenParams& params, Real side, bool relief) {
-        benchmark::RegisterBenchmark(name.c_str(), cellBench, name, params, side, relief)
+    const auto once = [](const std::string& name, const CellGenParams& params, Real side, bool relief,
+                         Real spacing = cellbench::plotSpacing) {
+        benchmark::RegisterBenchmark(name.c_str(), cellBench, name, params, side, relief, spacing)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     };
@@ -470,7 +538,21 @@ void registerAll()
         once("Cell/Worst/6000" + suffix, record(worstRecord()), 6000.0f, false);
         once("Cell/NegativePavement/7800" + suffix, record(negativePavementRecord()), 7800.0f, true);
         once("Cell/TinyBlocks/7800" + suffix, record(tinyBlocksRecord()), 7800.0f, false);
+        // A cell of 1,998 km off the terrain (its roads straight, as roads
+        // off the terrain are) with the tiny record, and the largest cell
+        // with that record's segments a million times as long one way.
+        once("Cell/HugeTinyRecord/1998000" + suffix, record(tinyRecord()), 1998000.0f, false, 1998000.0f);
+        once("Cell/TinyFarAspect/7900" + suffix, record(farAspectRecord()), 7900.0f, false);
     }
+    // Presets with narrower lots, which reach no cap.
+    once("Cell/ManhattanLots9.5/7900", withLotWidth(CellGenParams::MANHATTAN, 9.5f), 7900.0f, false);
+    once("Cell/SuburbiaLots5.5/7900", withLotWidth(CellGenParams::SUBURBIA, 5.5f), 7900.0f, false);
+    // Each reaches one cap of the budget: the snap queries, the inset steps,
+    // the triangulation work, the lots.
+    once("Cell/Directions360/7900", manyDirectionsRecord(), 7900.0f, false);
+    once("Cell/TreeInsets/7900", treeRecord(10.0f, 3.0f, 3), 7900.0f, false);
+    once("Cell/TreeTriangulation/7900", treeRecord(20.0f, 5.0f, 4), 7900.0f, false);
+    once("Cell/SuburbiaLots2.9/7900", withLotWidth(CellGenParams::SUBURBIA, 2.9f), 7900.0f, false);
     for (const bool relief : {false, true})
     {
         const std::string terrain = relief ? "/relief" : "/flat";

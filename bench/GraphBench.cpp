@@ -177,6 +177,14 @@ std::vector<std::pair<Vertex, Vector2>> queries(const GrownCell& cell)
     return segments;
 }
 
+/// RoadGraph::collectNearby, which the grid answers, as scanNearby is called.
+void collectNearbyOnGrid(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real radius,
+    std::vector<NearbyRoad>& secondary, std::vector<NearbyRoad>& primary, std::vector<NearbyVertex>& secondaryVertices,
+    std::vector<NearbyVertex>& primaryVertices)
+{
+    RoadGraph::collectNearby(graph, a, b, radius, secondary, primary, secondaryVertices, primaryVertices);
+}
+
 template <void (*Collect)(const RoadGraph&, const Vector2&, const Vector2&, Real, std::vector<NearbyRoad>&,
     std::vector<NearbyRoad>&, std::vector<NearbyVertex>&, std::vector<NearbyVertex>&)>
 void NearbyRoads(benchmark::State& state)
@@ -209,7 +217,7 @@ void sides(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(GrowCell)->Apply(sides);
-BENCHMARK_TEMPLATE(NearbyRoads, RoadGraph::collectNearby)->Name("NearbyRoads/Grid")->Apply(sides);
+BENCHMARK_TEMPLATE(NearbyRoads, collectNearbyOnGrid)->Name("NearbyRoads/Grid")->Apply(sides);
 BENCHMARK_TEMPLATE(NearbyRoads, RoadGraph::scanNearby)->Name("NearbyRoads/Scan")->Apply(sides);
 
 BENCHMARK_MAIN();

@@ -71,8 +71,10 @@ inline std::unique_ptr<HeightTerrain> makeTerrain(bool relief)
 }
 
 /// A square of the given side whose roads are plotted through points
-/// plotSpacing apart, counter-clockwise.
-inline std::vector<NodeInterface*> plottedSquare(cellnet::PrimaryNetwork& net, Real side)
+/// spacing apart, counter-clockwise (a spacing of the side or more leaves
+/// them straight, as roads off the terrain are).
+inline std::vector<NodeInterface*> plottedSquare(cellnet::PrimaryNetwork& net, Real side,
+                                                 Real spacing = plotSpacing)
 {
     const Vector2 origin = cellOrigin(side);
     const Vector2 corners[4] = {origin, origin + Vector2(side, 0), origin + Vector2(side, side),
@@ -80,7 +82,7 @@ inline std::vector<NodeInterface*> plottedSquare(cellnet::PrimaryNetwork& net, R
     std::vector<cellnet::StubJunction*> junctions;
     for (const Vector2& corner : corners)
         junctions.push_back(&net.junction(corner.x, corner.y));
-    const int steps = int(std::ceil(side / plotSpacing));
+    const int steps = int(std::ceil(side / spacing));
     for (size_t i = 0; i < 4; ++i)
     {
         const Vector2 a = corners[i];
@@ -100,13 +102,14 @@ inline std::string caseName(unsigned preset, int side, bool relief)
 }
 
 /// One case: the terrain (installed while it lives), a headless scene, the
-/// plotted square and its cell (display mode 2) with the preset's record.
+/// square plotted through points spacing apart and its cell (display mode
+/// 2) with the preset's record.
 class SquareCell
 {
 public:
-    SquareCell(unsigned preset, Real side, bool relief)
+    SquareCell(unsigned preset, Real side, bool relief, Real spacing = plotSpacing)
         : terrain(makeTerrain(relief)),
-          cell(&net.plotGraph, &net.roadGraph, plottedSquare(net, side), 2)
+          cell(&net.plotGraph, &net.roadGraph, plottedSquare(net, side, spacing), 2)
     {
         cell.setGenParams(WorldCell::presetGenParams(preset));
     }

@@ -22,17 +22,26 @@ const std::string textureSource = "./Media/materials/textures/";
     OGRE_EXCEPT(code, description, "ColladaDoc::save");
 }
 
-/// Replaces destination with a copy of source, unless they are the same file.
+/// Puts a copy of source at destination. Whatever file stands there already
+/// is removed first, not followed: a symbolic link goes and what it leads to
+/// stays as it was; an earlier copy goes whatever its permissions. A folder
+/// there is refused. Nothing is done when destination is source itself (the
+/// texture folder is the media's own).
 void copyFile(const fs::path& source, const fs::path& destination)
 {
+    const fs::file_status standing = fs::symlink_status(destination);
+    if (fs::is_directory(standing))
+        fail(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE,
+             destination.string() + ": is a folder, so it is not replaced by the texture");
     std::error_code ignored;
-    if (fs::equivalent(source, destination, ignored))
+    if (!fs::is_symlink(standing) && fs::equivalent(source, destination, ignored))
         return;
     if (!fs::is_regular_file(source))
         fail(Ogre::Exception::ERR_FILE_NOT_FOUND, "the texture " + source.string() + " is missing");
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(source.c_str(), "rb"), &std::fclose);
     if (!in)
         fail(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "the texture " + source.string() + " cannot be opened");
+    fs::remove(destination);
     replaceFile(destination.string(), [&](std::FILE* out) {
         char buffer[1 << 16];
         size_t length;

@@ -80,16 +80,22 @@ start_server()
 
 # Runs the label once on display :$1, in stall mode when $3 is "stall"; $2
 # names the run. One result line per test: "test[ (stall)] Passed|Failed
-# seconds".
+# seconds". A run in which CTest ran no test, or failed without a failed
+# test to show for it, is a failed run of its own: "ctest[ (stall)] Failed 0".
 run_label()
 {
-  local display=$1 name=$2 mode=$3 log="$out/$2.log" stall="" suffix=""
+  local display=$1 name=$2 mode=$3 log="$out/$2.log" stall="" suffix="" status=0 lines
   [ "$mode" = stall ] && stall=1 suffix=" (stall)"
   DISPLAY=":$display" VELLUMAR_TEST_STALL="$stall" VELLUMAR_TEST_KEEP="$out/$name" \
-    ctest --test-dir "$build" -L e2e --output-on-failure >"$log" 2>&1
-  sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) \.*[ *]*\([A-Za-z]*\).* \([0-9.]*\) sec$/\1 \2 \3/p' "$log" |
-    awk -v suffix="$suffix" '{ print $1 suffix, $2, $3 }' >>"$out/results"
-  grep -q "100% tests passed" "$log" && rm -f "$log"
+    ctest --test-dir "$build" -L e2e --no-tests=error --output-on-failure >"$log" 2>&1 || status=$?
+  lines=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) \.*[ *]*\([A-Za-z]*\).* \([0-9.]*\) sec$/\1 \2 \3/p' "$log" |
+    awk -v suffix="$suffix" '{ print $1 suffix, $2, $3 }')
+  [ -n "$lines" ] && echo "$lines" >>"$out/results"
+  if [ -z "$lines" ] || { [ "$status" -ne 0 ] && ! grep -qv " Passed " <<<"$lines"; }; then
+    echo "ctest$suffix Failed 0" >>"$out/results"
+    return
+  fi
+  [ "$status" -eq 0 ] && rm -f "$log"
 }
 
 # Instance $1 runs the label $2 times, then $3 times in stall mode, on
@@ -131,5 +137,6 @@ awk '{ test = $1; for (i = 2; i < NF - 1; ++i) test = test " " $i
   END { for (t in runs) printf "%-36s %6d %6d %6d %9.1f\n", t, runs[t], passed[t], failed[t], longest[t] }' \
   "$out/results" | sort
 failures=$(awk '$(NF - 1) != "Passed"' "$out/results" | wc -l)
+[ -s "$out/results" ] || { echo "no run of the label ran a test"; failures=1; }
 [ "$failures" -eq 0 ] || echo "logs of the failed runs: $out"
 [ "$failures" -eq 0 ]

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace
@@ -350,6 +351,7 @@ void NetworkEditor::deleteNode(WorldNode* node)
     WorldNode* e1 = nullptr;
     WorldNode* e2 = nullptr;
     RoadGenParams params;
+    std::optional<Bequest> bequest;
     if (roads.size() == 2)
     {
         auto edges = boost::out_edges(vertex, world.roadGraph);
@@ -359,6 +361,14 @@ void NetworkEditor::deleteNode(WorldNode* node)
         // lengths.
         params = roads[1]->getLengthSquared() < roads[0]->getLengthSquared() ? roads[0]->getGenParams()
                                                                              : roads[1]->getGenParams();
+        // A cell the junction bounds alone goes with its first road; the
+        // road joining the ends may close its area again.
+        const std::vector<WorldCell*> bounded = affectedCells(roads[0]);
+        if (bounded.size() == 1 && contains(bounded.front()->getBoundaryRoads(), roads[0]))
+        {
+            bequest = Bequest{bounded.front()->getGenParams(), {}};
+            collectFilaments(*bounded.front(), nullptr, bequest->filaments);
+        }
     }
     for (WorldRoad* road : roads)
         deleteRoad(road);
@@ -366,18 +376,22 @@ void NetworkEditor::deleteNode(WorldNode* node)
     if (boost::out_degree(vertex, world.roadGraph) > 0)
         return;
     if (e1 && e2)
-        joinEnds(e1, e2, params);
+    {
+        WorldRoad* joined = joinEnds(e1, e2, params);
+        if (joined && bequest)
+            closeAgain(joined, *bequest);
+    }
 
     host.forgetNode(node);
     world.nodes.erase(std::find(world.nodes.begin(), world.nodes.end(), node));
     delete node;
 }
 
-void NetworkEditor::joinEnds(WorldNode* e1, WorldNode* e2, const RoadGenParams& params)
+WorldRoad* NetworkEditor::joinEnds(WorldNode* e1, WorldNode* e2, const RoadGenParams& params)
 {
     WorldRoad* joined = createRoad(e1, e2);
     if (!joined)
-        return;
+        return nullptr;
     joined->setGenParams(params);
     if (!joined->isValid())
     {
@@ -389,5 +403,19 @@ void NetworkEditor::joinEnds(WorldNode* e1, WorldNode* e2, const RoadGenParams& 
     WorldRoad* met = nullptr;
     const SnapResult snapped = joined->snap(clearance, end, near, met);
     if (snapped == SNAP_ROAD || (snapped == SNAP_NODE && near != e1 && near != e2))
+    {
         deleteRoad(joined);
+        return nullptr;
+    }
+    return joined;
+}
+
+// As a merged cell carries a record on, so does the area closed again.
+void NetworkEditor::closeAgain(WorldRoad* road, const Bequest& bequest)
+{
+    const std::vector<WorldCell*> bounded = affectedCells(road);
+    if (bounded.size() != 1 || !contains(bounded.front()->getBoundaryRoads(), road))
+        return;
+    bounded.front()->setGenParams(bequest.params);
+    adoptFilaments(bequest.filaments);
 }

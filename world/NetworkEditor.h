@@ -1,5 +1,6 @@
 #pragma once
 
+#include "roadnet/cell/CellGenParams.h"
 #include "roadnet/graph/CycleExtraction.h"
 #include "roadnet/graph/RoadGraph.h"
 #include "world/RoadGenParams.h"
@@ -105,12 +106,21 @@ public:
     /// between exactly two roads is dissolved: its neighbours are joined by a
     /// new road with the parameters of the longer of the two (the second's on
     /// equal lengths), unless they were joined already or the new road would
-    /// cross another or end within clearance of a third junction. When a road
-    /// of the junction stays (more than two cells depend on it), the junction
-    /// stays too, with the roads left.
+    /// cross another or end within clearance of a third junction. When the
+    /// junction bounded one cell alone and the new road closes the area
+    /// again, the new cell takes that cell's parameters and the dead ends
+    /// that lie in it. When a road of the junction stays (more than two cells
+    /// depend on it), the junction stays too, with the roads left.
     void deleteNode(WorldNode* node);
 
 private:
+    /// What a cell that goes hands on to the cell that takes its area.
+    struct Bequest
+    {
+        CellGenParams params;
+        std::vector<RoadInterface*> filaments;
+    };
+
     WorldNode* addNode(bool preview);
     WorldRoad* addRoad(WorldNode* src, WorldNode* dst);
     /// Takes the road out of the list and the host's highlight and
@@ -138,8 +148,11 @@ private:
     void makeCells(const NodeLists& cycles, WorldCell* replaced);
     /// The two cells depending on the road are merged as the road goes.
     void mergeCells(WorldRoad* road, WorldCell* first, WorldCell* second);
-    /// The road between the ends of a dissolved junction, or nothing.
-    void joinEnds(WorldNode* e1, WorldNode* e2, const RoadGenParams& params);
+    /// The road between the ends of a dissolved junction, or null when none
+    /// could stay.
+    WorldRoad* joinEnds(WorldNode* e1, WorldNode* e2, const RoadGenParams& params);
+    /// The cell the road alone closes, if any, takes the bequest.
+    void closeAgain(WorldRoad* road, const Bequest& bequest);
 
     World world;
     EditingHost& host;

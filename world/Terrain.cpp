@@ -4,6 +4,7 @@
 #include "world/properties/PropertyImage.h"
 #include "world/properties/PropertyReal.h"
 #include "world/properties/PropertyUShort.h"
+#include "world/properties/RangeMessage.h"
 #include "world/properties/Validators.h"
 
 #include <OgreDataStream.h>
@@ -15,6 +16,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 std::function<void(const std::string& text, const wxString& caption)> showTerrainError = showTerrainErrorBox;
@@ -39,7 +41,8 @@ Terrain::Terrain()
       textureValidator("The texture image width and height must be a power of 2!"),
       heightmapValidator(""),
       extentValidator(minExtent, maxExtent),
-      heightValidator(minHeight, maxHeight)
+      heightValidator(minHeight, maxHeight),
+      finiteValidator(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), finiteNumberMessage())
 {
     heightmapImage = new PropertyImage("Heightmap.image", "terrain1.png", heightmapValidator);
     auto* heightmap = new PropertyList("Heightmap");
@@ -64,7 +67,7 @@ Terrain::Terrain()
 
     auto* rendering = new PropertyList("Rendering");
     rendering->addProperty(new PropertyEnum("VertexProgramMorph", {"no", "yes"}, 1, nullValidator));
-    rendering->addProperty(new PropertyReal("LODMorphStart", 0.2f, nullValidator));
+    rendering->addProperty(new PropertyReal("LODMorphStart", 0.2f, finiteValidator));
     rendering->addProperty(new PropertyUShort("MaxMipMapLevel", 5, nullValidator));
     root.addProperty(rendering);
 }

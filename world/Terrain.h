@@ -43,6 +43,7 @@ public:
     /// minExtent to maxExtent, "MaxHeight" heights from minHeight to
     /// maxHeight: the terrain build refuses an extent of 0 or less and a
     /// negative height; the bounds lie beyond any real terrain page.
+    /// "LODMorphStart" accepts any finite real.
     Terrain();
 
     static constexpr float minExtent = 1.0f;
@@ -91,6 +92,7 @@ private:
     ValidatorTileSize tileSizeValidator;
     ValidatorRealRange extentValidator;
     ValidatorRealRange heightValidator;
+    ValidatorRealRange finiteValidator;
     // Properties of the tree the terrain reads itself; owned by the tree.
     PropertyImage* heightmapImage;
     PropertyReal* pageWorldX;

@@ -1,5 +1,7 @@
 #include "world/WorldFrame.h"
 
+#include "roadnet/scene/CustomGroup.h"
+#include "world/DisplayText.h"
 #include "world/SoftwareRenderer.h"
 #include "world/TerrainHeight.h"
 #include "world/Tool.h"
@@ -34,8 +36,6 @@ namespace
 {
 const int timerId = wxWindow::NewControlId();
 
-/// The resource group of every mesh the world builds itself.
-const char* const customGroup = "custom";
 const Ogre::ColourValue emptyBackground(0.5f, 0.5f, 0.5f, 1.0f);
 const Ogre::ColourValue skyBackground(0.76f, 0.86f, 0.93f, 1.0f);
 
@@ -393,6 +393,14 @@ void WorldFrame::clearHighlightAndSelection()
 void WorldFrame::destroyScene()
 {
     viewport->setBackgroundColour(emptyBackground);
+    // The world's meshes leave the engine in one pass, and the objects then
+    // find theirs gone: removed one by one, each mesh cost a scan of the
+    // group's list of every mesh, and a world of ten thousand cells took a
+    // minute and more to close.
+    Ogre::ResourceGroupManager::getSingleton().clearResourceGroup(customGroup);
+    // For the same reason the objects' scene nodes leave the root node all at
+    // once: one by one, each was searched for among the root's children.
+    sceneManager->getRootSceneNode()->removeAllChildren();
     // Cells first, as they leave their roads' dependants; then roads, as a
     // road takes its edges out of the junctions' vertices. All go before the
     // scene is cleared, which would destroy their engine objects under them.
@@ -433,11 +441,11 @@ void WorldFrame::update()
     }
     catch (const Ogre::Exception& e)
     {
-        text = "Ogre::Exception: " + wxString(e.getFullDescription().c_str(), *wxConvCurrent);
+        text = "Ogre::Exception: " + displayText(e.getFullDescription());
     }
     catch (const std::exception& e)
     {
-        text = "std::exception: " + wxString(e.what(), *wxConvCurrent);
+        text = "std::exception: " + displayText(e.what());
     }
     catch (...)
     {

@@ -1,5 +1,6 @@
 #include "world/WorldNode.h"
 
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/graph/TerrainQuery.h"
 #include "world/MovableText.h"
@@ -22,9 +23,6 @@ using Ogre::Real;
 using Ogre::Vector2;
 using Ogre::Vector3;
 
-/// Junctions stand this far above the terrain surface.
-const Real heightAboveTerrain = 12.0f;
-const char* const customGroup = "custom";
 /// A junction's name is this followed by its number.
 const std::string namePrefix = "node";
 

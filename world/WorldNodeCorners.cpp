@@ -2,6 +2,7 @@
 // that fills the space between the road ends.
 #include "world/WorldNode.h"
 
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/graph/JunctionCorners.h"
 #include "roadnet/scene/MeshBuilder.h"
 #include "world/MovableText.h"
@@ -35,11 +36,11 @@ void WorldNode::buildJunctionSurface(const JunctionCorners& junction)
     junction.appendFan(Ogre::Vector3::ZERO, junctionVertices, junctionIndices);
 
     const Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName("tz/RoadJunction");
-    MeshBuilder builder(meshName(), "custom", this);
+    MeshBuilder builder(meshName(), customGroup, this);
     builder.addGeometry(material.get(), &junctionVertices, &junctionIndices);
     builder.build();
     junctionVertices.clear();
     junctionIndices.clear();
-    junctionEntity = sceneNode->getCreator()->createEntity(entityName(), meshName(), "custom");
+    junctionEntity = sceneNode->getCreator()->createEntity(entityName(), meshName(), customGroup);
     sceneNode->attachObject(junctionEntity);
 }

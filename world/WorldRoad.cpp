@@ -1,5 +1,6 @@
 #include "world/WorldRoad.h"
 
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/scene/MeshBuilder.h"
@@ -21,7 +22,6 @@ RoadGenParams WorldRoad::defaultGenParams;
 
 namespace
 {
-const char* const customGroup = "custom";
 }
 
 WorldRoad::WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadGraph* roadGraph,

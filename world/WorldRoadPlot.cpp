@@ -22,8 +22,6 @@ using Ogre::Real;
 using Ogre::Vector2;
 using Ogre::Vector3;
 
-/// Plotted points stand this far above the terrain surface.
-const Real heightAboveTerrain = 12.0f;
 /// The spline bends by at least 3 degrees where a point is placed.
 const Real bendLimit = std::cos(Ogre::Degree(177.0f).valueRadians());
 
@@ -104,8 +102,8 @@ void WorldRoad::plot()
         addDebugSamples(plotPoints.back(), candidates);
         addDebugSamples(bSide.back(), candidates);
         if (!candidates.empty())
-            plotPoints.push_back(
-                raised((this->*selector())(plotPoints.back(), candidates, bSide.back()), heightAboveTerrain));
+            plotPoints.push_back(raised((this->*selector())(plotPoints.back(), candidates, bSide.back()),
+                                        NodeInterface::heightAboveTerrain));
     }
     plotPoints.insert(plotPoints.end(), bSide.rbegin(), bSide.rend());
     endDebug();
@@ -125,7 +123,7 @@ bool WorldRoad::advance(Vector3& front, const Vector3& other, Vector2 direction,
     addDebugSamples(front, candidates);
     if (candidates.empty())
         return false;
-    front = raised((this->*selector())(front, candidates, other), heightAboveTerrain);
+    front = raised((this->*selector())(front, candidates, other), NodeInterface::heightAboveTerrain);
     side.push_back(front);
     return true;
 }
@@ -260,7 +258,7 @@ void WorldRoad::addDebugSamples(const Vector3& front, const std::vector<Vector3>
     for (const Vector3& c : candidates)
     {
         debugObject->position(raised(front, 3.0f));
-        debugObject->position(raised(c, 3.0f + heightAboveTerrain));
+        debugObject->position(raised(c, 3.0f + NodeInterface::heightAboveTerrain));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/pages/EditValues.h"
 
+#include "world/properties/RangeMessage.h"
+
 #include <cmath>
 #include <limits>
 
@@ -27,5 +29,5 @@ wxString invalidValueMessage(const wxString& name, const std::string& reason)
 
 std::string finiteNumberReason()
 {
-    return "Please enter a finite number!";
+    return finiteNumberMessage();
 }

@@ -25,8 +25,9 @@ void ToolNodeSelect::OnMouseMove(wxMouseEvent& event)
     }
     if (event.LeftIsDown())
     {
-        movedSincePress = true;
-        dragTo(event);
+        dragBegun = dragBegun || beyondThreshold(event);
+        if (dragBegun)
+            dragTo(event);
         view->update();
     }
     else
@@ -45,7 +46,7 @@ void ToolNodeSelect::OnLeftPressed(wxMouseEvent& event)
     view->pickNode(event, nodePickDistanceSquared, node);
     view->selectNode(node);
     dragging = node != nullptr;
-    movedSincePress = false;
+    dragBegun = false;
     pressPosition = event.GetPosition();
     view->update();
 }
@@ -66,9 +67,14 @@ void ToolNodeSelect::OnLeftReleased(wxMouseEvent& event)
 
 bool ToolNodeSelect::endsDrag(const wxMouseEvent& release) const
 {
-    const wxPoint way = release.GetPosition() - pressPosition;
+    return dragBegun || beyondThreshold(release);
+}
+
+bool ToolNodeSelect::beyondThreshold(const wxMouseEvent& event) const
+{
+    const wxPoint way = event.GetPosition() - pressPosition;
     const wxSize threshold = view->getDragThreshold();
-    return movedSincePress || std::abs(way.x) > threshold.GetWidth() || std::abs(way.y) > threshold.GetHeight();
+    return std::abs(way.x) > threshold.GetWidth() || std::abs(way.y) > threshold.GetHeight();
 }
 
 void ToolNodeSelect::dragTo(const wxMouseEvent& event)

@@ -9,8 +9,9 @@
 /// press selects it (or clears the selection), and moving on with the button
 /// held moves the selected junction to the terrain under the mouse, as long
 /// as that drag began with a press on the junction without Control; so does
-/// the release that ends the drag. A click, press and release without a move
-/// between them, only selects.
+/// the release that ends the drag. The drag begins once the mouse has gone
+/// beyond the toolkit's drag threshold from the press: a click, press and
+/// release with at most a tremble between them, only selects.
 class ToolNodeSelect : public ToolEdit
 {
 public:
@@ -31,13 +32,15 @@ private:
     /// Moves the selected junction to the terrain under the mouse while a
     /// drag goes on, unless it is there already (a move replots its roads).
     void dragTo(const wxMouseEvent& event);
-    /// The release ends a drag, not a click: a move with the button held was
-    /// handled since the press, or the release lies beyond the toolkit's drag
-    /// threshold from it.
+    /// The release ends a drag, not a click: the drag has begun, or the
+    /// release lies beyond the threshold.
     bool endsDrag(const wxMouseEvent& release) const;
+    /// The mouse lies beyond the toolkit's drag threshold from the press.
+    bool beyondThreshold(const wxMouseEvent& event) const;
 
     bool dragging = false;
-    /// A move with the button held was handled since the press.
-    bool movedSincePress = false;
+    /// A move with the button held has gone beyond the threshold since the
+    /// press: from then on every move drags.
+    bool dragBegun = false;
     wxPoint pressPosition;
 };

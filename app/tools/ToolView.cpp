@@ -64,6 +64,7 @@ ToolView::ToolView(ToolHost* view, const NavigationCursors& cursors)
       deltaY(0),
       grabbed(false),
       grabPoint(Ogre::Vector3::ZERO),
+      dragPosition(0, 0),
       cursors(cursors)
 {
 }
@@ -96,6 +97,7 @@ void ToolView::setNavigationMode(NavigationMode mode, const wxMouseEvent& event)
         break;
     case NAVIGATE_TRANSLATE:
         grabbed = view->pickTerrain(event, grabPoint);
+        dragPosition = event.GetPosition();
         view->setViewCursor(cursors.translate);
         break;
     case NAVIGATE_ZOOM:
@@ -157,11 +159,11 @@ void ToolView::OnMouseMove(wxMouseEvent& event)
 }
 
 // Under a slow frame the toolkit merges the last moves of a drag into its
-// release: the release takes the one step a move to it would have taken.
+// release: the release takes the one step a move to it would have taken. A
+// release where the drag was last handled, a click above all, adds nothing.
 void ToolView::followRelease(const wxMouseEvent& event)
 {
-    if (navigationMode == NAVIGATE_TRANSLATE && (event.GetX() != lastX || event.GetY() != lastY) &&
-        movesNavigate(event))
+    if (navigationMode == NAVIGATE_TRANSLATE && event.GetPosition() != dragPosition && movesNavigate(event))
         navigate(event);
 }
 
@@ -210,8 +212,13 @@ void ToolView::rotate()
                            -float(deltaY) / float(size.GetHeight()) * 90.0f);
 }
 
+// A press that navigates as a move (Select Cell's with Control) has just
+// grabbed the ground under it: a step there would move the camera by nothing.
 void ToolView::translate(const wxMouseEvent& event)
 {
+    dragPosition = event.GetPosition();
+    if (event.ButtonDown())
+        return;
     if (!grabbed)
     {
         if (!view->pickTerrain(event, grabPoint))

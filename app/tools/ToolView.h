@@ -86,9 +86,9 @@ protected:
     void navigate(const wxMouseEvent& event);
     /// The release of a translating drag takes one more translation step to
     /// where it came up, when a move there would navigate: the mouse moved
-    /// since the last move handled, the ground lies under it and
-    /// movesNavigate answers true. The turn and the zoom stop where the last
-    /// move left them.
+    /// since the drag was last handled (the event that grabbed, or its last
+    /// move), the ground lies under it and movesNavigate answers true. The
+    /// turn and the zoom stop where the last move left them.
     void followRelease(const wxMouseEvent& event);
     /// Whether a mouse move with the event's keys belongs to navigation:
     /// always in the camera tool; editing tools ask yieldToView.
@@ -117,5 +117,9 @@ private:
     /// A translate drag holds grabPoint, the terrain point it grabbed.
     bool grabbed;
     Ogre::Vector3 grabPoint;
+    /// Where the translate drag was last handled: the event that entered it,
+    /// then each of its moves. Unlike lastX and lastY, which only navigating
+    /// moves note, it belongs to the drag.
+    wxPoint dragPosition;
     NavigationCursors cursors;
 };

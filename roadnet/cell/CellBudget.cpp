@@ -4,11 +4,13 @@
 
 #include <utility>
 
-CellBudget::CellBudget(std::string cellName) : cellName(std::move(cellName)) {}
+CellBudget::CellBudget(std::string cellName, Serves serves) : cellName(std::move(cellName)), serves(serves) {}
 
 void CellBudget::logReached(const Cap& cap) const
 {
+    const bool drawing = cap.drawingOnly || serves == Serves::DEBUG_DRAWING;
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
         log->logMessage("Cell " + cellName + ": work budget reached at " + std::to_string(cap.limit) + " "
-                        + cap.what + "; the city made up to it is kept.");
+                        + cap.what + "; " + (drawing ? DRAWING_CUT : CITY_KEPT));
 }
+

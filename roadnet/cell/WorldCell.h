@@ -195,7 +195,7 @@ public:
     /// Grows one segment from `from` towards target: the new node when the
     /// segment ended in free space inside the cell, else null (a target
     /// that is not finite grows nothing). roadCount counts the roads grown;
-    /// the roads its snap query weighed are added to budget.
+    /// what its snap query visited is added to budget.
     SimpleNode* growSegment(CellRandom& random, NodeInterface* from, const Ogre::Vector2& target,
                             unsigned& roadCount, CellBudget& budget);
 
@@ -292,9 +292,10 @@ public:
     static void initBlockSlav(const NodeList& face, const RoadList& roads, SLAV& slav);
     /// Draws how the inset of every face proceeds into the debug object
     /// (nothing without one). Each step draws every vertex of its ring: the
-    /// steps drawn take their vertices from a CellBudget's inset drawing,
-    /// and once it is spent (logged once) the drawing ends there.
-    void drawInsetDebug();
+    /// steps drawn take their vertices from the budget's inset drawing, and
+    /// once it is spent (logged once) the drawing ends there. The search for
+    /// the faces takes its work from the budget's crossing meter.
+    void drawInsetDebug(CellBudget& budget);
     /// Builds the buildings mesh and its entity N + "BuildsEnt" from the
     /// builder, replacing any of the same names, then deletes the builder and
     /// the blocks. Nothing without a builder.
@@ -338,7 +339,7 @@ private:
     void growFrom(CellRandom& random, const GrowthEntry& entry, std::deque<GrowthEntry>& queue,
                   unsigned& roadCount, CellBudget& budget);
     /// snapNewRoad from `from` towards target with the cell's snap radius;
-    /// the roads it weighed are added to budget.
+    /// what it visited is added to budget.
     int snapGrowth(NodeInterface* from, const Ogre::Vector2& target, CellBudget& budget, Ogre::Vector3& point,
                    RoadGraph::Vertex& vertex, RoadGraph::Edge& edge) const;
     SimpleNode* splitNode(const RoadGraph::Edge& crossed, const Ogre::Vector3& point);

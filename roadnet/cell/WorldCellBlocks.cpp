@@ -3,6 +3,7 @@
 // buildings mesh made from them.
 #include "roadnet/cell/WorldCell.h"
 
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/WorldBlock.h"
@@ -120,10 +121,10 @@ void WorldCell::generateBlocks()
     CellBudget budget(name);
     NodeLists faces;
     std::vector<RoadList> faceRoads;
-    extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
+    extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads, &budget.crossingMeter());
     // The faces were the network's last query of this generation.
     RoadGraph::restRoadGrid(graph);
-    buildingsBuilder = new MeshBuilder(name + "Buildings", "custom", this, &buildingsBuffers);
+    buildingsBuilder = new MeshBuilder(name + "Buildings", customGroup, this, &buildingsBuffers);
     buildingsArena = GeometryArena::share();
     unsigned insideOut = 0;
     unsigned replaced = 0;
@@ -262,14 +263,13 @@ void WorldCell::initBlockSlav(const NodeList& face, const RoadList& roads, SLAV&
     }
 }
 
-void WorldCell::drawInsetDebug()
+void WorldCell::drawInsetDebug(CellBudget& budget)
 {
     if (!debugObject)
         return;
     NodeLists faces;
     std::vector<RoadList> faceRoads;
-    extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads);
-    CellBudget budget(name);
+    extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads, &budget.crossingMeter());
     // The segments of step k under "tz/Hilite/Rainbow" followed by the digit
     // of k mod 6, the outlines under "tz/Default".
     std::vector<std::unique_ptr<DebugLines>> segments;

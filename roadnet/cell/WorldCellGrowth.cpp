@@ -229,10 +229,10 @@ SimpleNode* WorldCell::growSegment(CellRandom& random, NodeInterface* from, cons
 int WorldCell::snapGrowth(NodeInterface* from, const Vector2& target, CellBudget& budget, Vector3& point,
                           RoadGraph::Vertex& vertex, RoadGraph::Edge& edge) const
 {
-    std::size_t examined = 0;
+    std::size_t visited = 0;
     const int snapped =
-        RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge, &examined);
-    budget.addSnapRoads(examined);
+        RoadGraph::snapNewRoad(graph, from->vertex, target, genParams.snapSize, point, vertex, edge, &visited);
+    budget.addSnapVisits(visited);
     return snapped;
 }
 

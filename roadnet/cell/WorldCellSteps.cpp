@@ -1,6 +1,8 @@
 // The generation steps of a cell and the scene objects made from them.
 #include "roadnet/cell/WorldCell.h"
 
+#include "roadnet/cell/CellBudget.h"
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/JunctionReader.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
@@ -20,7 +22,6 @@
 
 namespace
 {
-const char* const customGroup = "custom";
 
 /// The first material of a category; null when there is no material set or
 /// the category is empty (the mesh then shows the engine's default).
@@ -135,9 +136,10 @@ void WorldCell::build()
 void WorldCell::buildDebugObject()
 {
     debugObject = new Ogre::ManualObject(name + "Debug");
+    CellBudget budget(name, CellBudget::Serves::DEBUG_DRAWING);
     NodeLists cycles;
-    extractCycles(graph, cycles, debugObject, passLimit(graph));
-    drawInsetDebug();
+    extractCycles(graph, cycles, debugObject, passLimit(graph), nullptr, &budget.crossingMeter());
+    drawInsetDebug(budget);
     drawBlocksDebug();
     sceneNode->attachObject(debugObject);
 }

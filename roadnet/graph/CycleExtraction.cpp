@@ -283,13 +283,14 @@ void logExtraction(const std::string& message)
         log->logMessage(message);
 }
 
-/// The crossing roads of a network, and their nodes.
+/// The crossing roads of a network, and their nodes; found while meter
+/// gives the work (crossingRoads).
 class Crossings
 {
 public:
-    explicit Crossings(const RoadGraph& graph) : roads(crossingRoads(graph))
+    Crossings(const RoadGraph& graph, WorkMeter* meter) : complete(crossingRoads(graph, meter, roads))
     {
-        if (roads.empty())
+        if (!complete || roads.empty())
             return;
         for (const Edge& e : boost::make_iterator_range(boost::edges(graph)))
             if (roads.count(&graph[e]) != 0)
@@ -301,6 +302,8 @@ public:
             + " roads cross other roads; the faces beside them are left out.");
     }
 
+    /// Whether every crossing road was found: the meter gave the work.
+    bool isComplete() const { return complete; }
     /// The crossing roads, by their slots in the graph.
     const std::unordered_set<RoadSlot>& getRoads() const { return roads; }
     /// Whether a crossing road ends at one of the face's nodes.
@@ -311,6 +314,7 @@ public:
 
 private:
     std::unordered_set<RoadSlot> roads;
+    bool complete;
     std::unordered_set<const NodeInterface*> nodes;
 };
 
@@ -326,14 +330,17 @@ public:
 
     // Faces are walked on the network without its crossing roads, which is
     // planar; the faces beside them are not the network's.
-    FaceExtraction(const RoadGraph& graph, NodeLists& cycles, std::vector<RoadList>* cycleRoads)
-        : crossings(graph), work(graph, crossings.getRoads()), cycles(cycles), cycleRoads(cycleRoads),
+    FaceExtraction(const RoadGraph& graph, NodeLists& cycles, std::vector<RoadList>* cycleRoads, WorkMeter* meter)
+        : crossings(graph, meter), work(graph, crossings.getRoads()), cycles(cycles), cycleRoads(cycleRoads),
           traversed(work.roadNumbers(), false)
     {
     }
 
     void run(Ogre::ManualObject* debug, unsigned maxCycles, std::size_t maxPasses)
     {
+        // Without every crossing road known, no face can be vouched for.
+        if (!crossings.isComplete())
+            return;
         const Vertex start = work.firstWithRoad();
         if (start == FaceGraph::none())
             return;
@@ -519,9 +526,9 @@ unsigned passLimit(const RoadGraph& graph)
 }
 
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
-    unsigned maxCycles, std::vector<RoadList>* cycleRoads)
+    unsigned maxCycles, std::vector<RoadList>* cycleRoads, WorkMeter* meter)
 {
-    FaceExtraction(graph, cycles, cycleRoads).run(debug, maxCycles, passLimit(graph));
+    FaceExtraction(graph, cycles, cycleRoads, meter).run(debug, maxCycles, passLimit(graph));
 }
 
 int faceOrientation(const NodeList& face)

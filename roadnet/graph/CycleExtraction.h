@@ -8,6 +8,7 @@ namespace Ogre
 {
 class ManualObject;
 }
+class WorkMeter;
 
 /// Nodes in walking order: a cycle, a face or a filament.
 using NodeList = std::vector<NodeInterface*>;
@@ -73,8 +74,11 @@ void extractPrimitives(const RoadGraph& graph, NodeLists& filaments, NodeLists& 
 /// With cycleRoads, appends to it for every face appended the roads of its
 /// steps: the k-th from the k-th node to the next, the last back to the
 /// first.
+///
+/// With meter, the search for crossing roads takes from it what it visits
+/// (crossingRoads); once the meter refuses, no face is appended.
 void extractCycles(const RoadGraph& graph, NodeLists& cycles, Ogre::ManualObject* debug,
-    unsigned maxCycles, std::vector<RoadList>* cycleRoads = nullptr);
+    unsigned maxCycles, std::vector<RoadList>* cycleRoads = nullptr, WorkMeter* meter = nullptr);
 
 /// The larger of 10000 and twice the number of vertices and roads: a bound
 /// on the passes of extractCycles that grows with the network and that a

@@ -40,6 +40,16 @@ auto findSequence(Entries& entries, std::uint64_t sequence)
         entries.begin(), entries.end(), [sequence](const auto& e) { return e.sequence == sequence; });
 }
 
+/// The work of sorting count items: each is compared about log2(count)
+/// times.
+std::size_t sortingWork(std::size_t count)
+{
+    std::size_t rounds = 0;
+    for (std::size_t rest = count; rest > 1; rest /= 2)
+        ++rounds;
+    return count * rounds;
+}
+
 /// Puts the last of items in the place of index and drops it from the end.
 template <class Items>
 void takeLastInto(Items& items, std::size_t index)
@@ -140,7 +150,7 @@ void EdgeGrid::clear()
 }
 
 bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vector2& high,
-    std::vector<NearbyRoad>& out)
+    std::vector<NearbyRoad>& out, std::size_t* visited)
 {
     const double queryExtent = std::max(double(high.x) - double(low.x), double(high.y) - double(low.y));
     if (!awake)
@@ -170,6 +180,7 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     found.clear();
     for (const Entry& entry : loose)
         found.push_back({entry.sequence, &entry});
+    std::size_t looked = std::size_t(range.count()) + loose.size();
     forEachCell(range, [&](std::int64_t x, std::int64_t z) {
         const Cell* cell = findCell(x, z);
         if (cell == nullptr)
@@ -177,6 +188,7 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
         // The places of the boxes that meet the query's, gathered without a
         // branch per box.
         const std::size_t size = cell->boxes.size();
+        looked += size;
         meeting.resize(size);
         std::size_t count = 0;
         for (std::size_t i = 0; i < size; ++i)
@@ -194,8 +206,11 @@ bool EdgeGrid::candidates(const RoadGraph& graph, const Vector2& low, const Vect
     });
     std::sort(found.begin(), found.end(),
         [](const Found& a, const Found& b) { return a.sequence < b.sequence; });
+    looked += sortingWork(found.size());
     for (const Found& entry : found)
         out.push_back(entry.entry->road);
+    if (visited != nullptr)
+        *visited += looked;
     return true;
 }
 

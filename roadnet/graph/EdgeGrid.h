@@ -60,8 +60,14 @@ public:
     /// does not answer: fewer than minimumRoads roads, a box not finite or
     /// inverted, or one covering more cells than the graph has roads. The
     /// caller then tests every road itself.
+    ///
+    /// visited, when given, is raised by the work of an answer, which its
+    /// time grows with: the cells of the box, the roads filed in them and
+    /// the roads in no cell, each looked at once, and the sorting of the
+    /// roads kept. Far from the origin the box takes a margin for rounding
+    /// that can span many cells.
     bool candidates(const RoadGraph& graph, const Ogre::Vector2& low, const Ogre::Vector2& high,
-        std::vector<NearbyRoad>& out);
+        std::vector<NearbyRoad>& out, std::size_t* visited = nullptr);
 
     /// Appends to out every road of graph as filed, in no particular order.
     /// False, with out unchanged, while the grid sleeps: the caller then

@@ -9,6 +9,10 @@
 class NodeInterface
 {
 public:
+    /// Height above the terrain surface at which setPosition2D places a
+    /// node: junctions and the points along plotted roads alike.
+    static constexpr Ogre::Real heightAboveTerrain = 12.0f;
+
     explicit NodeInterface(RoadGraph* graph) : graph(graph) {}
     virtual ~NodeInterface() = default;
 

@@ -1,5 +1,6 @@
 #include "roadnet/graph/RoadCrossings.h"
 
+#include "roadnet/geometry/WorkMeter.h"
 #include "roadnet/graph/NodeInterface.h"
 #include "roadnet/memory/KeepsStorage.h"
 
@@ -69,6 +70,13 @@ bool newRoadCrosses(const RoadGraph& graph, Vertex from, Vertex endVertex, const
 
 std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
 {
+    std::unordered_set<RoadSlot> crossing;
+    crossingRoads(graph, nullptr, crossing);
+    return crossing;
+}
+
+bool crossingRoads(const RoadGraph& graph, WorkMeter* meter, std::unordered_set<RoadSlot>& crossing)
+{
     // The roads as the grid keeps them, which leaves the nodes out of the
     // loop; the order of the tests does not show in the set. The list is
     // kept from call to call (a large cell's was paged in afresh each time),
@@ -78,14 +86,16 @@ std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
         std::vector<NearbyRoad>().swap(roads);
     roads.clear();
     RoadGraph::collectRoads(graph, roads);
-    std::unordered_set<RoadSlot> crossing;
     std::vector<NearbyRoad> nearby;
     for (const NearbyRoad& road : roads)
     {
         const Vertex u = boost::source(road.edge, graph);
         const Vertex v = boost::target(road.edge, graph);
         nearby.clear();
-        RoadGraph::collectNearbyRoads(graph, road.a, road.b, 0, nearby);
+        std::size_t visited = 0;
+        RoadGraph::collectNearbyRoads(graph, road.a, road.b, 0, nearby, &visited);
+        if (meter != nullptr && !meter->take(visited))
+            return false;
         for (const NearbyRoad& other : nearby)
         {
             if (endsAt(graph, other.edge, u) || endsAt(graph, other.edge, v))
@@ -97,5 +107,5 @@ std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph)
             }
         }
     }
-    return crossing;
+    return true;
 }

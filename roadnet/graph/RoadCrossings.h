@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+class WorkMeter;
+
 /// Identity of a road of a graph: the address of its edge's road slot, the
 /// same from either end.
 using RoadSlot = const RoadInterface* const*;
@@ -28,3 +30,7 @@ bool newRoadCrosses(const RoadGraph& graph, RoadGraph::Vertex from, RoadGraph::V
 /// The roads of graph that meet another road anywhere but at an end node
 /// both share, each once. Empty for a planar network.
 std::unordered_set<RoadSlot> crossingRoads(const RoadGraph& graph);
+/// crossingRoads into out, taking from meter, after each road's search for
+/// the roads near it, what the search visited (RoadGraph::collectNearbyRoads):
+/// false, out holding the roads found so far, once the meter refuses.
+bool crossingRoads(const RoadGraph& graph, WorkMeter* meter, std::unordered_set<RoadSlot>& out);

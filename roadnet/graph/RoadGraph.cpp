@@ -430,8 +430,11 @@ bool RoadGraph::hasCrossing(const RoadGraph& graph, Vertex u, Vertex v)
 }
 
 int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& target,
-    Real snapRadius, Vector3& point, Vertex& node, Edge& road, std::size_t* examined)
+    Real snapRadius, Vector3& point, Vertex& node, Edge& road, std::size_t* visited)
 {
+    std::size_t uncounted = 0;
+    std::size_t& looked = visited != nullptr ? *visited : uncounted;
+    looked = 0;
     const Vector2 start = position(graph, from);
     // Kept from query to query: growth makes thousands of them.
     thread_local std::vector<NearbyRoad> secondaryRoads, primaryRoads;
@@ -441,10 +444,8 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     secondaryVertices.clear();
     primaryVertices.clear();
     collectNearby(graph, start, target, snapRadius, secondaryRoads, primaryRoads,
-        secondaryVertices, primaryVertices);
+        secondaryVertices, primaryVertices, &looked);
     const NearbyBox box(start, target, snapRadius);
-    if (examined != nullptr)
-        *examined = secondaryRoads.size() + primaryRoads.size();
 
     // Whether the road from `from` to end (the node endVertex, or a point on
     // the road ending) would cross another road.
@@ -456,7 +457,7 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
         // An end snapped beyond the box: the roads near the new road itself.
         thread_local std::vector<NearbyRoad> beyond;
         beyond.clear();
-        collectNearbyRoads(graph, start, end, 0, beyond);
+        collectNearbyRoads(graph, start, end, 0, beyond, &looked);
         return newRoadCrosses(graph, from, endVertex, end, endingSlot, beyond);
     };
     const auto reaches = [&](Vertex v) { return !crosses(v, position(graph, v), nullptr); };
@@ -542,18 +543,19 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
 
 void RoadGraph::collectNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b,
     Real radius, std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
-    std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices)
+    std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices,
+    std::size_t* visited)
 {
     const NearbyBox box(a, b, radius);
-    box.sort(graph, gridCandidates(graph, box.low(), box.high()), secondaryRoads, primaryRoads,
+    box.sort(graph, gridCandidates(graph, box.low(), box.high(), visited), secondaryRoads, primaryRoads,
         secondaryVertices, primaryVertices);
 }
 
 void RoadGraph::collectNearbyRoads(const RoadGraph& graph, const Vector2& a, const Vector2& b,
-    Real radius, std::vector<NearbyRoad>& roads)
+    Real radius, std::vector<NearbyRoad>& roads, std::size_t* visited)
 {
     const NearbyBox box(a, b, radius);
-    box.forEachMeeting(graph, gridCandidates(graph, box.low(), box.high()),
+    box.forEachMeeting(graph, gridCandidates(graph, box.low(), box.high(), visited),
         [&roads](const NearbyRoad& road) { roads.push_back(road); });
 }
 
@@ -571,12 +573,17 @@ void RoadGraph::restRoadGrid(const RoadGraph& graph)
 }
 
 const std::vector<NearbyRoad>* RoadGraph::gridCandidates(const RoadGraph& graph, const Vector2& low,
-    const Vector2& high)
+    const Vector2& high, std::size_t* visited)
 {
     thread_local std::vector<NearbyRoad> candidates;
     candidates.clear();
     // The graph library keeps the list of all edges in m_edges.
-    return graph.m_edges.roadGrid().candidates(graph, low, high, candidates) ? &candidates : nullptr;
+    if (graph.m_edges.roadGrid().candidates(graph, low, high, candidates, visited))
+        return &candidates;
+    // The caller scans every road.
+    if (visited != nullptr)
+        *visited += boost::num_edges(graph);
+    return nullptr;
 }
 
 void RoadGraph::scanNearby(const RoadGraph& graph, const Vector2& a, const Vector2& b, Real radius,

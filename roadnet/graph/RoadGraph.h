@@ -150,11 +150,12 @@ public:
     /// roads (see collectNearby): a node must not move once a query has seen
     /// its roads.
     ///
-    /// examined, when given, is set to the number of roads near the segment
-    /// that the query weighed (its cost grows with it).
+    /// visited, when given, is set to what the query's searches for nearby
+    /// roads visited (see collectNearby): its cost grows with it, and the
+    /// roads it weighs are among them.
     static int snapNewRoad(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
         Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road,
-        std::size_t* examined = nullptr);
+        std::size_t* visited = nullptr);
 
     /// Appends to the four lists the roads whose bounding boxes meet the box
     /// of the segment a-b grown by radius on both axes (ends included), split
@@ -168,13 +169,18 @@ public:
     /// that); the result is the same as scanNearby's. The query brings the
     /// grid up to date, so one graph is never to be queried from two threads
     /// at once.
+    ///
+    /// visited, when given, is raised by what the search visited: the grid's
+    /// cells and roads (EdgeGrid::candidates), or every road of the graph
+    /// when the grid does not answer.
     static void collectNearby(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
         Ogre::Real radius, std::vector<NearbyRoad>& secondaryRoads, std::vector<NearbyRoad>& primaryRoads,
-        std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices);
+        std::vector<NearbyVertex>& secondaryVertices, std::vector<NearbyVertex>& primaryVertices,
+        std::size_t* visited = nullptr);
     /// Appends to roads the roads of collectNearby, both kinds together, in
-    /// edge-list order; their ends are not gathered.
+    /// edge-list order; their ends are not gathered. visited as there.
     static void collectNearbyRoads(const RoadGraph& graph, const Ogre::Vector2& a, const Ogre::Vector2& b,
-        Ogre::Real radius, std::vector<NearbyRoad>& roads);
+        Ogre::Real radius, std::vector<NearbyRoad>& roads, std::size_t* visited = nullptr);
     /// Appends to roads every road of graph, as collectNearby would give it,
     /// in no particular order: from the grid when it is awake.
     static void collectRoads(const RoadGraph& graph, std::vector<NearbyRoad>& roads);
@@ -190,8 +196,9 @@ public:
 private:
     /// The grid's candidates for the box from low to high, kept until the
     /// next call; null when the grid does not answer (EdgeGrid::candidates).
+    /// visited, when given, is raised as collectNearby says.
     static const std::vector<NearbyRoad>* gridCandidates(const RoadGraph& graph, const Ogre::Vector2& low,
-        const Ogre::Vector2& high);
+        const Ogre::Vector2& high, std::size_t* visited);
     static bool findNodeInCorridor(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
         Ogre::Real radius, const std::vector<NearbyVertex>& vertices, Ogre::Real& limit, Vertex& out);
     static bool findRayCrossing(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,

@@ -27,9 +27,6 @@ class JunctionCorners;
 class SimpleNode : public NodeInterface, public PooledObject<SimpleNode>
 {
 public:
-    /// Height above the terrain surface at which setPosition2D places a node.
-    static constexpr Ogre::Real heightAboveTerrain = 12.0f;
-
     /// A node at the origin (0, 0, 0) until its owner places it.
     explicit SimpleNode(RoadGraph* graph);
     SimpleNode(RoadGraph* graph, const Ogre::Vector3& position);

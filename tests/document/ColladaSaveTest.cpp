@@ -4,6 +4,7 @@
 #include "document/ColladaDoc.h"
 
 #include "ColladaTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/PermissionChecks.h"
 
 #include <OgreCamera.h>
@@ -134,6 +135,71 @@ TEST_F(ColladaSaveTest, ATextureAlreadyInPlaceIsLeftAlone)
     ASSERT_TRUE(roadAndWall(inFolder("scene.dae"))->save());
     EXPECT_EQ(inodeOf(mediaTextures / "road.jpg"), road);
     EXPECT_EQ(entries(mediaTextures), before);
+}
+
+namespace
+{
+/// What stands where a texture's copy goes before the export, and what the
+/// export must leave of it.
+struct StandingCase
+{
+    const char* name;
+    /// Puts it in place of scene_textures/road.jpg beside the open document
+    /// g.vrx in the test's folder.
+    std::function<void(const fs::path& copy)> prepare;
+};
+
+void PrintTo(const StandingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ColladaSaveStandingCopyTest : public ColladaSaveTest, public testing::WithParamInterface<StandingCase>
+{
+};
+} // namespace
+
+TEST_P(ColladaSaveStandingCopyTest, IsRemovedThenCopiedAndNothingElseChanges)
+{
+    const std::string document = "<WorldDocument>the open document</WorldDocument>";
+    writeFile(folder / "g.vrx", document);
+    fs::create_directory(folder / "scene_textures");
+    const fs::path copy = folder / "scene_textures/road.jpg";
+    {
+        PermissionChecks checked;
+        GetParam().prepare(copy);
+        ASSERT_TRUE(roadAndWall(inFolder("scene.dae"))->save());
+    }
+    EXPECT_EQ(readFile(folder / "g.vrx"), document);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+    EXPECT_EQ(readFile(copy), readFile(mediaTextures / "road.jpg"));
+    EXPECT_THAT(entries(folder), ElementsAre("g.vrx", "scene.dae", "scene_textures"));
+    EXPECT_THAT(leftovers(folder), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Standing, ColladaSaveStandingCopyTest,
+    testing::Values(StandingCase{"LinkToTheOpenDocument",
+                                 [](const fs::path& copy) { fs::create_symlink("../g.vrx", copy); }},
+                    StandingCase{"DanglingLink",
+                                 [](const fs::path& copy) { fs::create_symlink("../gone.jpg", copy); }},
+                    StandingCase{"ReadOnlyEarlierCopy",
+                                 [](const fs::path& copy) {
+                                     writeFile(copy, "earlier copy");
+                                     fs::permissions(copy, fs::perms::owner_read);
+                                 }},
+                    StandingCase{"HardLinkToTheOpenDocument",
+                                 [](const fs::path& copy) { fs::create_hard_link(copy.parent_path().parent_path() / "g.vrx", copy); }}),
+    [](const testing::TestParamInfo<StandingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ColladaSaveTest, AFolderWhereATextureGoesIsRefusedWithItsName)
+{
+    fs::create_directories(folder / "scene_textures/road.jpg");
+    LogCapture log;
+    EXPECT_FALSE(roadAndWall(inFolder("scene.dae"))->save());
+    EXPECT_TRUE(log.contains("scene_textures/road.jpg: is a folder, so it is not replaced by the texture"));
+    EXPECT_TRUE(fs::is_directory(folder / "scene_textures/road.jpg"));
+    EXPECT_FALSE(fs::exists(folder / "scene.dae"));
 }
 
 namespace

@@ -1,7 +1,8 @@
 // A cell's work budget: each cap stops its kind of work, is logged once with
-// the cell's name, and blocks made after it keep what was made before; a
-// city a preset grows on the largest cell the default terrain holds reaches
-// no cap.
+// the cell's name and what its stop leaves, and blocks made after it keep
+// what was made before; a city a preset grows on the largest cell the
+// default terrain holds reaches no cap, nor do presets with narrower lots;
+// a record whose snap queries weigh the whole cell stops at what they visit.
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/WorldBlock.h"
@@ -19,10 +20,10 @@
 
 namespace
 {
-std::string reachedLine(const std::string& cell, std::size_t limit, const char* work)
+std::string reachedLine(const std::string& cell, std::size_t limit, const char* work,
+                        const char* leaves = CellBudget::CITY_KEPT)
 {
-    return "Cell " + cell + ": work budget reached at " + std::to_string(limit) + " " + work
-           + "; the city made up to it is kept.";
+    return "Cell " + cell + ": work budget reached at " + std::to_string(limit) + " " + work + "; " + leaves;
 }
 
 std::vector<Ogre::Vector3> square(Ogre::Real side)
@@ -30,13 +31,15 @@ std::vector<Ogre::Vector3> square(Ogre::Real side)
     return {{0, 0, 0}, {side, 0, 0}, {side, 0, side}, {0, 0, side}};
 }
 
-/// One cap: how to spend it whole, and whether its work is still given.
+/// One cap: how to spend it whole, whether its work is still given, and
+/// whether it bounds the debug drawing alone.
 struct Cap
 {
     const char* work;
     std::size_t limit;
     std::function<void(CellBudget&)> spend;
     std::function<bool(CellBudget&)> gives;
+    bool drawingOnly = false;
 };
 
 const Cap caps[] = {
@@ -47,9 +50,12 @@ const Cap caps[] = {
          }
      },
      [](CellBudget& b) { return b.takeSnapQuery(); }},
-    {CellBudget::SNAP_ROADS, CellBudget::MAX_SNAP_ROADS,
-     [](CellBudget& b) { b.addSnapRoads(CellBudget::MAX_SNAP_ROADS); },
+    {CellBudget::SNAP_VISITS, CellBudget::MAX_SNAP_VISITS,
+     [](CellBudget& b) { b.addSnapVisits(CellBudget::MAX_SNAP_VISITS); },
      [](CellBudget& b) { return b.takeSnapQuery(); }},
+    {CellBudget::CROSSING_VISITS, CellBudget::MAX_CROSSING_VISITS,
+     [](CellBudget& b) { ASSERT_TRUE(b.crossingMeter().take(CellBudget::MAX_CROSSING_VISITS)); },
+     [](CellBudget& b) { return b.crossingMeter().take(1); }},
     {CellBudget::INSET_STEPS, CellBudget::MAX_INSET_STEPS,
      [](CellBudget& b) { ASSERT_TRUE(b.insetMeter().take(CellBudget::MAX_INSET_STEPS)); },
      [](CellBudget& b) { return b.insetMeter().take(1); }},
@@ -58,10 +64,10 @@ const Cap caps[] = {
      [](CellBudget& b) { return b.triangulationMeter().take(1); }},
     {CellBudget::INSET_DRAWING, CellBudget::MAX_INSET_DRAWING,
      [](CellBudget& b) { ASSERT_TRUE(b.insetDrawingMeter().take(CellBudget::MAX_INSET_DRAWING)); },
-     [](CellBudget& b) { return b.insetDrawingMeter().take(1); }},
+     [](CellBudget& b) { return b.insetDrawingMeter().take(1); }, true},
     {CellBudget::LOT_OUTLINES, CellBudget::MAX_LOT_OUTLINE_CORNERS,
      [](CellBudget& b) { ASSERT_TRUE(b.takeLotOutline(CellBudget::MAX_LOT_OUTLINE_CORNERS)); },
-     [](CellBudget& b) { return b.takeLotOutline(4); }},
+     [](CellBudget& b) { return b.takeLotOutline(4); }, true},
     {CellBudget::LOT_CORNERS, CellBudget::MAX_LOT_CORNERS,
      [](CellBudget& b) { ASSERT_TRUE(b.takeLotRing(CellBudget::MAX_LOT_CORNERS)); },
      [](CellBudget& b) { return b.takeLotRing(4); }},
@@ -92,34 +98,41 @@ const Cap& capOf(const char* work)
 bool bothStopSnapQueries(const Cap& a, const Cap& b)
 {
     auto stops = [](const Cap& cap) {
-        return cap.work == CellBudget::SNAP_QUERIES || cap.work == CellBudget::SNAP_ROADS;
+        return cap.work == CellBudget::SNAP_QUERIES || cap.work == CellBudget::SNAP_VISITS;
     };
     return stops(a) && stops(b);
 }
 } // namespace
 
-TEST(CellBudget, EachCapStopsItsWorkAndIsLoggedOnceWithTheCellsName)
+TEST(CellBudget, EachCapStopsItsWorkAndIsLoggedOnceWithTheCellsNameAndWhatItLeaves)
 {
+    // The city's budget keeps the city made up to a cap, but for the caps of
+    // the debug drawing; every cap of the drawing's own budget cuts the
+    // drawing alone.
     HeadlessEngine::instance();
-    for (const Cap& cap : caps)
-    {
-        SCOPED_TRACE(cap.work);
-        LogCapture log;
-        CellBudget budget("cell7");
-        ASSERT_TRUE(cap.gives(budget));
-        cap.spend(budget);
-        EXPECT_FALSE(cap.gives(budget));
-        EXPECT_FALSE(cap.gives(budget));
-        EXPECT_EQ(log.count(reachedLine("cell7", cap.limit, cap.work), Ogre::LML_NORMAL), 1);
-        EXPECT_EQ(log.lines.size(), 1u);
-        // The other caps still give their work.
-        for (const Cap& other : caps)
+    for (const CellBudget::Serves serves : {CellBudget::Serves::CITY, CellBudget::Serves::DEBUG_DRAWING})
+        for (const Cap& cap : caps)
         {
-            if (other.work == cap.work || bothStopSnapQueries(cap, other))
-                continue;
-            EXPECT_TRUE(other.gives(budget)) << other.work;
+            SCOPED_TRACE(cap.work);
+            SCOPED_TRACE(serves == CellBudget::Serves::CITY ? "city" : "debug drawing");
+            LogCapture log;
+            CellBudget budget("cell7", serves);
+            ASSERT_TRUE(cap.gives(budget));
+            cap.spend(budget);
+            EXPECT_FALSE(cap.gives(budget));
+            EXPECT_FALSE(cap.gives(budget));
+            const bool drawing = cap.drawingOnly || serves == CellBudget::Serves::DEBUG_DRAWING;
+            const char* leaves = drawing ? CellBudget::DRAWING_CUT : CellBudget::CITY_KEPT;
+            EXPECT_EQ(log.count(reachedLine("cell7", cap.limit, cap.work, leaves), Ogre::LML_NORMAL), 1);
+            EXPECT_EQ(log.lines.size(), 1u);
+            // The other caps still give their work.
+            for (const Cap& other : caps)
+            {
+                if (other.work == cap.work || bothStopSnapQueries(cap, other))
+                    continue;
+                EXPECT_TRUE(other.gives(budget)) << other.work;
+            }
         }
-    }
 }
 
 TEST(CellBudget, BlocksAfterACapKeepWhatWasMadeBefore)
@@ -230,26 +243,77 @@ TEST_F(SquareCellTest, APresetCityOnTheLargestCellTheTerrainHoldsReachesNoCap)
 {
     // The default terrain is 8,000 m square: a cell of 7,900 m is the largest
     // it holds. Every preset's city there, with the debug view's drawings,
-    // stays below every cap.
+    // stays below every cap; so do Manhattan with lots 9.5 m wide and
+    // Suburbia with lots 5.5 m wide (without the drawings: Suburbia's would
+    // record more lot outlines than the drawing takes).
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "three cities of 7.9 km take minutes under the sanitizers; the smaller tests run the same "
+    GTEST_SKIP() << "five cities of 7.9 km take minutes under the sanitizers; the smaller tests run the same "
                     "code there, and the normal build checks the figures";
 #endif
-    for (unsigned preset = 0; preset < CellGenParams::PRESET_COUNT; ++preset)
+    struct Case
     {
-        SCOPED_TRACE(CellGenParams::presetName(preset));
+        unsigned preset;
+        /// 0: the preset's.
+        Ogre::Real lotWidth;
+        bool debug;
+    };
+    const Case cases[] = {
+        {CellGenParams::MANHATTAN, 0, true},
+        {CellGenParams::INDUSTRIAL, 0, true},
+        {CellGenParams::SUBURBIA, 0, true},
+        {CellGenParams::MANHATTAN, 9.5f, false},
+        {CellGenParams::SUBURBIA, 5.5f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(CellGenParams::presetName(c.preset) + " lots " + std::to_string(c.lotWidth));
         LogCapture log;
-        CellGenParams params = WorldCell::presetGenParams(preset);
-        params.debug = true;
-        WorldCell& c = squareCell(7900, params);
-        c.updateRoads();
-        c.updateBlocks();
+        CellGenParams params = WorldCell::presetGenParams(c.preset);
+        params.lotWidth = c.lotWidth > 0 ? c.lotWidth : params.lotWidth;
+        params.debug = c.debug;
+        WorldCell& cell = squareCell(7900, params);
+        cell.updateRoads();
+        cell.updateBlocks();
         std::size_t buildings = 0;
-        for (const WorldBlock* block : c.getBlocks())
+        for (const WorldBlock* block : cell.getBlocks())
             buildings += block->getBuildings().size();
         EXPECT_GT(buildings, 130000u);
-        c.build();
+        cell.build();
         EXPECT_FALSE(log.contains("work budget reached"));
+        EXPECT_FALSE(log.contains("growth stopped"));
         cells.clear();
     }
+}
+
+TEST_F(SquareCellTest, SegmentsStretchedAcrossTheLargestCellStopAtWhatTheirSnapQueriesVisit)
+{
+    // Segments, snap radius and lots of half a metre, a million times as long
+    // one way: each such segment runs to the cell's boundary, and every snap
+    // query weighs the long roads of the whole cell. Growth stops once the
+    // queries have visited their cap, logged once; the roads grown so far and
+    // the blocks between them are kept.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "two hundred million visits take minutes under the sanitizers; the budget's own tests run "
+                    "there";
+#endif
+    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
+    params.segmentSize = CellGenParams::MIN_LENGTH;
+    params.segmentDeviance = 0.0f;
+    params.aspect = CellGenParams::MAX_MAGNITUDE;
+    params.snapSize = CellGenParams::MIN_LENGTH;
+    params.lotWidth = CellGenParams::MIN_LENGTH;
+    params.lotDepth = CellGenParams::MIN_LENGTH;
+    params.lotDeviance = 0.0f;
+    LogCapture log;
+    WorldCell& cell = squareCell(7900, params);
+    cell.updateRoads();
+    EXPECT_EQ(log.count(reachedLine(cell.getName(), CellBudget::MAX_SNAP_VISITS, CellBudget::SNAP_VISITS),
+                        Ogre::LML_NORMAL),
+              1);
+    EXPECT_GT(secondaryRoads(cell).size(), 1000u);
+    cell.updateBlocks();
+    std::size_t buildings = 0;
+    for (const WorldBlock* block : cell.getBlocks())
+        buildings += block->getBuildings().size();
+    EXPECT_GT(buildings, 1000u);
 }

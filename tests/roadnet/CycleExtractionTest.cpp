@@ -1,5 +1,6 @@
 #include "roadnet/graph/CycleExtraction.h"
 #include "support/HeadlessEngine.h"
+#include "tests/roadnet/LimitedMeter.h"
 #include "tests/roadnet/TestNetwork.h"
 
 #include <OgreLogManager.h>
@@ -354,6 +355,34 @@ TEST(CycleFaces, GridGivesEveryInnerFaceOnceAndLeavesTheGraph)
     }
     EXPECT_EQ(distinct.size(), 18u);
     EXPECT_EQ(boost::num_edges(n.graph), 7u * 3 + 6 * 4);
+}
+
+TEST(CycleFaces, TheSearchForCrossingRoadsTakesItsWorkFromTheMeterAndWithoutItGivesNoFace)
+{
+    // A grid large enough for the road grid: each road's search takes what
+    // it visited. A meter that gives out before the last road leaves every
+    // face out, since a crossing road might be missed; one that lasts gives
+    // the faces found without a meter.
+    TestNetwork n;
+    buildGrid(n, 12, 12);
+    NodeLists unmetered;
+    extractCycles(n.graph, unmetered, nullptr, 10000);
+    ASSERT_EQ(unmetered.size(), 121u);
+    struct Case
+    {
+        std::size_t limit;
+        bool faces;
+    };
+    for (const Case& c : {Case{0, false}, Case{100, false}, Case{100000000, true}})
+    {
+        SCOPED_TRACE(c.limit);
+        LimitedMeter meter(c.limit);
+        NodeLists faces;
+        extractCycles(n.graph, faces, nullptr, 10000, nullptr, &meter);
+        EXPECT_EQ(faces, c.faces ? unmetered : NodeLists());
+        EXPECT_EQ(meter.refusals > 0, !c.faces);
+        EXPECT_GT(meter.taken + meter.refusals, 0u);
+    }
 }
 
 TEST(CycleFaces, TheRoadsOfAFaceJoinItsNodesStepByStepDeadEndsIncluded)

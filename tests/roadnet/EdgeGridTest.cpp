@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -299,4 +300,89 @@ TEST(EdgeGrid, RoadsAddedBeyondTheLaidOutOnesFindWhatAScanFinds)
     for (std::size_t i = 0; i < 30; i += 2)
         boost::remove_edge(early[i], n.graph);
     expectAllFound();
+}
+
+namespace
+{
+/// A grid of side x side unit squares from the origin, joined along both
+/// axes.
+void unitGrid(TestNetwork& n, int side)
+{
+    std::vector<Vertex> at;
+    for (int z = 0; z <= side; ++z)
+        for (int x = 0; x <= side; ++x)
+            at.push_back(n.node(Real(x), Real(z)));
+    const auto index = [side](int x, int z) { return std::size_t(z * (side + 1) + x); };
+    for (int z = 0; z <= side; ++z)
+        for (int x = 0; x <= side; ++x)
+        {
+            if (x < side)
+                n.road(at[index(x, z)], at[index(x + 1, z)]);
+            if (z < side)
+                n.road(at[index(x, z)], at[index(x, z + 1)]);
+        }
+}
+
+/// What collectNearbyRoads visited for the segment a-b with radius, and the
+/// roads it found.
+std::pair<std::size_t, std::size_t> visitedAndFound(const RoadGraph& graph, const Vector2& a, const Vector2& b,
+    Real radius)
+{
+    std::vector<NearbyRoad> roads;
+    std::size_t visited = 0;
+    RoadGraph::collectNearbyRoads(graph, a, b, radius, roads, &visited);
+    return {visited, roads.size()};
+}
+}
+
+TEST(EdgeGrid, ASearchCountsWhatItVisitsWhereverItLooks)
+{
+    // What a search visits is what its time grows with, whether the grid
+    // answers from a few cells, from the long roads it keeps out of its
+    // cells, or not at all (a box over more cells than there are roads, or a
+    // graph too small for a grid): then every road of the graph is tested.
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestNetwork&)> build;
+        Vector2 a, b;
+        Real radius;
+        /// The least the search must count.
+        std::function<std::size_t(const RoadGraph&)> least;
+    };
+    const auto found = [](const RoadGraph&) { return std::size_t(1); };
+    const auto everyRoad = [](const RoadGraph& graph) { return boost::num_edges(graph); };
+    const Case cases[] = {
+        {"a short segment among short roads", [](TestNetwork& n) { unitGrid(n, 30); }, {10.2f, 10.5f},
+            {10.7f, 10.5f}, 0.1f, found},
+        {"a segment across the whole network", [](TestNetwork& n) { unitGrid(n, 30); }, {-5, -5}, {35, 35}, 1,
+            everyRoad},
+        {"a graph too small for the grid",
+            [](TestNetwork& n) {
+                for (int i = 0; i < 10; ++i)
+                    n.road(n.node(Real(i), 0), n.node(Real(i), 1));
+            },
+            {0, 0}, {0.5f, 0}, 0.1f, everyRoad},
+        {"long roads far from a short segment",
+            [](TestNetwork& n) {
+                unitGrid(n, 30);
+                for (int i = 0; i < 200; ++i)
+                    n.road(n.node(-1000, Real(100 + i)), n.node(1000, Real(100 + i)));
+            },
+            {0.2f, 0.5f}, {0.7f, 0.5f}, 0.1f, [](const RoadGraph&) { return std::size_t(200); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestNetwork n;
+        c.build(n);
+        const auto [visited, roads] = visitedAndFound(n.graph, c.a, c.b, c.radius);
+        EXPECT_GE(visited, roads);
+        EXPECT_GE(visited, c.least(n.graph));
+        // Counts are added to what the caller counted before.
+        std::vector<NearbyRoad> again;
+        std::size_t total = visited;
+        RoadGraph::collectNearbyRoads(n.graph, c.a, c.b, c.radius, again, &total);
+        EXPECT_EQ(total, 2 * visited);
+    }
 }

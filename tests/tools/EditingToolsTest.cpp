@@ -1,6 +1,7 @@
 // The select and delete tools, the add-road tool and the hand-over of the
 // mouse to camera navigation while Control is held, on a stand-in view.
 #include "app/tools/ToolCellSelect.h"
+#include "app/tools/ToolNodeAdd.h"
 #include "app/tools/ToolNodeDelete.h"
 #include "app/tools/ToolNodeSelect.h"
 #include "app/tools/ToolRoadAdd.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -168,11 +172,13 @@ TEST_F(EditingToolsTest, NodeSelectDragEndsWhereTheButtonComesUp)
     EXPECT_EQ(view.cameraCalls.back().values, Ogre::Vector3(-30, 0, 40));
 }
 
-// A press and release without a move between them only select, wherever
-// within the pick radius they fall; a release farther from its press than the
-// toolkit's drag threshold (here 4 pixels along x, 6 along y) ends a drag
-// whose moves the toolkit merged into it.
-TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyAReleaseBeyondTheDragThresholdMoves)
+// A press and release with at most a tremble between them only select,
+// wherever within the pick radius they fall: moves and a release within the
+// toolkit's drag threshold of the press (here 4 pixels along x, 6 along y)
+// move nothing. Once a move has gone beyond it the drag follows the mouse,
+// back inside the threshold too; a release beyond it ends a drag whose moves
+// the toolkit merged into it.
+TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyADragBeyondTheThresholdMoves)
 {
     ToolNodeSelect tool(&view, NavigationCursors());
     WorldNode* a = net.node(1000, 1000);
@@ -180,27 +186,40 @@ TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyAReleaseBeyondTheDragThres
     struct Click
     {
         wxPoint press;
+        std::vector<wxPoint> moves;
         wxPoint release;
-        bool moves;
+        bool drags;
     };
     const Click clicks[] = {
-        {{1030, 1000}, {1030, 1000}, false}, {{1000, 960}, {1000, 960}, false},
-        {{965, 1035}, {965, 1035}, false},   {{1030, 1000}, {1034, 1006}, false},
-        {{1030, 1000}, {1026, 994}, false},  {{1030, 1000}, {1035, 1000}, true},
-        {{1030, 1000}, {1030, 1007}, true},  {{1030, 1000}, {1025, 993}, true},
+        {{1030, 1000}, {}, {1030, 1000}, false},
+        {{1000, 960}, {}, {1000, 960}, false},
+        {{965, 1035}, {}, {965, 1035}, false},
+        {{1030, 1000}, {}, {1034, 1006}, false},
+        {{1030, 1000}, {}, {1026, 994}, false},
+        {{1030, 1000}, {}, {1035, 1000}, true},
+        {{1030, 1000}, {}, {1030, 1007}, true},
+        {{1030, 1000}, {}, {1025, 993}, true},
+        {{1030, 1000}, {{1031, 1000}}, {1030, 1000}, false},
+        {{1030, 1000}, {{1031, 1000}, {1034, 1006}, {1026, 994}}, {1031, 1001}, false},
+        {{1030, 1000}, {{1031, 1000}}, {1035, 1000}, true},
+        {{1030, 1000}, {{1030, 1007}, {1031, 1001}}, {1031, 1001}, true},
+        {{1030, 1000}, {{1025, 1000}}, {1025, 1000}, true},
     };
     for (const Click& click : clicks)
     {
         SCOPED_TRACE(::testing::Message() << click.press.x << "," << click.press.y << " to " << click.release.x
-                                          << "," << click.release.y);
+                                          << "," << click.release.y << " over " << click.moves.size()
+                                          << " moves");
         a->moveTo(Vector2(1000, 1000));
         view.selectedNode = nullptr;
         const unsigned roadsAdded = RoadGraph::addCount;
         press(tool, at(click.press.x, click.press.y));
         ASSERT_EQ(view.selectedNode, a);
+        for (const wxPoint& way : click.moves)
+            move(tool, dragging(at(way.x, way.y)));
         release(tool, at(click.release.x, click.release.y));
         EXPECT_EQ(view.selectedNode, a);
-        if (click.moves)
+        if (click.drags)
             EXPECT_EQ(a->getPosition2D(), Vector2(Real(click.release.x), Real(click.release.y)));
         else
         {
@@ -208,12 +227,6 @@ TEST_F(EditingToolsTest, NodeSelectClicksSelectAndOnlyAReleaseBeyondTheDragThres
             EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "the road was plotted again";
         }
     }
-
-    // A move with the button held makes it a drag, however short.
-    press(tool, at(1030, 1000));
-    move(tool, dragging(at(1031, 1000)));
-    release(tool, at(1032, 1001));
-    EXPECT_EQ(a->getPosition2D(), Vector2(1032, 1001));
 }
 
 // Without Control the drag belongs to the tool: a release after Control was
@@ -235,6 +248,109 @@ TEST_F(EditingToolsTest, AControlDragEndsWithoutACameraStepOnceControlIsLetGo)
         EXPECT_EQ(tool.getNavigationMode(), ToolView::NAVIGATE_NONE);
         EXPECT_EQ(view.cameraCalls.size(), controlAtRelease ? 2u : 1u);
     }
+}
+
+/// A tool that navigates with Control held, made for the stand-in view.
+struct ClickCase
+{
+    const char* name;
+    std::function<std::unique_ptr<ToolView>(StubView&, worldtest::Network&)> make;
+};
+
+class ControlClickTest : public EditingToolsTest, public ::testing::WithParamInterface<ClickCase>
+{
+};
+
+/// The press and release of a button with their handlers, the mouse
+/// holding it, and the navigation mode it takes alone.
+struct Button
+{
+    wxEventType down;
+    void (Tool::*press)(wxMouseEvent&);
+    wxEventType up;
+    void (Tool::*release)(wxMouseEvent&);
+    bool Mouse::*held;
+    ToolView::NavigationMode mode;
+};
+
+// Pressing and releasing a button at one point without moving changes the
+// cursor and the mode, and nothing else: no camera step, not even one by
+// nothing, which would mark the document modified and rebuild it. The tool
+// was just activated, so the navigation's last position is the corner.
+TEST_P(ControlClickTest, AClickWithoutAMoveChangesOnlyTheCursorAndTheMode)
+{
+    const std::unique_ptr<ToolView> tool = GetParam().make(view, net);
+    tool->activate();
+    const Button buttons[] = {
+        {wxEVT_LEFT_DOWN, &Tool::OnLeftPressed, wxEVT_LEFT_UP, &Tool::OnLeftReleased, &Mouse::left,
+         ToolView::NAVIGATE_TRANSLATE},
+        {wxEVT_MIDDLE_DOWN, &Tool::OnMiddlePressed, wxEVT_MIDDLE_UP, &Tool::OnMiddleReleased, &Mouse::middle,
+         ToolView::NAVIGATE_ZOOM},
+        {wxEVT_RIGHT_DOWN, &Tool::OnRightPressed, wxEVT_RIGHT_UP, &Tool::OnRightReleased, &Mouse::right,
+         ToolView::NAVIGATE_ROTATE},
+    };
+    for (const Button& button : buttons)
+    {
+        SCOPED_TRACE(button.mode);
+        const int updates = view.updates;
+        const int cursorChanges = view.cursorChanges;
+        Mouse mouse = withControl(at(1000, 1000));
+        mouse.*button.held = true;
+        wxMouseEvent down = mouse.event(button.down);
+        ((*tool).*button.press)(down);
+        EXPECT_EQ(tool->getNavigationMode(), button.mode);
+        mouse.*button.held = false;
+        wxMouseEvent up = mouse.event(button.up);
+        ((*tool).*button.release)(up);
+        EXPECT_EQ(tool->getNavigationMode(), ToolView::NAVIGATE_NONE);
+        EXPECT_TRUE(view.cameraCalls.empty());
+        EXPECT_EQ(view.updates, updates);
+        EXPECT_EQ(view.cursorChanges, cursorChanges + 2);
+    }
+    tool->deactivate();
+}
+
+template <typename Editing>
+ClickCase clickCase(const char* name)
+{
+    return {name, [](StubView& view, worldtest::Network&) -> std::unique_ptr<ToolView> {
+                return std::make_unique<Editing>(&view, NavigationCursors());
+            }};
+}
+
+template <typename Adding>
+ClickCase addingClickCase(const char* name)
+{
+    return {name, [](StubView& view, worldtest::Network& net) -> std::unique_ptr<ToolView> {
+                return std::make_unique<Adding>(&view, NavigationCursors(), net.scene, &net.plotGraph,
+                                                &net.roadGraph);
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ControlClickTest,
+                         ::testing::Values(clickCase<ToolView>("View"), addingClickCase<ToolNodeAdd>("NodeAdd"),
+                                           clickCase<ToolNodeDelete>("NodeDelete"),
+                                           clickCase<ToolRoadSelect>("RoadSelect"),
+                                           addingClickCase<ToolRoadAdd>("RoadAdd"),
+                                           clickCase<ToolRoadDelete>("RoadDelete"),
+                                           clickCase<ToolCellSelect>("CellSelect")),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+
+// The toolkit may merge every move of a fast Control drag into its release,
+// which then ends where an earlier navigation ended: it still takes the step.
+TEST_F(EditingToolsTest, AControlDragMergedIntoItsReleaseStepsWhereverTheLastNavigationEnded)
+{
+    ToolRoadSelect tool(&view, NavigationCursors());
+    press(tool, withControl(at(1000, 1000)));
+    move(tool, withControl(dragging(at(1040, 1030))));
+    release(tool, withControl(at(1040, 1030)));
+    ASSERT_EQ(view.cameraCalls.size(), 1u);
+    move(tool, at(1200, 1200));
+    press(tool, withControl(at(1200, 1200)));
+    release(tool, withControl(at(1040, 1030)));
+    ASSERT_EQ(view.cameraCalls.size(), 2u);
+    EXPECT_EQ(view.cameraCalls.back().operation, "translate");
+    EXPECT_EQ(view.cameraCalls.back().values, Ogre::Vector3(160, 0, 170));
 }
 
 TEST_F(EditingToolsTest, WithControlHeldTheMouseNavigatesAndTheNodeHighlightGoes)

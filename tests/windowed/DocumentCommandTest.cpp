@@ -1,4 +1,5 @@
 #include "app/DocumentDialogs.h"
+#include "roadnet/cell/WorldCell.h"
 #include "tests/document/ColladaTestSupport.h"
 #include "tests/windowed/MainWindowScene.h"
 #include "world/WorldRoad.h"
@@ -85,6 +86,18 @@ protected:
         ASSERT_TRUE(window->isModified());
     }
 
+    /// Three junctions joined into a triangle: a cell, grown with its roads
+    /// and buildings. Returns it.
+    WorldCell* buildCell()
+    {
+        const std::vector<WorldNode*> corners{junction(3800, 3800), junction(4200, 3800), junction(4000, 4200)};
+        for (size_t i = 0; i < corners.size(); ++i)
+            view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+        view().update();
+        EXPECT_EQ(view().getCells().size(), 1u);
+        return view().getCells().empty() ? nullptr : view().getCells().front();
+    }
+
     /// A world saved as path and then replaced by a new, unmodified one.
     void saveRoadAndStartAgain(const wxString& path)
     {
@@ -163,6 +176,23 @@ TEST_P(GuardedCommandTest, AFailedSaveInsideTheQuestionKeepsTheWorld)
     EXPECT_EQ(view().getRoads().size(), 1u);
     EXPECT_TRUE(window->isModified());
     EXPECT_TRUE(window->getDocumentPath().empty());
+}
+
+TEST_P(GuardedCommandTest, TheWorldItEndsLeavesNoMeshBehind)
+{
+    WorldCell* cell = buildCell();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->getBuildingsEntity(), nullptr);
+    // Saved, so that the command asks nothing and Open has a world to open.
+    ASSERT_TRUE(window->saveDocument(file("city.vrx")));
+    const auto meshes = viewtest::ViewWindow::worldMeshes();
+    for (const char* kind : {"Roads", "Buildings"})
+        ASSERT_EQ(meshes.count(cell->getName() + kind), 1u) << kind;
+    paths = {file("city.vrx")};
+    command(GetParam().id);
+    EXPECT_TRUE(boxes.empty());
+    for (const auto& [name, mesh] : meshes)
+        EXPECT_TRUE(mesh.expired()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(, GuardedCommandTest,

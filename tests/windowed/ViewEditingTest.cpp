@@ -3,6 +3,8 @@
 // window.
 #include "tests/windowed/ViewWindow.h"
 
+#include "document/WorldDocumentIO.h"
+#include "roadnet/cell/Building.h"
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/WorldCell.h"
 #include "world/Tool.h"
@@ -13,6 +15,7 @@
 #include <OgreSubEntity.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -364,6 +367,39 @@ TEST_F(ViewEditingTest, AClickBesideAJunctionSelectsItAndChangesNothing)
     }
 }
 
+// The junction is drawn above the ground, so the ground under the press
+// lies metres from it: a click that trembles by a pixel, within the
+// toolkit's drag threshold, must not take the junction there.
+TEST_F(ViewEditingTest, AClickOnAJunctionThatTremblesAPixelChangesNothing)
+{
+    std::string error;
+    ASSERT_TRUE(openWorldDocument(view(), std::string(VELLUMAR_TEST_DATA_DIR) + "/cases/grid3x3.vrx", error))
+        << error;
+    ASSERT_EQ(view().getCells().size(), 4u);
+    view().setEditMode(EditMode::Node);
+    view().setTool(TOOL_SELECT_NODE);
+    view().update();
+    ViewWindow::window()->setModified(false);
+    const std::vector<WorldNode*>& nodes = view().getNodes();
+    const auto seven =
+        std::find_if(nodes.begin(), nodes.end(), [](const WorldNode* node) { return node->getLabel() == "7"; });
+    ASSERT_NE(seven, nodes.end());
+    WorldNode* junction = *seven;
+    const Vector3 place = junction->getPosition3D();
+    const wxPoint start = ViewWindow::pixelOf(place);
+    const unsigned roadsAdded = RoadGraph::addCount;
+    const unsigned buildingsMade = Building::buildCount;
+
+    queueDrag({start, start + wxPoint(1, 0), start + wxPoint(1, 0)}, false);
+    ViewWindow::settle();
+
+    EXPECT_EQ(view().getSelectedNode(), junction);
+    EXPECT_EQ(junction->getPosition3D(), place);
+    EXPECT_EQ(RoadGraph::addCount, roadsAdded) << "a road was plotted or a cell grown again";
+    EXPECT_EQ(Building::buildCount, buildingsMade) << "a cell was rebuilt";
+    EXPECT_FALSE(modified());
+}
+
 // Behind a slow frame the toolkit may merge every move of a fast drag into
 // its release: a release beyond the drag threshold of its press moves the
 // junction there, one a pixel beyond it included.
@@ -441,6 +477,38 @@ TEST_F(ViewEditingTest, ACellIsPickedInsideAndADeadEndKeepsToItsSideOfTheBoundar
     EXPECT_EQ(cell->getDisplayMode(), 0);
     view().setViewMode(ViewMode::All);
     EXPECT_EQ(cell->getDisplayMode(), 2);
+}
+
+TEST_F(ViewEditingTest, AnEditTakesTheMeshesOfWhatItDeletesOutOfTheEngineAndNoOthers)
+{
+    // Two squares side by side; the road along the left side of the left one
+    // goes, and with it that cell.
+    std::vector<WorldNode*> corners;
+    for (const Vector2& p : {Vector2(3700, 3850), Vector2(4000, 3850), Vector2(4300, 3850), Vector2(4300, 4150),
+                             Vector2(4000, 4150), Vector2(3700, 4150)})
+        corners.push_back(junction(p.x, p.y));
+    for (size_t i = 0; i < corners.size(); ++i)
+        view().createRoad(corners[i], corners[(i + 1) % corners.size()]);
+    view().createRoad(corners[1], corners[4]);
+    WorldRoad* leftSide = view().getRoads()[5];
+    view().update();
+    ASSERT_EQ(view().getCells().size(), 2u);
+    const bool firstIsLeft = view().getCells()[0]->isBoundaryNode(corners[0]);
+    const std::string left = view().getCells()[firstIsLeft ? 0 : 1]->getName();
+    const std::string right = view().getCells()[firstIsLeft ? 1 : 0]->getName();
+    const std::string road = leftSide->getName();
+    const auto meshes = ViewWindow::worldMeshes();
+
+    view().deleteRoad(leftSide);
+    ASSERT_EQ(view().getCells().size(), 1u);
+    ASSERT_EQ(view().getCells()[0]->getName(), right);
+    EXPECT_TRUE(meshes.at(road + "Mesh").expired());
+    for (const char* kind : {"Roads", "Buildings"})
+    {
+        EXPECT_TRUE(meshes.at(left + kind).expired()) << kind;
+        EXPECT_FALSE(meshes.at(right + kind).expired()) << kind;
+        EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(right + kind, "custom")) << kind;
+    }
 }
 
 TEST_F(ViewEditingTest, ThePreviewTakesNoPartInTheCells)

@@ -11,6 +11,7 @@
 #include "support/WindowedEngine.h"
 
 #include <OgreCamera.h>
+#include <OgreMeshManager.h>
 #include <OgreViewport.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@
 #include <wx/aui/framemanager.h>
 #include <wx/init.h>
 #include <wx/utils.h>
+
+#include <map>
+#include <memory>
+#include <string>
 
 namespace viewtest
 {
@@ -81,6 +86,22 @@ public:
     {
         window()->setModified(false);
         command(wxID_NEW);
+    }
+
+    /// The meshes the world has built (those of the group "custom") that the
+    /// engine lists now, by name, without holding them: one that has expired
+    /// since is gone from the engine and from every entity.
+    static std::map<std::string, std::weak_ptr<Ogre::Resource>> worldMeshes()
+    {
+        std::map<std::string, std::weak_ptr<Ogre::Resource>> meshes;
+        auto listed = Ogre::MeshManager::getSingleton().getResourceIterator();
+        while (listed.hasMoreElements())
+        {
+            const Ogre::ResourcePtr mesh = listed.getNext();
+            if (mesh->getGroup() == "custom")
+                meshes[mesh->getName()] = mesh;
+        }
+        return meshes;
     }
 
     /// Lets the toolkit handle what is pending (sizes, focus, paints).

@@ -332,14 +332,23 @@ TEST_F(NetworkEditorTest, DeletingAJunctionBetweenTwoRoadsJoinsItsNeighboursWith
     EXPECT_EQ(world.highlightedNode, nullptr);
 }
 
+// The cell goes with the junction's roads and the joining road makes a new
+// one: it keeps what the user set and the dead ends inside.
 TEST_F(NetworkEditorTest, DeletingAJunctionOfACellBetweenTwoRoadsClosesTheCellAgainWithoutIt)
 {
     const std::vector<WorldNode*> q =
         ring({{1000, 1000}, {1200, 1000}, {1400, 1000}, {1400, 1400}, {1000, 1400}});
+    world.cells.front()->setGenParams(seeded(5));
+    WorldRoad* deadEnd = world.editor.createRoad(q[3], world.node(1200, 1200));
+    world.update();
     world.editor.deleteNode(q[1]);
     ASSERT_EQ(world.cells.size(), 1u);
-    EXPECT_EQ(world.cells.front(), cellOf({q[0], q[2], q[3], q[4]}));
-    EXPECT_EQ(world.nodes.size(), 4u);
+    WorldCell* cell = world.cells.front();
+    EXPECT_EQ(cell, cellOf({q[0], q[2], q[3], q[4]}));
+    EXPECT_EQ(cell->getGenParams(), seeded(5));
+    EXPECT_EQ(cell->getFilaments(), std::vector<RoadInterface*>{deadEnd});
+    EXPECT_TRUE(deadEnd->getDependants().count(cell));
+    EXPECT_EQ(world.nodes.size(), 5u);
     EXPECT_NO_THROW(world.update());
 }
 

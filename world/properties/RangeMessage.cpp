@@ -11,3 +11,8 @@ std::string rangeMessage(double min, double max)
     text << "Please enter a value between " << min << " and " << max << "!";
     return text.str();
 }
+
+std::string finiteNumberMessage()
+{
+    return "Please enter a finite number!";
+}

@@ -6,7 +6,12 @@
 #include <cstdlib>
 
 ValidatorRealRange::ValidatorRealRange(float min, float max)
-    : Validator(rangeMessage(min, max)), min(min), max(max)
+    : ValidatorRealRange(min, max, rangeMessage(min, max))
+{
+}
+
+ValidatorRealRange::ValidatorRealRange(float min, float max, const std::string& message)
+    : Validator(message), min(min), max(max)
 {
 }
 

@@ -9,6 +9,8 @@ class ValidatorRealRange : public Validator
 public:
     /// The message is "Please enter a value between <min> and <max>!".
     ValidatorRealRange(float min, float max);
+    /// The message is the one given.
+    ValidatorRealRange(float min, float max, const std::string& message);
 
     bool validate(const std::string& text) override;
 
