@@ -187,6 +187,26 @@ void countCapsReached(benchmark::State& state, const LogCapture& log)
         log.contains("growth stopped at " + std::to_string(WorldCell::MAX_GROWN_ROADS) + " roads.") ? 1 : 0;
 }
 
+/// The number logged after label in the last line holding it; 0 when none does.
+double loggedNumber(const LogCapture& log, const std::string& label)
+{
+    for (auto line = log.lines.rbegin(); line != log.lines.rend(); ++line)
+    {
+        const size_t at = line->message.find(label);
+        if (at != std::string::npos)
+            return std::atof(line->message.c_str() + at + label.size());
+    }
+    return 0;
+}
+
+/// How many insets of the last generation were not sound and were replaced,
+/// and how many footprints got no body, as the cell logs them.
+void countRepairs(benchmark::State& state, const LogCapture& log)
+{
+    state.counters["insetsReplaced"] = loggedNumber(log, "replaced by a sound offset: ");
+    state.counters["bodiesWithheld"] = loggedNumber(log, "footprints that got no body: ");
+}
+
 /// The cell of the case that ran last, kept from one batch of its iterations
 /// to the next (null before the first case).
 std::unique_ptr<cellbench::SquareCell>& keptCell()
@@ -240,6 +260,7 @@ void cellBench(benchmark::State& state, const std::string& caseName, const CellG
     state.counters["buildings"] = double(buildings);
     state.counters["peakMB"] = peakMegabytes();
     countCapsReached(state, log);
+    countRepairs(state, log);
 }
 
 /// The flat terrain or the default document's, as the 3D view asks them,

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libogre-1.12-dev
   libwxgtk3.2-dev libgtk-3-dev
-  libtinyxml-dev libstb-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libtinyxml-dev libstb-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libpolyclipping-dev
   libboost-graph-dev libboost-random-dev libboost-filesystem-dev libboost-regex-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core

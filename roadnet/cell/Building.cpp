@@ -2,10 +2,13 @@
 
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
+#include "roadnet/geometry/GridParity.h"
 #include "roadnet/geometry/Float4.h"
 #include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/geometry/PolygonInset.h"
+#include "roadnet/geometry/SoundInset.h"
 #include "roadnet/geometry/Triangulation.h"
 #include "roadnet/scene/FlatVertex.h"
 #include "roadnet/scene/GeometryArena.h"
@@ -90,7 +93,7 @@ bool firstTwoCrossings(const Ogre::Vector3& p, const Ogre::Vector3& d, const std
 
 Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
                    const CellGenParams& params, CellRandom& random, GeometryArena* arena,
-                   CellBudget* budget)
+                   CellBudget* budget, const GridParity* ground)
     // An arena of its own takes each list as it is.
     : ownArena(arena ? nullptr : std::make_unique<GeometryArena>(0)), arena(arena ? arena : ownArena.get())
 {
@@ -100,17 +103,32 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
 
     WorkMeter* insetMeter = budget ? &budget->insetMeter() : nullptr;
     WorkMeter* triangulationMeter = budget ? &budget->triangulationMeter() : nullptr;
+    // The lot, kept from building to building.
+    thread_local std::vector<Ogre::Vector3> lot;
     switch (params.type)
     {
     case CellGenParams::BUILDING_DOWNTOWN:
-        extrude(footprint, params, random, triangulationMeter);
+        if (outlineArea(footprint) < 0)
+            withholdBody(params, random);
+        else
+            extrude(footprint, params, random, triangulationMeter);
         break;
     case CellGenParams::BUILDING_INDUSTRIAL:
-        insetFootprint(footprint, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth, insetMeter);
-        extrude(footprint, params, random, triangulationMeter);
+        lot = footprint;
+        insetReplaced = insetFootprint(footprint, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth,
+                                       insetMeter) == INSET_REPLACED;
+        if (insetReplaced && strays(footprint, lot))
+            withholdBody(params, random);
+        else
+            extrude(footprint, params, random, triangulationMeter);
         break;
     case CellGenParams::BUILDING_SUBURBIA:
-        if (houseBody(footprint, roadFacing, params))
+        lot = footprint;
+        if (!houseBody(footprint, roadFacing, params))
+            break;
+        if (ground && leaves(footprint, lot, *ground))
+            withholdBody(params, random);
+        else
             extrude(footprint, params, random, triangulationMeter);
         break;
     default:
@@ -124,17 +142,39 @@ Building::~Building() = default;
 
 Building::Building(Building&&) noexcept = default;
 
-void Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
-                              const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
-                              const Ogre::Real& otherInset, WorkMeter* meter)
+InsetRepair Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
+                                     const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
+                                     const Ogre::Real& otherInset, WorkMeter* meter)
 {
     // Kept from building to building.
     thread_local std::vector<Ogre::Real> distances;
+    thread_local std::vector<Ogre::Vector3> lot;
     distances.resize(roadFacing.size());
     for (size_t i = 0; i < roadFacing.size(); ++i)
         distances[i] = roadFacing[i] ? roadInset : otherInset;
+    lot = footprint;
     if (!insetPolygon(distances, footprint, meter))
         footprint.clear();
+    return repairInset(distances, lot, footprint, meter);
+}
+
+bool Building::strays(const std::vector<Ogre::Vector3>& footprint, const std::vector<Ogre::Vector3>& lot)
+{
+    return !footprint.empty() && (outlineArea(footprint) < 0 || !cornersLieWithin(footprint, lot));
+}
+
+bool Building::leaves(const std::vector<Ogre::Vector3>& body, const std::vector<Ogre::Vector3>& lot,
+                      const GridParity& ground)
+{
+    // A corner on its lot is on the block: only the others are looked up in
+    // the block's long outline.
+    return std::any_of(body.begin(), body.end(), [&](const Ogre::Vector3& corner) {
+        const Ogre::Vector2 p = toGround(corner);
+        bool onLot = false;
+        for (size_t i = 0; i < lot.size(); ++i)
+            onLot ^= rayCrossesEdge(p, toGround(lot[i]), toGround(lot[i + 1 == lot.size() ? 0 : i + 1]));
+        return !onLot && !ground.contains(p);
+    });
 }
 
 bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
@@ -183,19 +223,8 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     fail();
     failed = false;
 
-    const Ogre::Real u1 = random.draw();
-    const Ogre::Real height =
-        params.buildingHeight + u1 * params.buildingHeight * params.buildingDeviance;
-
-    const std::vector<WallMaterial>& table = wallMaterials();
-    const Ogre::Real u2 = random.draw();
-    WallMaterial wall{nullptr, 1.0f, 1.0f};
-    if (!table.empty())
-    {
-        // u2 can be 1.0: the row past the end is the last one.
-        const size_t row = size_t(std::floor(u2 * Ogre::Real(table.size())));
-        wall = table[std::min(row, table.size() - 1)];
-    }
+    Ogre::Real height = 0;
+    const WallMaterial wall = drawHeightAndWall(params, random, height);
     material = wall.material;
 
     const bool usable = std::isfinite(height) && footprint.size() <= MAX_FOOTPRINT_POINTS;
@@ -215,6 +244,28 @@ void Building::extrude(std::vector<Ogre::Vector3>& footprint, const CellGenParam
     static_assert(MeshBuilder::FLOATS_PER_VERTEX % 4 == 0, "allFinite takes whole vertices");
     if (!allFinite(vertices, vertexFloats))
         fail();
+}
+
+Building::WallMaterial Building::drawHeightAndWall(const CellGenParams& params, CellRandom& random,
+                                                  Ogre::Real& height)
+{
+    const Ogre::Real u1 = random.draw();
+    height = params.buildingHeight + u1 * params.buildingHeight * params.buildingDeviance;
+
+    const std::vector<WallMaterial>& table = wallMaterials();
+    const Ogre::Real u2 = random.draw();
+    if (table.empty())
+        return WallMaterial{nullptr, 1.0f, 1.0f};
+    // u2 can be 1.0: the row past the end is the last one.
+    const size_t row = size_t(std::floor(u2 * Ogre::Real(table.size())));
+    return table[std::min(row, table.size() - 1)];
+}
+
+void Building::withholdBody(const CellGenParams& params, CellRandom& random)
+{
+    Ogre::Real height = 0;
+    drawHeightAndWall(params, random, height);
+    bodyWithheld = true;
 }
 
 void Building::addToMesh(MeshBuilder& builder) const

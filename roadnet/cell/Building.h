@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roadnet/cell/CellGenParams.h"
+#include "roadnet/geometry/InsetRepair.h"
 #include "roadnet/scene/ListView.h"
 #include "roadnet/scene/MeshBuilder.h"
 
@@ -12,6 +13,7 @@
 
 class CellBudget;
 class CellRandom;
+class GridParity;
 class GeometryArena;
 class MaterialSet;
 class WorkMeter;
@@ -41,7 +43,8 @@ public:
     /// true when that edge fronts a road. By params.type:
     /// - BUILDING_DOWNTOWN: the body stands on the footprint;
     /// - BUILDING_INDUSTRIAL: on the footprint pulled in by 0.1 lotWidth from
-    ///   road-facing edges and 0.075 lotWidth from the others (insetFootprint);
+    ///   road-facing edges and 0.075 lotWidth from the others (insetFootprint,
+    ///   which replaces an inset that is not sound);
     /// - BUILDING_SUBURBIA: on a house body centred in the lot, its long sides
     ///   along the first road-facing edge, 0.84 of the chord through the
     ///   centroid long and 0.32 lotDepth deep; a lot too small for one (less
@@ -52,6 +55,12 @@ public:
     /// - any other value: no body, no draws.
     /// The footprint is replaced by the one the body stands on (Industrial and
     /// Suburbia).
+    /// A footprint that runs clockwise, an Industrial one replaced by the
+    /// mitred inset that still has a corner outside its lot (ON_EDGE), and a
+    /// house body with a corner outside ground (the even-odd test of its
+    /// block's outline, when given) get no body either: the body's two
+    /// draws are made all the same, so that the buildings after it stay as
+    /// they are (isBodyWithheld; not failed).
     /// Throws Ogre::InvalidParametersException when roadFacing does not have
     /// one flag per footprint point. The lists go into arena, which must
     /// outlive them; null: into an arena of the building's own. The
@@ -60,7 +69,7 @@ public:
     /// inset leaves no footprint and the roof fails, as when they fail.
     Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
              const CellGenParams& params, CellRandom& random, GeometryArena* arena = nullptr,
-             CellBudget* budget = nullptr);
+             CellBudget* budget = nullptr, const GridParity* ground = nullptr);
     ~Building();
 
     Building(const Building&) = delete;
@@ -85,11 +94,13 @@ public:
                  CellRandom& random, WorkMeter* triangulationMeter = nullptr);
 
     /// Replaces the footprint by its inset: road-facing edges move in by
-    /// roadInset, the others by otherInset. A failed inset (one meter
-    /// refused, when given) leaves it empty.
-    static void insetFootprint(std::vector<Ogre::Vector3>& footprint,
-                               const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
-                               const Ogre::Real& otherInset, WorkMeter* meter = nullptr);
+    /// roadInset, the others by otherInset; the shrinking vertex list's
+    /// inset where it is sound, otherwise the mitred inset of the lot
+    /// (repairInset, which tells which). Nothing left of either (or one
+    /// meter refused, when given) leaves it empty.
+    static InsetRepair insetFootprint(std::vector<Ogre::Vector3>& footprint,
+                                      const std::vector<bool>& roadFacing, const Ogre::Real& roadInset,
+                                      const Ogre::Real& otherInset, WorkMeter* meter = nullptr);
 
     /// Hands the lists to builder under the wall material. The builder keeps
     /// pointers to them.
@@ -97,6 +108,12 @@ public:
 
     /// No usable body could be made; the block deletes the building.
     bool isFailed() const { return failed; }
+    /// The lot got no body though its draws were made: its footprint ran
+    /// clockwise or reached outside its lot or block.
+    bool isBodyWithheld() const { return bodyWithheld; }
+    /// The Industrial footprint's inset was not sound and the mitred inset
+    /// replaced it.
+    bool hasReplacedInset() const { return insetReplaced; }
     ListView<float> getVertices() const { return ListView<float>(vertices, vertexFloats); }
     ListView<Ogre::uint16> getIndices() const { return ListView<Ogre::uint16>(indices, indexCount); }
     /// The wall material; null before a body was tried, and when the wall
@@ -119,6 +136,17 @@ private:
     /// category changes; empty without a MaterialSet.
     static const std::vector<WallMaterial>& wallMaterials();
 
+    /// The two draws of a body: the height (into height) and the wall
+    /// material row, returned.
+    static WallMaterial drawHeightAndWall(const CellGenParams& params, CellRandom& random, Ogre::Real& height);
+    /// The draws of a body that is not made.
+    void withholdBody(const CellGenParams& params, CellRandom& random);
+    /// Whether the Industrial footprint, replaced by the mitred inset of
+    /// lot, still has a corner outside the lot or runs clockwise.
+    static bool strays(const std::vector<Ogre::Vector3>& footprint, const std::vector<Ogre::Vector3>& lot);
+    /// Whether a corner of the house body on lot lies outside ground.
+    static bool leaves(const std::vector<Ogre::Vector3>& body, const std::vector<Ogre::Vector3>& lot,
+                       const GridParity& ground);
     /// Replaces the footprint by the house body on it; false, the footprint
     /// unchanged, when the lot gets none.
     static bool houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,
@@ -134,6 +162,8 @@ private:
     void fail();
 
     bool failed = false;
+    bool bodyWithheld = false;
+    bool insetReplaced = false;
     /// The arena of the building's own, when it was given none.
     std::unique_ptr<GeometryArena> ownArena;
     GeometryArena* arena;

@@ -6,9 +6,12 @@
 #include "roadnet/cell/LotList.h"
 #include "roadnet/cell/LotQueue.h"
 #include "roadnet/cell/Pavement.h"
+#include "roadnet/geometry/GridParity.h"
+#include "roadnet/geometry/InsetRepair.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/PointAlong.h"
 #include "roadnet/geometry/PolygonInset.h"
+#include "roadnet/geometry/SoundInset.h"
 #include "roadnet/geometry/Triangulation.h"
 #include "roadnet/scene/DebugLines.h"
 #include "roadnet/scene/GeometryArena.h"
@@ -78,25 +81,19 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
 {
     std::vector<Ogre::Vector3> outer = raised(polygon, params.pavementHeight);
     std::vector<Ogre::Vector3> inner = outer;
-    // A failed inset leaves no inner outline to triangulate: the block fails below.
-    if (insetPolygon(params.pavementWidth, inner, insetMeter()))
+    const PavementInset pavement = insetPavement(outer, params.pavementWidth, inner);
+    if (pavement == PAVEMENT_INSIDE_OUT)
     {
-        if (turnedInsideOut(inner, outlineArea(outer), params.pavementWidth >= 0))
-        {
-            insideOut = true;
-            fail();
-            return;
-        }
-        if (inner.size() != outer.size() && !regrowOuter(inner, params.pavementWidth, outer))
-            return;
-        makePavement(inner, outer, params.pavementWidth, params.pavementHeight, pavementVertices,
-                     pavementIndices);
-        if (!pavementIsFinite())
-        {
-            fail();
-            return;
-        }
+        fail();
+        return;
     }
+    // Without an inner outline the block fails below; without an outer one
+    // to match it, it has no pavement but keeps its lots and buildings.
+    if (pavement != PAVEMENT_NONE
+        && (inner.size() == outer.size()
+            || regrowOuter(inner, params.pavementWidth, pavement == PAVEMENT_REPLACED, outer))
+        && !addPavement(inner, outer, params))
+        return;
 
     // The area inside the pavement gets no surface; it only has to be sound.
     // Its triangles, unused, go into a list kept from block to block.
@@ -119,24 +116,60 @@ WorldBlock::WorldBlock(const std::vector<Ogre::Vector3>& polygon, const CellGenP
     thread_local LotList lots;
     outline.assign(inner, true);
     subdivideLots(outline, params, random, lots);
-    addBuildings(lots, params, random, builder);
+    addBuildings(lots, params, random, builder, polygon);
+}
+
+WorldBlock::PavementInset WorldBlock::insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Real width,
+                                                   std::vector<Ogre::Vector3>& inner)
+{
+    const bool shrunk = insetPolygon(width, inner, insetMeter());
+    // Kept from block to block.
+    thread_local std::vector<Ogre::Real> widths;
+    widths.assign(outer.size(), width);
+    switch (repairInset(widths, outer, inner, insetMeter()))
+    {
+    case INSET_REPLACED:
+        ++replacedInsets;
+        return PAVEMENT_REPLACED;
+    case INSET_EMPTY:
+        // Not sound, and nothing left of the mitred inset either.
+        insideOut = shrunk;
+        return shrunk ? PAVEMENT_INSIDE_OUT : PAVEMENT_NONE;
+    case INSET_KEPT:
+        break;
+    }
+    // A sound inset runs counter-clockwise; one grown outwards is judged by
+    // its turn alone.
+    insideOut = shrunk && turnedInsideOut(inner, outlineArea(outer), false);
+    if (insideOut)
+        return PAVEMENT_INSIDE_OUT;
+    return shrunk ? PAVEMENT_SHRUNK : PAVEMENT_NONE;
 }
 
 WorldBlock::~WorldBlock() = default;
 
-bool WorldBlock::regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
+bool WorldBlock::regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width, bool mitred,
                              std::vector<Ogre::Vector3>& outer)
 {
     std::vector<Ogre::Vector3> outline = inner;
-    if (!insetPolygon(-width, outline, insetMeter()))
+    if (!insetPolygon(-width, outline, insetMeter()) || outline.size() != inner.size())
         return false;
-    if (outline.size() != inner.size())
-    {
-        fail();
+    // The shrinking list's own inset grows back as it does; a mitred one
+    // must grow back into the block.
+    if (mitred && (!ringIsSimple(outline) || !ringLiesWithin(outline, outer)))
         return false;
-    }
     outer.swap(outline);
     return true;
+}
+
+bool WorldBlock::addPavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogre::Vector3>& outer,
+                             const CellGenParams& params)
+{
+    makePavement(inner, outer, params.pavementWidth, params.pavementHeight, pavementVertices, pavementIndices);
+    if (pavementIsFinite())
+        return true;
+    fail();
+    return false;
 }
 
 bool WorldBlock::pavementIsFinite() const
@@ -156,8 +189,13 @@ void WorldBlock::addPavementToMesh(MeshBuilder& builder) const
 }
 
 void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, CellRandom& random,
-                              MeshBuilder* builder)
+                              MeshBuilder* builder, const std::vector<Ogre::Vector3>& outline)
 {
+    // The house bodies must stay on the block.
+    thread_local GridParity ground;
+    const bool houses = params.type == CellGenParams::BUILDING_SUBURBIA;
+    if (houses)
+        ground.assign(outline);
     // Filled anew for every lot.
     thread_local std::vector<Ogre::Vector3> footprint;
     thread_local std::vector<bool> flags;
@@ -170,7 +208,10 @@ void WorldBlock::addBuildings(const LotList& lots, const CellGenParams& params, 
             break;
         lots.getPoints(i, footprint);
         lots.getRoadFacing(i, flags);
-        Building& building = madeBuildings.emplace_back(footprint, flags, params, random, arena, budget);
+        Building& building =
+            madeBuildings.emplace_back(footprint, flags, params, random, arena, budget, houses ? &ground : nullptr);
+        replacedInsets += building.hasReplacedInset();
+        withheldBodies += building.isBodyWithheld();
         if (building.isFailed())
         {
             madeBuildings.pop_back();

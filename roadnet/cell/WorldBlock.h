@@ -45,11 +45,12 @@ public:
     /// draw comes from random: one per lot cut tried, then two per building
     /// body, in the order of the lots.
     /// 1. The outline raised by params.pavementHeight is the pavement's outer
-    ///    outline; inset by params.pavementWidth it is the inner one. When the
-    ///    inset merged corners, the inner outline is grown back outwards into
-    ///    the outer one: when that fails the block stays without pavement,
-    ///    lots or buildings (not failed); when it merges corners again the
-    ///    block is failed.
+    ///    outline; inset by params.pavementWidth it is the inner one (where
+    ///    that inset is not sound, the mitred inset, insetPavement). When the
+    ///    inner outline has another number of corners, it is grown back
+    ///    outwards into the outer one (regrowOuter; a mitred one must stay
+    ///    simple and within the block); where that fails the block has no
+    ///    pavement, but keeps its lots and buildings.
     /// 2. The pavement (makePavement) in pieces that fit 16-bit indices.
     /// 3. The inner outline must triangulate, if need be after cutting its
     ///    loops (logged as "Polygon Repaired!!"); it gets no surface itself.
@@ -57,10 +58,11 @@ public:
     ///    the MaterialSet (null when there is none), piece by piece.
     /// 5. The inner outline, every edge fronting a road, is cut into lots
     ///    (subdivideLots); each lot gets a Building, which adds itself to
-    ///    builder; failed buildings are deleted.
+    ///    builder; failed buildings are deleted. House bodies must stay on
+    ///    the block (polygon).
     /// Failure (isFailed, no pavement, lots or buildings, nothing handed to
     /// builder): the pavement inset collapses or turns inside out
-    /// (isInsideOut), the inner outline cannot be triangulated, or a pavement
+    /// (isInsideOut) and nothing is left of the mitred inset, the inner outline cannot be triangulated, or a pavement
     /// value is not finite. builder may be null: the block is made all the
     /// same and hands nothing over.
     /// Every lot, building with a body and ring the subdivision takes up,
@@ -127,9 +129,16 @@ public:
 
     /// The block could not be built; the cell deletes it at once.
     bool isFailed() const { return failed; }
-    /// The block failed because its pavement inset turned inside out
-    /// (turnedInsideOut): the inner outline would reach beyond the block.
+    /// The block failed because its pavement inset turned inside out: it
+    /// was not sound and nothing was left of the mitred inset (or, grown
+    /// outwards, it ran clockwise, turnedInsideOut).
     bool isInsideOut() const { return insideOut; }
+    /// How many of its insets (the pavement's, the Industrial footprints')
+    /// were not sound and were replaced by the mitred inset.
+    unsigned getReplacedInsets() const { return replacedInsets; }
+    /// How many of its lots got no body though the body's draws were made
+    /// (Building::isBodyWithheld).
+    unsigned getWithheldBodies() const { return withheldBodies; }
     const std::vector<Building*>& getBuildings() const { return buildings; }
     /// The recorded lot outlines (only with params.debug), in the order they
     /// were recorded.
@@ -143,9 +152,35 @@ public:
     }
 
 private:
-    /// Grows the inner outline back outwards by width into outer. False when
-    /// the block ends here: the growth failed, or merged corners (failed).
-    bool regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width,
+    /// What insetPavement made of the pavement's inner outline.
+    enum PavementInset
+    {
+        /// None: the inset failed and nothing is left of the mitred one.
+        PAVEMENT_NONE,
+        /// The inset was not sound and nothing is left of the mitred one
+        /// (or, grown outwards, it runs clockwise): the block fails.
+        PAVEMENT_INSIDE_OUT,
+        /// The shrinking vertex list's inset.
+        PAVEMENT_SHRUNK,
+        /// The mitred inset, where the other was not sound or failed.
+        PAVEMENT_REPLACED
+    };
+    /// The pavement's inner outline: outer inset by width into inner (which
+    /// holds outer on entry), by the shrinking vertex list where its inset
+    /// is sound, otherwise by the mitred inset (repairInset). inner is
+    /// empty or partly filled for PAVEMENT_NONE; insideOut is set for
+    /// PAVEMENT_INSIDE_OUT.
+    PavementInset insetPavement(const std::vector<Ogre::Vector3>& outer, Ogre::Real width,
+                                std::vector<Ogre::Vector3>& inner);
+    /// Makes the pavement between the two outlines; false, the block
+    /// failed, when a value of it is not finite.
+    bool addPavement(const std::vector<Ogre::Vector3>& inner, const std::vector<Ogre::Vector3>& outer,
+                     const CellGenParams& params);
+    /// Grows the inner outline back outwards by width into outer, one point
+    /// per inner point, where the growth does not merge corners and, for a
+    /// mitred inner outline, is simple and lies within outer (the block's
+    /// outline raised to the pavement); false, outer unchanged, otherwise.
+    bool regrowOuter(const std::vector<Ogre::Vector3>& inner, Ogre::Real width, bool mitred,
                      std::vector<Ogre::Vector3>& outer);
     /// Whether every pavement value is finite.
     bool pavementIsFinite() const;
@@ -156,9 +191,10 @@ private:
                               Ogre::Real& lengthSquared, Ogre::Real& limit);
     /// Takes ring as the next lot.
     void takeLot(const LotRing& ring, LotList& lots, bool debug);
-    /// The buildings on the lots, in order.
+    /// The buildings on the lots, in order; outline is the block's, which
+    /// house bodies must not leave.
     void addBuildings(const LotList& lots, const CellGenParams& params, CellRandom& random,
-                      MeshBuilder* builder);
+                      MeshBuilder* builder, const std::vector<Ogre::Vector3>& outline);
     /// Lists the buildings made, their storage first fitted to them.
     void listBuildings();
     /// The meters of the budget's insets and triangulations; null without a
@@ -182,5 +218,7 @@ private:
     std::vector<MeshBuilder::VertexList> pavementVertices;
     bool failed = false;
     bool insideOut = false;
+    unsigned replacedInsets = 0;
+    unsigned withheldBodies = 0;
     CellBudget* budget = nullptr;
 };

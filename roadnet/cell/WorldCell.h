@@ -244,29 +244,45 @@ public:
     /// A record that CellGenParams::canGenerate refuses makes no blocks and
     /// no builder (logged). Faces whose block outline, or whose block's
     /// inner pavement outline, turned inside out make no blocks; how many is
-    /// logged once at the end.
+    /// logged once at the end. So is, in one line, how many insets of its
+    /// faces, pavements and footprints were not sound and were replaced by
+    /// a sound offset, and how many footprints got no body (WorldBlock).
     void generateBlocks();
     /// What computeBlockPolygon made of a face.
     enum BlockOutline
     {
         /// The polygon holds the block outline.
         OUTLINE_MADE,
-        /// No block: the inset collapsed (nothing logged), or the face turns
-        /// back at a node that is no dead end or runs clockwise (logged).
+        /// No block: the inset collapsed and nothing is left of the mitred
+        /// inset either (nothing logged), or the face turns back at a node
+        /// that is no dead end or runs clockwise (logged).
         OUTLINE_REFUSED,
-        /// No block: the inset turned inside out (turnedInsideOut); not
-        /// logged here, the cell counts them.
-        OUTLINE_INSIDE_OUT
+        /// No block: the inset was not sound (with an edge moved outwards:
+        /// it turned inside out, turnedInsideOut) and nothing is left of the
+        /// mitred inset; not logged here, the cell counts them.
+        OUTLINE_INSIDE_OUT,
+        /// The polygon holds the block outline: the inset was not sound, or
+        /// collapsed, and the mitred inset of the face took its place.
+        OUTLINE_REPLACED
     };
     /// The block outline of a face: every face edge moved inwards by its
     /// road's width, roads[k] being the road from face[k] to the next node
-    /// (CycleExtraction's RoadList of the face). A broken or clockwise face
-    /// (faceOrientation) is refused before any road is read; so is, with
-    /// nothing logged, an inset that collapses or takes more work than meter
-    /// gives (not null, SLAV::shrink). polygon, empty on entry, holds the
-    /// outline only for OUTLINE_MADE.
+    /// (CycleExtraction's RoadList of the face), by the shrinking vertex
+    /// list (initBlockSlav) where its outline is sound, and otherwise by
+    /// mitredInset of the face, the largest piece of it (repairInset; the
+    /// tips of dead ends squared off at their road's width as the list goes
+    /// round them). A broken or clockwise face (faceOrientation) is refused
+    /// before any road is read; so is, with nothing logged, a face whose
+    /// inset takes more work than meter gives (not null, SLAV::shrink and
+    /// the mitred inset alike). polygon, empty on entry, holds the outline
+    /// only for OUTLINE_MADE and OUTLINE_REPLACED.
     BlockOutline computeBlockPolygon(const NodeList& face, const RoadList& roads,
                                      std::vector<Ogre::Vector3>& polygon, WorkMeter* meter = nullptr) const;
+    /// The ring computeBlockPolygon insets: the face's nodes' positions, into
+    /// ring, and the width of the road from each to the next, into widths
+    /// (both emptied first).
+    static void faceOutline(const NodeList& face, const RoadList& roads, std::vector<Ogre::Vector3>& ring,
+                            std::vector<Ogre::Real>& widths);
     /// Whether the walk turns back (a, b, a) at a node b whose degree is not
     /// 1. False for an empty face.
     static bool hasBackTrack(const NodeList& face);

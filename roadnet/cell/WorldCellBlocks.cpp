@@ -7,6 +7,7 @@
 #include "roadnet/cell/CellBudget.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/cell/WorldBlock.h"
+#include "roadnet/geometry/InsetRepair.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/Normalise.h"
 #include "roadnet/geometry/PolygonInset.h"
@@ -90,17 +91,6 @@ std::vector<InsetStep> insetSteps(SLAV& slav, WorkMeter& meter)
     return steps;
 }
 
-/// Signed area of the face's ground outline.
-double faceArea(const NodeList& face)
-{
-    // Kept from face to face, with its storage.
-    thread_local std::vector<Vector3> outline;
-    outline.clear();
-    for (const NodeInterface* node : face)
-        outline.push_back(node->getPosition3D());
-    return outlineArea(outline);
-}
-
 /// Draws one step: the segment of each vertex into segments; the outlines
 /// before and after the step (each segment's start joined to the next
 /// segment's start, and its end to the next one's end) into outlines.
@@ -137,6 +127,8 @@ void WorldCell::generateBlocks()
     buildingsBuilder = new MeshBuilder(name + "Buildings", customGroup, this, &buildingsBuffers);
     buildingsArena = GeometryArena::share();
     unsigned insideOut = 0;
+    unsigned replaced = 0;
+    unsigned withheld = 0;
     for (size_t i = 0; i < faces.size(); ++i)
     {
         // The nodes and roads of a large network lie out of the cache: the
@@ -148,13 +140,14 @@ void WorldCell::generateBlocks()
         }
         std::vector<Vector3> polygon;
         const BlockOutline outline = computeBlockPolygon(faces[i], faceRoads[i], polygon, &budget.insetMeter());
-        if (outline != OUTLINE_MADE)
-        {
-            insideOut += outline == OUTLINE_INSIDE_OUT;
+        insideOut += outline == OUTLINE_INSIDE_OUT;
+        replaced += outline == OUTLINE_REPLACED;
+        if (outline != OUTLINE_MADE && outline != OUTLINE_REPLACED)
             continue;
-        }
         auto* block =
             new WorldBlock(polygon, genParams, random, buildingsBuilder, &budget, buildingsArena.get());
+        replaced += block->getReplacedInsets();
+        withheld += block->getWithheldBodies();
         if (block->isFailed())
         {
             insideOut += block->isInsideOut();
@@ -165,6 +158,9 @@ void WorldCell::generateBlocks()
     }
     if (insideOut > 0)
         log("Cell " + name + ": faces whose inset turned inside out make no blocks: " + std::to_string(insideOut));
+    if (replaced > 0 || withheld > 0)
+        log("Cell " + name + ": insets that were not sound, replaced by a sound offset: " + std::to_string(replaced)
+            + "; footprints that got no body: " + std::to_string(withheld));
 }
 
 WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, const RoadList& roads,
@@ -183,16 +179,42 @@ WorldCell::BlockOutline WorldCell::computeBlockPolygon(const NodeList& face, con
     }
     SLAV slav;
     initBlockSlav(face, roads, slav);
-    if (!slav.shrink(polygon, meter))
+    const bool shrunk = slav.shrink(polygon, meter);
+    // Kept from face to face, with their storage.
+    thread_local std::vector<Vector3> ring;
+    thread_local std::vector<Real> widths;
+    faceOutline(face, roads, ring, widths);
+    switch (repairInset(widths, ring, polygon, meter))
+    {
+    case INSET_REPLACED:
+        return OUTLINE_REPLACED;
+    case INSET_EMPTY:
+        return shrunk ? OUTLINE_INSIDE_OUT : OUTLINE_REFUSED;
+    case INSET_KEPT:
+        break;
+    }
+    if (!shrunk)
         return OUTLINE_REFUSED;
-    const bool inwards = std::all_of(roads.begin(), roads.end(),
-                                     [](const RoadInterface* road) { return road->getWidth() >= 0; });
-    if (turnedInsideOut(polygon, faceArea(face), inwards))
+    // A sound inset runs counter-clockwise; one with edges moved outwards is
+    // judged by its turn alone.
+    if (turnedInsideOut(polygon, outlineArea(ring), false))
     {
         polygon.clear();
         return OUTLINE_INSIDE_OUT;
     }
     return OUTLINE_MADE;
+}
+
+void WorldCell::faceOutline(const NodeList& face, const RoadList& roads, std::vector<Vector3>& ring,
+                            std::vector<Real>& widths)
+{
+    ring.clear();
+    widths.clear();
+    for (size_t k = 0; k < face.size(); ++k)
+    {
+        ring.push_back(face[k]->getPosition3D());
+        widths.push_back(roads[k]->getWidth());
+    }
 }
 
 bool WorldCell::hasBackTrack(const NodeList& face)

@@ -1,7 +1,10 @@
 #include "roadnet/cell/Building.h"
 
 #include "roadnet/cell/CellRandom.h"
+#include "roadnet/geometry/GridParity.h"
 #include "roadnet/geometry/Geometry.h"
+#include "roadnet/geometry/InsideOut.h"
+#include "roadnet/geometry/SoundInset.h"
 #include "roadnet/scene/MaterialSet.h"
 
 #include "DegeneratePolygons.h"
@@ -114,12 +117,14 @@ protected:
         unit->setTextureScale(u, v);
     }
 
-    /// A building whose generator is checked to have made drawCount draws.
+    /// A building whose generator is checked to have made drawCount draws,
+    /// on the ground given (none: not tested).
     std::unique_ptr<Building> build(std::vector<Vector3>& footprint, const std::vector<bool>& flags,
-                                    const CellGenParams& params, int drawCount)
+                                    const CellGenParams& params, int drawCount,
+                                    const GridParity* ground = nullptr)
     {
         CellRandom random(params.seed);
-        auto building = std::make_unique<Building>(footprint, flags, params, random);
+        auto building = std::make_unique<Building>(footprint, flags, params, random, nullptr, nullptr, ground);
         EXPECT_EQ(drawn(params.seed, drawCount).getState(), random.getState());
         return building;
     }
@@ -312,6 +317,86 @@ TEST_F(BuildingTest, IndustrialLotTooSmallForTheInsetFails)
     EXPECT_TRUE(building->getVertices().empty());
     EXPECT_TRUE(building->getIndices().empty());
     EXPECT_EQ(counted, Building::buildCount);
+}
+
+TEST_F(BuildingTest, IndustrialInsetThatStraysIsReplacedBySoundOne)
+{
+    // A lot of a preset city whose inset by the shrinking vertex list
+    // reached 6 m out of it, and one whose arms, 3.1 and 3.5 wide, are
+    // narrower than the two insets together: nothing is left of it, and
+    // the building fails as on any lot too small.
+    const std::vector<Vector3> lot = {Vector3(1659.93481f, 0, 1617.73962f), Vector3(1657.40271f, 0, 1594.19763f),
+        Vector3(1661.05066f, 0, 1593.8053f), Vector3(1661.22253f, 0, 1600.89392f),
+        Vector3(1671.93652f, 0, 1600.63403f), Vector3(1673.88708f, 0, 1616.23901f)};
+    const std::vector<bool> flags = {false, false, true, true, false, false};
+    const std::vector<Vector3> narrow = {Vector3(0, 0, 0), Vector3(20, 0, 0), Vector3(20, 0, 3.1f),
+        Vector3(3.5f, 0, 3.1f), Vector3(3.5f, 0, 20), Vector3(0, 0, 20)};
+    CellGenParams params = paramsOfType(1);
+    params.lotWidth = 24;
+
+    std::vector<Vector3> footprint = lot;
+    const auto building = build(footprint, flags, params, 2);
+    ASSERT_FALSE(building->isFailed());
+    EXPECT_TRUE(building->hasReplacedInset());
+    EXPECT_FALSE(building->isBodyWithheld());
+    EXPECT_TRUE(isSoundInset(footprint, lot));
+    EXPECT_EQ(5 * footprint.size(), vertexCount(*building));
+
+    footprint = narrow;
+    const auto none = build(footprint, {true, false, false, false, false, true}, params, 2);
+    EXPECT_TRUE(none->isFailed());
+    EXPECT_TRUE(footprint.empty());
+}
+
+TEST_F(BuildingTest, FootprintsOutOfPlaceGetNoBodyButMakeItsDraws)
+{
+    // The buildings after one without a body stay as they are: it still
+    // makes its two draws.
+    CellGenParams downtown = paramsOfType(0);
+    CellGenParams suburbia = paramsOfType(2);
+    suburbia.lotWidth = 7;
+    suburbia.lotDepth = 12;
+    suburbia.lotDeviance = 0.2f;
+    std::vector<Vector3> clockwise = rectangle(0, 0, 10, 12);
+    std::reverse(clockwise.begin(), clockwise.end());
+    // A triangular lot fronting the road along its bottom edge: its house
+    // body, 5.6 long and 3.84 deep around the centroid (3.33, 4), reaches
+    // past the slope at (6.13, 5.92). The block, as bands: the lot itself,
+    // or a square around it.
+    const std::vector<Vector3> triangle = {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(0, 0, 12)};
+    const std::vector<Vector3> square = rectangle(-5, -5, 20, 20);
+    GridParity tight;
+    GridParity wide;
+    tight.assign(triangle);
+    wide.assign(square);
+    struct Lot
+    {
+        const char* name;
+        CellGenParams params;
+        std::vector<Vector3> footprint;
+        const GridParity* ground;
+        bool body;
+    };
+    const Lot lots[] = {
+        {"downtown", downtown, rectangle(0, 0, 10, 12), nullptr, true},
+        {"downtown clockwise", downtown, clockwise, nullptr, false},
+        {"house on its block", suburbia, triangle, &wide, true},
+        {"house out of its block", suburbia, triangle, &tight, false},
+    };
+    for (const Lot& lot : lots)
+    {
+        SCOPED_TRACE(lot.name);
+        std::vector<Vector3> footprint = lot.footprint;
+        std::vector<bool> flags(footprint.size(), false);
+        flags[0] = true;
+        const unsigned counted = Building::buildCount;
+        const auto building = build(footprint, flags, lot.params, 2, lot.ground);
+        EXPECT_FALSE(building->isFailed());
+        EXPECT_EQ(!lot.body, building->isBodyWithheld());
+        EXPECT_EQ(lot.body, !building->getVertices().empty());
+        EXPECT_EQ(lot.body, !building->getIndices().empty());
+        EXPECT_EQ(counted + (lot.body ? 1 : 0), Building::buildCount);
+    }
 }
 
 TEST_F(BuildingTest, SuburbiaCentresAHouseBodyOnTheLot)

@@ -1,5 +1,7 @@
 // A cell's blocks: faces of its graph shrunk into block outlines, the blocks
 // made from them, the inset drawing and the buildings mesh.
+#include "BoundaryCell.h"
+#include "BuildingPlacement.h"
 #include "CellFixture.h"
 
 #include "SecondaryNetwork.h"
@@ -7,6 +9,7 @@
 
 #include "roadnet/cell/Building.h"
 #include "roadnet/cell/WorldBlock.h"
+#include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/SLAV.h"
 #include "roadnet/graph/SimpleNode.h"
@@ -315,19 +318,6 @@ TEST_F(CellBlockTest, RecordsThatCannotBeGeneratedMakeNoBlocks)
 
 namespace
 {
-/// A cell as seen in the wild: its boundary junctions (x, z) in order on the
-/// flat terrain, boundary road i joining junction i and the next (from the
-/// next when i is listed in reversed), each one straight plotted segment of
-/// the given width, and the cell's record.
-struct CellCase
-{
-    const char* name;
-    std::vector<Vector2> boundary;
-    std::vector<unsigned> reversed;
-    Real roadWidth;
-    CellGenParams params;
-};
-
 /// Cells of ordinary records, named after their building type, on which the
 /// inset of some faces turned inside out.
 const CellCase insetCases[] = {
@@ -361,26 +351,7 @@ const CellCase insetCases[] = {
       7.6506786f, 0u, 1.0f, 4.075359f, 0.2071511f, 33.869217f, 34.59924f, 0.5f, false, false}},
 };
 
-class CellCaseTest : public CellTest
-{
-protected:
-    /// The case's junctions, roads and cell over the fixture's network.
-    WorldCell& caseCell(const CellCase& c)
-    {
-        std::vector<cellnet::StubJunction*> junctions;
-        for (const Vector2& p : c.boundary)
-            junctions.push_back(&net.junction(p.x, p.y));
-        const size_t n = junctions.size();
-        for (unsigned i = 0; i < n; ++i)
-        {
-            cellnet::StubJunction* a = junctions[i];
-            cellnet::StubJunction* b = junctions[(i + 1) % n];
-            const bool reversed = std::find(c.reversed.begin(), c.reversed.end(), i) != c.reversed.end();
-            net.road(reversed ? *b : *a, reversed ? *a : *b).setWidth(c.roadWidth);
-        }
-        return cell(std::vector<NodeInterface*>(junctions.begin(), junctions.end()), c.params);
-    }
-};
+using CellCaseTest = BoundaryCellTest;
 } // namespace
 
 TEST_F(CellCaseTest, NoBlockOfTheseCellsTurnsInsideOut)
@@ -421,4 +392,65 @@ TEST_F(CellCaseTest, NoBlockOfTheseCellsTurnsInsideOut)
         EXPECT_GT(buildings, 0u) << "the sound blocks still build";
         EXPECT_EQ(0u, outside);
     }
+}
+
+namespace
+{
+/// The cells of unsound-insets.json: insets of their faces, pavements or
+/// Industrial footprints, or their house bodies, once reached out of their
+/// blocks and cells or lost blocks with room.
+const std::vector<CellCase>& unsoundInsetCases()
+{
+    static const std::vector<CellCase> cases = readCellCases("unsound-insets.json");
+    return cases;
+}
+
+class UnsoundInsetCellTest : public BoundaryCellTest, public testing::WithParamInterface<CellCase>
+{
+};
+} // namespace
+
+TEST_P(UnsoundInsetCellTest, EveryBuildingStaysInItsBlockAndItsCell)
+{
+    WorldCell& made = caseCell(GetParam());
+    made.generateRoads();
+    made.generateBlocks();
+    const cellcheck::Placement placement = cellcheck::placementOf(made);
+    EXPECT_GT(placement.buildings, 0u);
+    EXPECT_EQ(0u, placement.outsideCell);
+    EXPECT_EQ(0u, placement.outsideBlock) << "the farthest " << placement.farthest << " m out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsoundInsetCellTest, testing::ValuesIn(unsoundInsetCases()),
+                         [](const testing::TestParamInfo<CellCase>& info) { return "Row" + std::to_string(info.index); });
+
+TEST_F(CellCaseTest, AFaceAroundDeadEndsKeepsItsRoom)
+{
+    // An Industrial cell of 234 m: the block outline threw spikes about 4 km
+    // long at two dead-end tips, its pavement inset turned inside out and
+    // the block, about 11,300 m2 of room, was dropped.
+    WorldCell& made = caseCell(unsoundInsetCases().at(5));
+    LogCapture log;
+    made.generateRoads();
+    made.generateBlocks();
+    const std::vector<std::vector<Vector2>> outlines = cellcheck::blockOutlines(made);
+    ASSERT_FALSE(outlines.empty());
+    const std::vector<Vector2>& largest = *std::max_element(
+        outlines.begin(), outlines.end(),
+        [](const std::vector<Vector2>& a, const std::vector<Vector2>& b) { return polygonArea(a) < polygonArea(b); });
+    EXPECT_GE(polygonArea(largest), 5000);
+    unsigned onLargest = 0;
+    for (const WorldBlock* block : made.getBlocks())
+        for (const Building* building : block->getBuildings())
+        {
+            const std::vector<Vector2> points = cellcheck::buildingPoints(*building);
+            onLargest += !points.empty() && pointInPolygon(points.front(), largest);
+        }
+    EXPECT_GT(onLargest, 10u) << "buildings on the block";
+    EXPECT_FALSE(log.contains("inset turned inside out"));
+    const auto replaced = std::find_if(log.lines.begin(), log.lines.end(), [](const LogCapture::Line& line) {
+        return line.message.find("Cell cell0: insets that were not sound, replaced by a sound offset: ") == 0;
+    });
+    ASSERT_NE(log.lines.end(), replaced);
+    EXPECT_EQ(1, log.count(replaced->message, Ogre::LML_NORMAL)) << "once per cell";
 }

@@ -250,12 +250,14 @@ TEST_F(WorldBlockTest, APavementInsetThatTurnsInsideOutFailsTheBlock)
 
 TEST_F(WorldBlockTest, InnerOutlineWithALoopIsRepaired)
 {
-    // Without a pavement width the inner outline is the outline itself,
-    // here one whose first and third edges cross.
+    // A pavement grown outwards by a millimetre leaves the inner outline
+    // nearly the outline itself, here one whose first and third edges
+    // cross; an inset outwards is not judged for soundness, so the loop
+    // reaches the triangulation.
     const std::vector<Vector3> looped = {Vector3(0, 0, 0), Vector3(100, 2, 100), Vector3(100, 0, 0),
         Vector3(0, 0, 100), Vector3(-50, 0, 50)};
     CellGenParams params = manhattan();
-    params.pavementWidth = 0;
+    params.pavementWidth = -0.001f;
     CellRandom random(1);
     LogCapture log;
     const WorldBlock block(looped, params, random, nullptr);

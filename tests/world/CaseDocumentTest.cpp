@@ -11,6 +11,7 @@
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/RoadCrossings.h"
 #include "support/LogCapture.h"
+#include "tests/roadnet/BuildingPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,22 @@ TEST(CaseDocuments, ADeadEndRoadInATriangleLosesNoBlockToABrokenFace)
     EXPECT_EQ(buildings.outside, 0u);
     EXPECT_FALSE(log.contains("Road Error"));
     EXPECT_FALSE(log.contains("Primitive Infinitum"));
+}
+
+TEST(CaseDocuments, AnIndustrialWorldOnTheHillsKeepsEveryBuildingInItsBlockAndCell)
+{
+    // The first world a new user built by hand: one building wall of an
+    // Industrial cell ran 714 m out into open ground.
+    CaseWorld hills("hills-industrial.vrx");
+    ASSERT_FALSE(hills.world.cells.empty());
+    for (std::size_t index = 0; index < hills.world.cells.size(); ++index)
+    {
+        const WorldCell& cell = hills.generate(index);
+        const cellcheck::Placement placement = cellcheck::placementOf(cell);
+        EXPECT_GT(placement.buildings, 0u) << cell.getName();
+        EXPECT_EQ(placement.outsideCell, 0u) << cell.getName();
+        EXPECT_EQ(placement.outsideBlock, 0u) << cell.getName() << ": the farthest " << placement.farthest << " m out";
+    }
 }
 
 TEST(CaseDocuments, DeletingAJunctionBetweenTwoBoundaryRoadsKeepsTheCellsRecordAndItsDeadEnd)
