@@ -24,6 +24,9 @@ constexpr SegmentPairs::Group AGAINST = SegmentPairs::SECOND;
 /// are read.
 constexpr size_t FEW_CORNERS = 32;
 constexpr size_t FEW_BAND_READS = 8;
+/// Outlines of more than this many corners are searched for the edges of
+/// another outline that come near them (searchedForCorners).
+constexpr size_t SEARCHED_CORNERS = 8;
 
 /// (a - o) x (b - o) in double precision: exact for the differences and
 /// products of single-precision coordinates of like size.
@@ -139,7 +142,7 @@ bool isSimple(const std::vector<Vector2>& ring)
 /// (cornersOutside); a shorter ring is read edge by edge for every corner.
 bool searchedForCorners(const std::vector<Vector2>& ring)
 {
-    return ring.size() > FEW_CORNERS;
+    return ring.size() > SEARCHED_CORNERS;
 }
 
 /// How close to an edge of outer a point may lie and still be misjudged by
@@ -357,15 +360,16 @@ bool isConvex(const std::vector<Vector2>& ring)
     unsigned zTurns = 0;
     double lastX = 0;
     double lastZ = 0;
+    // Corner by corner, the first again at the end: the edge to it (d), the
+    // edge from it (e).
+    double dx = double(ring[0].x) - ring[n - 1].x;
+    double dz = double(ring[0].y) - ring[n - 1].y;
     for (size_t i = 0; i <= n; ++i)
     {
-        const Vector2& a = ring[(i + n - 1) % n];
-        const Vector2& b = ring[i % n];
-        const Vector2& c = ring[(i + 1) % n];
+        const Vector2& b = ring[i == n ? 0 : i];
+        const Vector2& c = ring[i + 1 >= n ? i + 1 - n : i + 1];
         const double ex = double(c.x) - b.x;
         const double ez = double(c.y) - b.y;
-        const double dx = double(b.x) - a.x;
-        const double dz = double(b.y) - a.y;
         const double cross = dx * ez - dz * ex;
         // The squared lengths' product, so that cross^2 / lengths is the
         // squared sine of the turn.
@@ -377,6 +381,8 @@ bool isConvex(const std::vector<Vector2>& ring)
         zTurns += (ez > 0 && lastZ < 0) || (ez < 0 && lastZ > 0);
         lastX = ex != 0 ? ex : lastX;
         lastZ = ez != 0 ? ez : lastZ;
+        dx = ex;
+        dz = ez;
     }
     return xTurns <= 2 && zTurns <= 2;
 }
