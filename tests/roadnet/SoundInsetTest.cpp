@@ -197,8 +197,9 @@ bool segmentsCrossing(const SegmentPairs::Segment& s, const SegmentPairs::Segmen
     return side(s.a, s.b, t.a) * side(s.a, s.b, t.b) < 0 && side(t.a, t.b, s.a) * side(t.a, t.b, s.b) < 0;
 }
 
-/// Sizes of sets that each way of the search takes: every pair, a sweep, a
-/// grid; sparse enough that most sets have no crossing, and many have one.
+/// Sizes of sets that each way of the search takes: every pair (in one
+/// block of four boxes and in many), a grid; sparse enough that most sets
+/// have no crossing, and many have one.
 struct SetSize
 {
     std::uint32_t count;
