@@ -56,6 +56,32 @@ bool allFinite(const float* values, size_t count)
     return _mm_movemask_ps(__m128(notFinite)) == 0;
 }
 
+/// Each lane holding value.
+Float4 splat(float value)
+{
+    return Float4{value, value, value, value};
+}
+
+/// The even-odd answers of rayCrossesEdge over the edges of the ring for
+/// four ground points at once (x and z of each in its lane), each lane
+/// true (all bits set) inside: every lane gets the operations, and so the
+/// rounding, of the test of its point alone, without a branch per edge.
+Mask4 rayParity4(const Float4& x, const Float4& z, const std::vector<Ogre::Vector3>& ring)
+{
+    Mask4 odd = {0, 0, 0, 0};
+    for (size_t i = 0; i < ring.size(); ++i)
+    {
+        const Ogre::Vector3& a = ring[i];
+        const Ogre::Vector3& b = ring[i + 1 == ring.size() ? 0 : i + 1];
+        // Where the edge spans the point's height: it starts at or below it
+        // and ends above it, or the other way round.
+        const Mask4 spans = (z >= splat(b.z)) != (z >= splat(a.z));
+        const Float4 crossing = splat(b.x) + (splat(a.x) - splat(b.x)) * (z - splat(b.z)) / (splat(a.z) - splat(b.z));
+        odd ^= spans & (crossing > x);
+    }
+    return odd;
+}
+
 /// The first three lanes of lanes into corner.
 void storeCorner(const Float4& lanes, Ogre::Vector3& corner)
 {
@@ -167,14 +193,24 @@ bool Building::leaves(const std::vector<Ogre::Vector3>& body, const std::vector<
                       const GridParity& ground)
 {
     // A corner on its lot is on the block: only the others are looked up in
-    // the block's long outline.
-    return std::any_of(body.begin(), body.end(), [&](const Ogre::Vector3& corner) {
-        const Ogre::Vector2 p = toGround(corner);
-        bool onLot = false;
-        for (size_t i = 0; i < lot.size(); ++i)
-            onLot ^= rayCrossesEdge(p, toGround(lot[i]), toGround(lot[i + 1 == lot.size() ? 0 : i + 1]));
-        return !onLot && !ground.contains(p);
-    });
+    // the block's long outline. The lot is read for four corners at once
+    // (the last one again where fewer are left).
+    for (size_t first = 0; first < body.size(); first += 4)
+    {
+        Float4 x;
+        Float4 z;
+        for (size_t lane = 0; lane < 4; ++lane)
+        {
+            const Ogre::Vector3& corner = body[std::min(first + lane, body.size() - 1)];
+            x[lane] = corner.x;
+            z[lane] = corner.z;
+        }
+        const Mask4 onLot = rayParity4(x, z, lot);
+        for (size_t lane = 0; lane < 4 && first + lane < body.size(); ++lane)
+            if (!onLot[lane] && !ground.contains(Ogre::Vector2(x[lane], z[lane])))
+                return true;
+    }
+    return false;
 }
 
 bool Building::houseBody(std::vector<Ogre::Vector3>& footprint, const std::vector<bool>& roadFacing,

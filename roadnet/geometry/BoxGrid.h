@@ -51,12 +51,12 @@ public:
         }
         // Counted, then placed, cell by cell in the boxes' order.
         first.assign(columns * rows + 1, 0);
-        forEachCell(count, boxOf, [&](size_t cell, std::uint32_t) { ++first[cell + 1]; });
+        forEachCell([&](size_t cell, std::uint32_t) { ++first[cell + 1]; });
         for (size_t cell = 0; cell < columns * rows; ++cell)
             first[cell + 1] += first[cell];
         entries.resize(first.back());
         next.assign(first.begin(), first.end() - 1);
-        forEachCell(count, boxOf, [&](size_t cell, std::uint32_t k) { entries[next[cell]++] = k; });
+        forEachCell([&](size_t cell, std::uint32_t k) { entries[next[cell]++] = k; });
     }
 
     size_t getColumns() const { return columns; }
@@ -66,7 +66,12 @@ public:
     /// beyond the grid.
     size_t column(Ogre::Real x) const { return place(x, 0, columns); }
     size_t row(Ogre::Real z) const { return place(z, 1, rows); }
-    size_t cellOf(Ogre::Real x, Ogre::Real z) const { return row(z) * columns + column(x); }
+    /// The cell where the overlap of the boxes i and j starts, the cell of
+    /// its lower left corner: both are filed in it when they meet.
+    size_t overlapStart(std::uint32_t i, std::uint32_t j) const
+    {
+        return std::max(spans[i].bottom, spans[j].bottom) * columns + std::max(spans[i].left, spans[j].left);
+    }
     /// The boxes of a cell: entries from cellBegin to cellEnd.
     const std::uint32_t* cellBegin(size_t cell) const { return entries.data() + first[cell]; }
     const std::uint32_t* cellEnd(size_t cell) const { return entries.data() + first[cell + 1]; }
@@ -85,10 +90,15 @@ public:
 private:
     size_t place(Ogre::Real v, int axis, size_t cells) const
     {
-        const double k = std::floor((double(v) - low[axis]) * perUnit[axis]);
-        return k > 0 ? std::min(size_t(k), cells - 1) : 0;
+        // Truncation is the floor of a positive place.
+        const double k = (double(v) - low[axis]) * perUnit[axis];
+        if (!(k > 0))
+            return 0;
+        return k < double(cells) ? size_t(k) : cells - 1;
     }
 
+    /// Sets the grid's size and every box's span in it; returns how many
+    /// entries the boxes take.
     template <typename BoxOf>
     size_t entriesWith(size_t wantedColumns, size_t wantedRows, size_t count, BoxOf& boxOf)
     {
@@ -96,32 +106,43 @@ private:
         rows = wantedRows;
         perUnit[0] = high[0] > low[0] ? double(columns) / (high[0] - low[0]) : 0.0;
         perUnit[1] = high[1] > low[1] ? double(rows) / (high[1] - low[1]) : 0.0;
+        spans.resize(count);
         size_t total = 0;
         for (size_t k = 0; k < count; ++k)
         {
             const Box box = boxOf(k);
-            total += (column(box.right) - column(box.left) + 1) * (row(box.top) - row(box.bottom) + 1);
+            Span& span = spans[k];
+            span = Span{std::uint32_t(column(box.left)), std::uint32_t(column(box.right)),
+                        std::uint32_t(row(box.bottom)), std::uint32_t(row(box.top))};
+            total += size_t(span.right - span.left + 1) * (span.top - span.bottom + 1);
         }
         return total;
     }
 
-    template <typename BoxOf, typename Visit>
-    void forEachCell(size_t count, BoxOf& boxOf, Visit visit) const
+    template <typename Visit>
+    void forEachCell(Visit visit) const
     {
-        for (std::uint32_t k = 0; k < count; ++k)
-        {
-            const Box box = boxOf(k);
-            for (size_t r = row(box.bottom); r <= row(box.top); ++r)
-                for (size_t c = column(box.left); c <= column(box.right); ++c)
+        for (std::uint32_t k = 0; k < spans.size(); ++k)
+            for (size_t r = spans[k].bottom; r <= spans[k].top; ++r)
+                for (size_t c = spans[k].left; c <= spans[k].right; ++c)
                     visit(r * columns + c, k);
-        }
     }
+
+    /// The columns and rows a box's cells run through.
+    struct Span
+    {
+        std::uint32_t left;
+        std::uint32_t right;
+        std::uint32_t bottom;
+        std::uint32_t top;
+    };
 
     double low[2] = {0, 0};
     double high[2] = {0, 0};
     double perUnit[2] = {0, 0};
     size_t columns = 1;
     size_t rows = 1;
+    std::vector<Span> spans;
     /// Cell k's boxes are entries[first[k]] up to entries[first[k + 1]].
     std::vector<std::uint32_t> first;
     std::vector<std::uint32_t> entries;

@@ -23,7 +23,9 @@ bool leftOf(const Ogre::Vector2& a, const Ogre::Vector2& b, const Ogre::Vector2&
 /// its neighbour at that corner is, so the count's parity is right.
 bool crosses(const Ogre::Vector2& c, const Ogre::Vector2& p, const Ogre::Vector2& a, const Ogre::Vector2& b)
 {
-    return leftOf(a, b, c) != leftOf(a, b, p) && leftOf(c, p, a) != leftOf(c, p, b);
+    // All four sides are taken, without a branch on the first two.
+    const bool apart = leftOf(a, b, c) != leftOf(a, b, p);
+    return apart & (leftOf(c, p, a) != leftOf(c, p, b));
 }
 } // namespace
 
@@ -57,13 +59,20 @@ bool GridParity::contains(const Ogre::Vector2& p) const
 {
     if (edges.empty() || !grid.covers(p))
         return false;
-    const size_t c = grid.column(p.x);
-    const size_t r = grid.row(p.y);
-    const size_t cell = r * grid.getColumns() + c;
-    const Ogre::Vector2 from = grid.pointIn(c, r, centreShare[0], centreShare[1]);
+    const size_t cell = grid.row(p.y) * grid.getColumns() + grid.column(p.x);
+    const Ogre::Vector2& from = centres[cell];
     bool inside = centreInside[cell];
+    // An edge crosses the way from the centre only where their boxes meet.
+    const Ogre::Vector2 low(std::min(from.x, p.x), std::min(from.y, p.y));
+    const Ogre::Vector2 high(std::max(from.x, p.x), std::max(from.y, p.y));
     for (const std::uint32_t* k = grid.cellBegin(cell); k != grid.cellEnd(cell); ++k)
-        inside ^= crosses(from, p, edges[*k].a, edges[*k].b);
+    {
+        const Edge& edge = edges[*k];
+        if (std::max(edge.a.x, edge.b.x) < low.x || std::min(edge.a.x, edge.b.x) > high.x
+            || std::max(edge.a.y, edge.b.y) < low.y || std::min(edge.a.y, edge.b.y) > high.y)
+            continue;
+        inside ^= crosses(from, p, edge.a, edge.b);
+    }
     return inside;
 }
 
@@ -72,13 +81,17 @@ void GridParity::findCentres()
     // Row by row: where the edges that span the row's centre line cross it,
     // in order, and so how many cross to the right of each cell's centre.
     const size_t columns = grid.getColumns();
+    centres.resize(grid.cellCount());
+    for (size_t r = 0; r < grid.getRows(); ++r)
+        for (size_t c = 0; c < columns; ++c)
+            centres[r * columns + c] = grid.pointIn(c, r, centreShare[0], centreShare[1]);
     centreInside.assign(grid.cellCount(), false);
     std::vector<std::uint32_t> seenInRow(edges.size(), std::uint32_t(-1));
     std::vector<Ogre::Real> crossings;
     for (size_t r = 0; r < grid.getRows(); ++r)
     {
         crossings.clear();
-        const Ogre::Real y = grid.pointIn(0, r, centreShare[0], centreShare[1]).y;
+        const Ogre::Real y = centres[r * columns].y;
         for (size_t cell = r * columns; cell < (r + 1) * columns; ++cell)
             for (const std::uint32_t* k = grid.cellBegin(cell); k != grid.cellEnd(cell); ++k)
             {
@@ -94,7 +107,7 @@ void GridParity::findCentres()
         size_t left = 0;
         for (size_t c = 0; c < columns; ++c)
         {
-            const Ogre::Real x = grid.pointIn(c, r, centreShare[0], centreShare[1]).x;
+            const Ogre::Real x = centres[r * columns + c].x;
             while (left < crossings.size() && !(crossings[left] > x))
                 ++left;
             centreInside[r * columns + c] = (crossings.size() - left) % 2 == 1;

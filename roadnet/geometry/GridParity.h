@@ -35,5 +35,7 @@ private:
 
     std::vector<Edge> edges;
     BoxGrid grid;
+    /// Each cell's centre, and whether it lies inside.
+    std::vector<Ogre::Vector2> centres;
     std::vector<bool> centreInside;
 };

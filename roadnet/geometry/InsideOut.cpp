@@ -11,7 +11,7 @@ double outlineArea(const std::vector<Ogre::Vector3>& outline)
     for (std::size_t i = 0; i < outline.size(); ++i)
     {
         const Ogre::Vector3& a = outline[i];
-        const Ogre::Vector3& b = outline[(i + 1) % outline.size()];
+        const Ogre::Vector3& b = outline[i + 1 == outline.size() ? 0 : i + 1];
         twiceArea += (double(a.x) - origin.x) * (double(b.z) - origin.z)
             - (double(b.x) - origin.x) * (double(a.z) - origin.z);
     }

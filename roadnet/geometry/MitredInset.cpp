@@ -118,23 +118,40 @@ IntPoint toUnits(const Point& p)
     return IntPoint(cInt(std::llround(p.x * UNITS_PER_METRE)), cInt(std::llround(p.z * UNITS_PER_METRE)));
 }
 
+/// The pieces to clip away from a ring, kept from ring to ring with their
+/// storage: the first count of paths.
+struct Clips
+{
+    Paths paths;
+    size_t count = 0;
+
+    /// The next piece, empty.
+    Path& add()
+    {
+        if (count == paths.size())
+            paths.emplace_back();
+        Path& path = paths[count++];
+        path.clear();
+        return path;
+    }
+};
+
 /// Adds the piece to clip away, turned counter-clockwise; nothing when it
 /// has no area.
-void addPiece(std::initializer_list<Point> points, Paths& clips)
+void addPiece(std::initializer_list<Point> points, Clips& clips)
 {
-    Path path;
+    Path& path = clips.add();
     for (const Point& p : points)
         path.push_back(toUnits(p));
     const double area = ClipperLib::Area(path);
     if (area == 0)
-        return;
-    if (area < 0)
+        --clips.count;
+    else if (area < 0)
         ClipperLib::ReversePath(path);
-    clips.push_back(std::move(path));
 }
 
 /// The band along the edge from a to b: the edge swept inwards by a's distance.
-void addBand(const Corner& a, const Corner& b, Paths& clips)
+void addBand(const Corner& a, const Corner& b, Clips& clips)
 {
     const Point edge = b.point - a.point;
     const double length = edge.length();
@@ -148,7 +165,7 @@ void addBand(const Corner& a, const Corner& b, Paths& clips)
 /// out to where the two moved edges meet, cut square at reach when they
 /// meet further out. Where the ring turns straight back, the square end of
 /// the two bands one distance beyond cur; where it goes straight on, none.
-void addCorner(const Corner& prev, const Corner& cur, const Corner& next, double reach, Paths& clips)
+void addCorner(const Corner& prev, const Corner& cur, const Corner& next, double reach, Clips& clips)
 {
     const double d1 = prev.distance;
     const double d2 = cur.distance;
@@ -197,11 +214,15 @@ double cornerReach(const Corner& prev, const Corner& cur, double diagonal)
     return std::max(larger, std::min(MITRE_LIMIT * larger, 2 * diagonal));
 }
 
-/// The ring less its bands and corners: the pieces left.
-Paths clipRing(const Ring& ring, double& reach)
+/// The ring less its bands and corners: the pieces left, into pieces.
+void clipRing(const Ring& ring, double& reach, Paths& pieces)
 {
-    Path subject;
-    Paths clips;
+    // Kept from ring to ring, with their storage.
+    thread_local Path subject;
+    thread_local Clips clips;
+    thread_local ClipperLib::Clipper clipper;
+    subject.clear();
+    clips.count = 0;
     const size_t n = ring.corners.size();
     reach = 0;
     for (size_t i = 0; i < n; ++i)
@@ -215,13 +236,12 @@ Paths clipRing(const Ring& ring, double& reach)
         addCorner(prev, cur, next, cornerLimit, clips);
         reach = std::max(reach, cornerLimit);
     }
-    ClipperLib::Clipper clipper;
+    clipper.Clear();
     clipper.StrictlySimple(true);
     clipper.AddPath(subject, ClipperLib::ptSubject, true);
-    clipper.AddPaths(clips, ClipperLib::ptClip, true);
-    Paths pieces;
+    for (size_t k = 0; k < clips.count; ++k)
+        clipper.AddPath(clips.paths[k], ClipperLib::ptClip, true);
     clipper.Execute(ClipperLib::ctDifference, pieces, ClipperLib::pftPositive, ClipperLib::pftNonZero);
-    return pieces;
 }
 
 /// The piece of largest area (the first of equal ones); null when none
@@ -334,8 +354,9 @@ bool mitredInset(const std::vector<Ogre::Real>& distances, const std::vector<Ogr
     thread_local Ring read;
     if (!readRing(distances, ring, read))
         return false;
+    thread_local Paths pieces;
     double reach = 0;
-    const Paths pieces = clipRing(read, reach);
+    clipRing(read, reach, pieces);
     // Read back as it is where that gives a simple ring, with its slivers
     // opened away otherwise.
     if (!readLargest(pieces, read, inset) && !readLargest(opened(pieces), read, inset))
