@@ -113,6 +113,55 @@ bool readRing(const std::vector<Ogre::Real>& distances, const std::vector<Ogre::
     return ring.corners.size() >= 3;
 }
 
+/// Rings of up to this many corners are measured across every edge for
+/// leavesNothing; longer ones are clipped.
+constexpr size_t NARROW_TEST_CORNERS = 16;
+/// How much narrower than twice its least distance a ring must be for
+/// leavesNothing, in metres: far above the rounding of the clipping.
+constexpr double NARROW_MARGIN = 1e-2;
+
+/// The ring's width across the edge from a to b: how far its corners
+/// spread along that edge's normal.
+double widthAcross(const Ring& ring, const Point& a, const Point& b)
+{
+    const Point edge = b - a;
+    const double length = edge.length();
+    double low = 0;
+    double high = 0;
+    for (const Corner& corner : ring.corners)
+    {
+        const double side = edge.cross(corner.point - a) / length;
+        low = std::min(low, side);
+        high = std::max(high, side);
+    }
+    return high - low;
+}
+
+/// Whether the ring, simple (points as given), is narrower than twice its
+/// least distance across one of its edges: then nothing is left of it.
+/// Every point inside a simple ring lies within half its width of its
+/// outline, so within the least distance of it: in the band of the edge its
+/// nearest point of the outline lies on or, where that point is a corner
+/// (a reflex one), in that corner's mitre.
+bool leavesNothing(const Ring& ring, const std::vector<Ogre::Vector3>& points)
+{
+    const size_t n = ring.corners.size();
+    if (n > NARROW_TEST_CORNERS)
+        return false;
+    double least = std::numeric_limits<double>::infinity();
+    for (const Corner& corner : ring.corners)
+        least = std::min(least, corner.distance);
+    const double narrow = 2 * least - NARROW_MARGIN;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Point& a = ring.corners[i].point;
+        const Point& b = ring.corners[i + 1 == n ? 0 : i + 1].point;
+        if ((a.x != b.x || a.z != b.z) && widthAcross(ring, a, b) < narrow)
+            return ringIsSimple(points);
+    }
+    return false;
+}
+
 IntPoint toUnits(const Point& p)
 {
     return IntPoint(cInt(std::llround(p.x * UNITS_PER_METRE)), cInt(std::llround(p.z * UNITS_PER_METRE)));
@@ -352,7 +401,7 @@ bool mitredInset(const std::vector<Ogre::Real>& distances, const std::vector<Ogr
 {
     inset.clear();
     thread_local Ring read;
-    if (!readRing(distances, ring, read))
+    if (!readRing(distances, ring, read) || leavesNothing(read, ring))
         return false;
     thread_local Paths pieces;
     double reach = 0;

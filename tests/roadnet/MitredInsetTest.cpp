@@ -106,6 +106,22 @@ TEST(MitredInset, NothingLeftGivesNoInset)
     EXPECT_TRUE(inset.empty());
 }
 
+TEST(MitredInset, ALotNarrowerThanTwiceItsDistanceLeavesNothing)
+{
+    // An Industrial lot 3.3 m across, its last edge on the road: where the
+    // 1.8 m and 2.4 m edges meet, the clipping once left a triangle of
+    // 0.02 m2 that became a building.
+    const std::vector<Vector3> lot = groundRing(
+        {{2287.61084f, 1664.06396f}, {2284.3186f, 1664.04016f}, {2284.42407f, 1649.47168f}, {2287.8374f, 1654.47485f}});
+    std::vector<Vector3> inset;
+    EXPECT_FALSE(mitredInset({1.8f, 1.8f, 1.8f, 2.4f}, lot, inset));
+    EXPECT_TRUE(inset.empty());
+
+    // Just wider than twice its distance, a strip is left.
+    ASSERT_TRUE(insetBy(1.8f, groundRing({{0, 0}, {3.7f, 0}, {3.7f, 20}, {0, 20}}), inset));
+    expectCorners(inset, {{1.8f, 1.8f}, {1.9f, 1.8f}, {1.9f, 18.2f}, {1.8f, 18.2f}});
+}
+
 TEST(MitredInset, RingsItCannotInsetGiveNoInset)
 {
     const Real nan = std::numeric_limits<Real>::quiet_NaN();
