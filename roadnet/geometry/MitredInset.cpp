@@ -185,6 +185,33 @@ struct Clips
     }
 };
 
+/// (b - a) x (c - a), exactly.
+__int128 turn(const IntPoint& a, const IntPoint& b, const IntPoint& c)
+{
+    return __int128(b.X - a.X) * (c.Y - a.Y) - __int128(b.Y - a.Y) * (c.X - a.X);
+}
+
+/// Whether the segments a-b and c-d cross at a point inside both.
+bool crossInside(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
+{
+    const __int128 abc = turn(a, b, c);
+    const __int128 abd = turn(a, b, d);
+    const __int128 cda = turn(c, d, a);
+    const __int128 cdb = turn(c, d, b);
+    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+}
+
+/// Whether two edges of the closed path that are not neighbours cross.
+bool crossesItself(const Path& path)
+{
+    const size_t n = path.size();
+    for (size_t i = 0; i + 2 < n; ++i)
+        for (size_t j = i + 2; j < n && (i != 0 || j + 1 != n); ++j)
+            if (crossInside(path[i], path[i + 1], path[j], path[j + 1 == n ? 0 : j + 1]))
+                return true;
+    return false;
+}
+
 /// Adds the piece to clip away, turned counter-clockwise; nothing when it
 /// has no area.
 void addPiece(std::initializer_list<Point> points, Clips& clips)
@@ -192,6 +219,20 @@ void addPiece(std::initializer_list<Point> points, Clips& clips)
     Path& path = clips.add();
     for (const Point& p : points)
         path.push_back(toUnits(p));
+    if (crossesItself(path))
+    {
+        // The corner between edges of very unequal distances can twist. The
+        // clipping would count its twisted part against the band it lies on,
+        // which would then take nothing there: its simple parts are clipped
+        // away instead, each counter-clockwise.
+        thread_local Paths parts;
+        ClipperLib::SimplifyPolygon(path, parts, ClipperLib::pftNonZero);
+        --clips.count;
+        for (const Path& part : parts)
+            if (ClipperLib::Area(part) > 0)
+                clips.add() = part;
+        return;
+    }
     const double area = ClipperLib::Area(path);
     if (area == 0)
         --clips.count;
@@ -291,6 +332,15 @@ void clipRing(const Ring& ring, double& reach, Paths& pieces)
     for (size_t k = 0; k < clips.count; ++k)
         clipper.AddPath(clips.paths[k], ClipperLib::ptClip, true);
     clipper.Execute(ClipperLib::ctDifference, pieces, ClipperLib::pftPositive, ClipperLib::pftNonZero);
+    // What the clipping took away beside an edge can come back as a hole
+    // that shares that edge with its piece: joined once more, the hole
+    // takes its part away.
+    if (std::any_of(pieces.begin(), pieces.end(), [](const Path& piece) { return ClipperLib::Area(piece) < 0; }))
+    {
+        clipper.Clear();
+        clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
+        clipper.Execute(ClipperLib::ctUnion, pieces, ClipperLib::pftPositive, ClipperLib::pftPositive);
+    }
 }
 
 /// The piece of largest area (the first of equal ones); null when none

@@ -5,6 +5,7 @@
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/InsetRepair.h"
 #include "roadnet/geometry/InsideOut.h"
+#include "roadnet/geometry/NearestOnSegment.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/SoundInset.h"
 
@@ -120,6 +121,25 @@ TEST(MitredInset, ALotNarrowerThanTwiceItsDistanceLeavesNothing)
     // Just wider than twice its distance, a strip is left.
     ASSERT_TRUE(insetBy(1.8f, groundRing({{0, 0}, {3.7f, 0}, {3.7f, 20}, {0, 20}}), inset));
     expectCorners(inset, {{1.8f, 1.8f}, {1.9f, 1.8f}, {1.9f, 18.2f}, {1.8f, 18.2f}});
+}
+
+TEST(MitredInset, ACornerOfVeryUnequalDistancesKeepsBothOfThem)
+{
+    // An Industrial lot whose corner between an edge of 2.4 m and one of
+    // 1.8 m twisted: what it took away beside the band of 2.4 m cancelled
+    // that band, and a corner of the inset came to lie 1.9 m from that edge.
+    const std::vector<Vector3> lot =
+        groundRing({{2865.2041f, 4722.16113f}, {2860.41797f, 4742.70215f}, {2849.40015f, 4740.13477f},
+                    {2849.78882f, 4739.61328f}, {2854.47681f, 4740.8291f}, {2858.08032f, 4728.48633f},
+                    {2863.15015f, 4721.68262f}});
+    const std::vector<Real> distances{1.8f, 1.8f, 1.8f, 2.4f, 2.4f, 1.8f, 1.8f};
+    std::vector<Vector3> inset;
+    ASSERT_TRUE(mitredInset(distances, lot, inset));
+    for (const Vector3& corner : inset)
+        for (size_t k = 0; k < lot.size(); ++k)
+            EXPECT_GE(nearestOnSegment(toGround(corner), toGround(lot[k]), toGround(lot[(k + 1) % lot.size()])).distance,
+                      distances[k] - 1e-3)
+                << "corner " << toGround(corner) << ", edge " << k;
 }
 
 TEST(MitredInset, RingsItCannotInsetGiveNoInset)
