@@ -113,6 +113,55 @@ bool readRing(const std::vector<Ogre::Real>& distances, const std::vector<Ogre::
     return ring.corners.size() >= 3;
 }
 
+/// Rings of up to this many corners are measured across every edge for
+/// leavesNothing; longer ones are clipped.
+constexpr size_t NARROW_TEST_CORNERS = 16;
+/// How much narrower than twice its least distance a ring must be for
+/// leavesNothing, in metres: far above the rounding of the clipping.
+constexpr double NARROW_MARGIN = 1e-2;
+
+/// The ring's width across the edge from a to b: how far its corners
+/// spread along that edge's normal.
+double widthAcross(const Ring& ring, const Point& a, const Point& b)
+{
+    const Point edge = b - a;
+    const double length = edge.length();
+    double low = 0;
+    double high = 0;
+    for (const Corner& corner : ring.corners)
+    {
+        const double side = edge.cross(corner.point - a) / length;
+        low = std::min(low, side);
+        high = std::max(high, side);
+    }
+    return high - low;
+}
+
+/// Whether the ring, simple (points as given), is narrower than twice its
+/// least distance across one of its edges: then nothing is left of it.
+/// Every point inside a simple ring lies within half its width of its
+/// outline, so within the least distance of it: in the band of the edge its
+/// nearest point of the outline lies on or, where that point is a corner
+/// (a reflex one), in that corner's mitre.
+bool leavesNothing(const Ring& ring, const std::vector<Ogre::Vector3>& points)
+{
+    const size_t n = ring.corners.size();
+    if (n > NARROW_TEST_CORNERS)
+        return false;
+    double least = std::numeric_limits<double>::infinity();
+    for (const Corner& corner : ring.corners)
+        least = std::min(least, corner.distance);
+    const double narrow = 2 * least - NARROW_MARGIN;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Point& a = ring.corners[i].point;
+        const Point& b = ring.corners[i + 1 == n ? 0 : i + 1].point;
+        if ((a.x != b.x || a.z != b.z) && widthAcross(ring, a, b) < narrow)
+            return ringIsSimple(points);
+    }
+    return false;
+}
+
 IntPoint toUnits(const Point& p)
 {
     return IntPoint(cInt(std::llround(p.x * UNITS_PER_METRE)), cInt(std::llround(p.z * UNITS_PER_METRE)));
@@ -136,6 +185,33 @@ struct Clips
     }
 };
 
+/// (b - a) x (c - a), exactly.
+__int128 turn(const IntPoint& a, const IntPoint& b, const IntPoint& c)
+{
+    return __int128(b.X - a.X) * (c.Y - a.Y) - __int128(b.Y - a.Y) * (c.X - a.X);
+}
+
+/// Whether the segments a-b and c-d cross at a point inside both.
+bool crossInside(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
+{
+    const __int128 abc = turn(a, b, c);
+    const __int128 abd = turn(a, b, d);
+    const __int128 cda = turn(c, d, a);
+    const __int128 cdb = turn(c, d, b);
+    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+}
+
+/// Whether two edges of the closed path that are not neighbours cross.
+bool crossesItself(const Path& path)
+{
+    const size_t n = path.size();
+    for (size_t i = 0; i + 2 < n; ++i)
+        for (size_t j = i + 2; j < n && (i != 0 || j + 1 != n); ++j)
+            if (crossInside(path[i], path[i + 1], path[j], path[j + 1 == n ? 0 : j + 1]))
+                return true;
+    return false;
+}
+
 /// Adds the piece to clip away, turned counter-clockwise; nothing when it
 /// has no area.
 void addPiece(std::initializer_list<Point> points, Clips& clips)
@@ -143,6 +219,20 @@ void addPiece(std::initializer_list<Point> points, Clips& clips)
     Path& path = clips.add();
     for (const Point& p : points)
         path.push_back(toUnits(p));
+    if (crossesItself(path))
+    {
+        // The corner between edges of very unequal distances can twist. The
+        // clipping would count its twisted part against the band it lies on,
+        // which would then take nothing there: its simple parts are clipped
+        // away instead, each counter-clockwise.
+        thread_local Paths parts;
+        ClipperLib::SimplifyPolygon(path, parts, ClipperLib::pftNonZero);
+        --clips.count;
+        for (const Path& part : parts)
+            if (ClipperLib::Area(part) > 0)
+                clips.add() = part;
+        return;
+    }
     const double area = ClipperLib::Area(path);
     if (area == 0)
         --clips.count;
@@ -242,6 +332,15 @@ void clipRing(const Ring& ring, double& reach, Paths& pieces)
     for (size_t k = 0; k < clips.count; ++k)
         clipper.AddPath(clips.paths[k], ClipperLib::ptClip, true);
     clipper.Execute(ClipperLib::ctDifference, pieces, ClipperLib::pftPositive, ClipperLib::pftNonZero);
+    // What the clipping took away beside an edge can come back as a hole
+    // that shares that edge with its piece: joined once more, the hole
+    // takes its part away.
+    if (std::any_of(pieces.begin(), pieces.end(), [](const Path& piece) { return ClipperLib::Area(piece) < 0; }))
+    {
+        clipper.Clear();
+        clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
+        clipper.Execute(ClipperLib::ctUnion, pieces, ClipperLib::pftPositive, ClipperLib::pftPositive);
+    }
 }
 
 /// The piece of largest area (the first of equal ones); null when none
@@ -352,7 +451,7 @@ bool mitredInset(const std::vector<Ogre::Real>& distances, const std::vector<Ogr
 {
     inset.clear();
     thread_local Ring read;
-    if (!readRing(distances, ring, read))
+    if (!readRing(distances, ring, read) || leavesNothing(read, ring))
         return false;
     thread_local Paths pieces;
     double reach = 0;

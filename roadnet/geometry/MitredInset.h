@@ -34,6 +34,8 @@ constexpr double MITRE_LIMIT = 10.0;
 /// 3 points or does not run counter-clockwise (nothing of it lies to the
 /// left of its edges), when the two lists differ in length, when a
 /// distance is negative, or when a value is not finite or the ring's box
-/// is too large for the integers (more than 10^8 km).
+/// is too large for the integers (more than 10^8 km). A simple ring
+/// narrower than twice its least distance (less a centimetre) is known to
+/// leave nothing without being clipped.
 bool mitredInset(const std::vector<Ogre::Real>& distances, const std::vector<Ogre::Vector3>& ring,
                  std::vector<Ogre::Vector3>& inset);

@@ -5,6 +5,7 @@
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/InsetRepair.h"
 #include "roadnet/geometry/InsideOut.h"
+#include "roadnet/geometry/NearestOnSegment.h"
 #include "roadnet/geometry/PolygonInset.h"
 #include "roadnet/geometry/SoundInset.h"
 
@@ -104,6 +105,41 @@ TEST(MitredInset, NothingLeftGivesNoInset)
     EXPECT_TRUE(inset.empty());
     EXPECT_FALSE(insetBy(1e6f, offsetSquare(0, 0, 10), inset)) << "a distance past the ring's box";
     EXPECT_TRUE(inset.empty());
+}
+
+TEST(MitredInset, ALotNarrowerThanTwiceItsDistanceLeavesNothing)
+{
+    // An Industrial lot 3.3 m across, its last edge on the road: where the
+    // 1.8 m and 2.4 m edges meet, the clipping once left a triangle of
+    // 0.02 m2 that became a building.
+    const std::vector<Vector3> lot = groundRing(
+        {{2287.61084f, 1664.06396f}, {2284.3186f, 1664.04016f}, {2284.42407f, 1649.47168f}, {2287.8374f, 1654.47485f}});
+    std::vector<Vector3> inset;
+    EXPECT_FALSE(mitredInset({1.8f, 1.8f, 1.8f, 2.4f}, lot, inset));
+    EXPECT_TRUE(inset.empty());
+
+    // Just wider than twice its distance, a strip is left.
+    ASSERT_TRUE(insetBy(1.8f, groundRing({{0, 0}, {3.7f, 0}, {3.7f, 20}, {0, 20}}), inset));
+    expectCorners(inset, {{1.8f, 1.8f}, {1.9f, 1.8f}, {1.9f, 18.2f}, {1.8f, 18.2f}});
+}
+
+TEST(MitredInset, ACornerOfVeryUnequalDistancesKeepsBothOfThem)
+{
+    // An Industrial lot whose corner between an edge of 2.4 m and one of
+    // 1.8 m twisted: what it took away beside the band of 2.4 m cancelled
+    // that band, and a corner of the inset came to lie 1.9 m from that edge.
+    const std::vector<Vector3> lot =
+        groundRing({{2865.2041f, 4722.16113f}, {2860.41797f, 4742.70215f}, {2849.40015f, 4740.13477f},
+                    {2849.78882f, 4739.61328f}, {2854.47681f, 4740.8291f}, {2858.08032f, 4728.48633f},
+                    {2863.15015f, 4721.68262f}});
+    const std::vector<Real> distances{1.8f, 1.8f, 1.8f, 2.4f, 2.4f, 1.8f, 1.8f};
+    std::vector<Vector3> inset;
+    ASSERT_TRUE(mitredInset(distances, lot, inset));
+    for (const Vector3& corner : inset)
+        for (size_t k = 0; k < lot.size(); ++k)
+            EXPECT_GE(nearestOnSegment(toGround(corner), toGround(lot[k]), toGround(lot[(k + 1) % lot.size()])).distance,
+                      distances[k] - 1e-3)
+                << "corner " << toGround(corner) << ", edge " << k;
 }
 
 TEST(MitredInset, RingsItCannotInsetGiveNoInset)
