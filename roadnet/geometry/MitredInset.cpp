@@ -3,6 +3,7 @@
 #include "roadnet/geometry/NearestOnSegment.h"
 #include "roadnet/geometry/SegmentPairs.h"
 #include "roadnet/geometry/SoundInset.h"
+#include "roadnet/geometry/Straddles.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -198,7 +199,7 @@ bool crossInside(const IntPoint& a, const IntPoint& b, const IntPoint& c, const 
     const __int128 abd = turn(a, b, d);
     const __int128 cda = turn(c, d, a);
     const __int128 cdb = turn(c, d, b);
-    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+    return straddles(abc, abd) && straddles(cda, cdb);
 }
 
 /// Whether two edges of the closed path that are not neighbours cross.

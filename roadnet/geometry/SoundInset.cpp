@@ -5,6 +5,7 @@
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/NearestOnSegment.h"
 #include "roadnet/geometry/SegmentPairs.h"
+#include "roadnet/geometry/Straddles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ bool segmentsMeet(const Vector2& a, const Vector2& b, const Vector2& c, const Ve
     const double abd = turn(a, b, d);
     const double cda = turn(c, d, a);
     const double cdb = turn(c, d, b);
-    if (((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0)))
+    if (straddles(abc, abd) && straddles(cda, cdb))
         return true;
     return (abc == 0 && withinBox(c, a, b)) || (abd == 0 && withinBox(d, a, b)) || (cda == 0 && withinBox(a, c, d))
         || (cdb == 0 && withinBox(b, c, d));
@@ -62,7 +63,7 @@ bool segmentsCross(const Vector2& a, const Vector2& b, const Vector2& c, const V
     const double abd = turn(a, b, d);
     const double cda = turn(c, d, a);
     const double cdb = turn(c, d, b);
-    return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+    return straddles(abc, abd) && straddles(cda, cdb);
 }
 
 /// The ground points of the ring; false when one is not finite.
