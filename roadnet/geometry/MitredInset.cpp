@@ -1,9 +1,9 @@
 #include "roadnet/geometry/MitredInset.h"
 
 #include "roadnet/geometry/NearestOnSegment.h"
+#include "roadnet/geometry/SegmentCrossing.h"
 #include "roadnet/geometry/SegmentPairs.h"
 #include "roadnet/geometry/SoundInset.h"
-#include "roadnet/geometry/Straddles.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -192,23 +192,14 @@ __int128 turn(const IntPoint& a, const IntPoint& b, const IntPoint& c)
     return __int128(b.X - a.X) * (c.Y - a.Y) - __int128(b.Y - a.Y) * (c.X - a.X);
 }
 
-/// Whether the segments a-b and c-d cross at a point inside both.
-bool crossInside(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
-{
-    const __int128 abc = turn(a, b, c);
-    const __int128 abd = turn(a, b, d);
-    const __int128 cda = turn(c, d, a);
-    const __int128 cdb = turn(c, d, b);
-    return straddles(abc, abd) && straddles(cda, cdb);
-}
-
 /// Whether two edges of the closed path that are not neighbours cross.
 bool crossesItself(const Path& path)
 {
+    const auto exactTurn = [](const IntPoint& a, const IntPoint& b, const IntPoint& c) { return turn(a, b, c); };
     const size_t n = path.size();
     for (size_t i = 0; i + 2 < n; ++i)
         for (size_t j = i + 2; j < n && (i != 0 || j + 1 != n); ++j)
-            if (crossInside(path[i], path[i + 1], path[j], path[j + 1 == n ? 0 : j + 1]))
+            if (crossInside(path[i], path[i + 1], path[j], path[j + 1 == n ? 0 : j + 1], exactTurn))
                 return true;
     return false;
 }

@@ -4,8 +4,8 @@
 #include "roadnet/geometry/Geometry.h"
 #include "roadnet/geometry/InsideOut.h"
 #include "roadnet/geometry/NearestOnSegment.h"
+#include "roadnet/geometry/SegmentCrossing.h"
 #include "roadnet/geometry/SegmentPairs.h"
-#include "roadnet/geometry/Straddles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +59,7 @@ bool segmentsMeet(const Vector2& a, const Vector2& b, const Vector2& c, const Ve
 /// Whether the segments a-b and c-d cross at a point inside both.
 bool segmentsCross(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d)
 {
-    const double abc = turn(a, b, c);
-    const double abd = turn(a, b, d);
-    const double cda = turn(c, d, a);
-    const double cdb = turn(c, d, b);
-    return straddles(abc, abd) && straddles(cda, cdb);
+    return crossInside(a, b, c, d, [](const Vector2& o, const Vector2& p, const Vector2& q) { return turn(o, p, q); });
 }
 
 /// The ground points of the ring; false when one is not finite.
