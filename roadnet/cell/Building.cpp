@@ -56,12 +56,6 @@ bool allFinite(const float* values, size_t count)
     return _mm_movemask_ps(__m128(notFinite)) == 0;
 }
 
-/// Each lane holding value.
-Float4 splat(float value)
-{
-    return Float4{value, value, value, value};
-}
-
 /// The even-odd answers of rayCrossesEdge over the edges of the ring for
 /// four ground points at once (x and z of each in its lane), each lane
 /// true (all bits set) inside: every lane gets the operations, and so the
@@ -75,8 +69,9 @@ Mask4 rayParity4(const Float4& x, const Float4& z, const std::vector<Ogre::Vecto
         const Ogre::Vector3& b = ring[i + 1 == ring.size() ? 0 : i + 1];
         // Where the edge spans the point's height: it starts at or below it
         // and ends above it, or the other way round.
-        const Mask4 spans = (z >= splat(b.z)) != (z >= splat(a.z));
-        const Float4 crossing = splat(b.x) + (splat(a.x) - splat(b.x)) * (z - splat(b.z)) / (splat(a.z) - splat(b.z));
+        const Mask4 spans = (z >= splat4(b.z)) != (z >= splat4(a.z));
+        const Float4 crossing =
+            splat4(b.x) + (splat4(a.x) - splat4(b.x)) * (z - splat4(b.z)) / (splat4(a.z) - splat4(b.z));
         odd ^= spans & (crossing > x);
     }
     return odd;
@@ -141,8 +136,9 @@ Building::Building(std::vector<Ogre::Vector3>& footprint, const std::vector<bool
         break;
     case CellGenParams::BUILDING_INDUSTRIAL:
         lot = footprint;
-        insetReplaced = insetFootprint(footprint, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth,
-                                       insetMeter) == INSET_REPLACED;
+        insetReplaced =
+            insetLot(lot, roadFacing, 0.1f * params.lotWidth, 0.075f * params.lotWidth, insetMeter, footprint)
+            == INSET_REPLACED;
         if (insetReplaced && strays(footprint, lot))
             withholdBody(params, random);
         else
@@ -173,12 +169,21 @@ InsetRepair Building::insetFootprint(std::vector<Ogre::Vector3>& footprint,
                                      const Ogre::Real& otherInset, WorkMeter* meter)
 {
     // Kept from building to building.
-    thread_local std::vector<Ogre::Real> distances;
     thread_local std::vector<Ogre::Vector3> lot;
+    lot = footprint;
+    return insetLot(lot, roadFacing, roadInset, otherInset, meter, footprint);
+}
+
+InsetRepair Building::insetLot(const std::vector<Ogre::Vector3>& lot, const std::vector<bool>& roadFacing,
+                               const Ogre::Real& roadInset, const Ogre::Real& otherInset, WorkMeter* meter,
+                               std::vector<Ogre::Vector3>& footprint)
+{
+    // Kept from building to building.
+    thread_local std::vector<Ogre::Real> distances;
     distances.resize(roadFacing.size());
     for (size_t i = 0; i < roadFacing.size(); ++i)
         distances[i] = roadFacing[i] ? roadInset : otherInset;
-    lot = footprint;
+    footprint = lot;
     if (!insetPolygon(distances, footprint, meter))
         footprint.clear();
     return repairInset(distances, lot, footprint, meter);

@@ -136,6 +136,10 @@ private:
     /// category changes; empty without a MaterialSet.
     static const std::vector<WallMaterial>& wallMaterials();
 
+    /// insetFootprint of lot, into footprint (a list apart from lot).
+    static InsetRepair insetLot(const std::vector<Ogre::Vector3>& lot, const std::vector<bool>& roadFacing,
+                                const Ogre::Real& roadInset, const Ogre::Real& otherInset, WorkMeter* meter,
+                                std::vector<Ogre::Vector3>& footprint);
     /// The two draws of a body: the height (into height) and the wall
     /// material row, returned.
     static WallMaterial drawHeightAndWall(const CellGenParams& params, CellRandom& random, Ogre::Real& height);

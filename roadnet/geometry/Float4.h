@@ -16,3 +16,9 @@ inline Float4 load4(const float* values)
     std::memcpy(&lanes, values, sizeof lanes);
     return lanes;
 }
+
+/// Each lane holding value.
+inline Float4 splat4(float value)
+{
+    return Float4{value, value, value, value};
+}

@@ -144,14 +144,13 @@ private:
         fillSides();
         const Box* const all = boxes.data();
         const size_t count = boxes.size();
-        const auto splat = [](float v) { return Float4{v, v, v, v}; };
         for (size_t i = 0; i + 1 < count; ++i)
         {
             const BoxGrid::Box& box = all[i].box;
-            const Float4 left = splat(box.left);
-            const Float4 right = splat(box.right);
-            const Float4 bottom = splat(box.bottom);
-            const Float4 top = splat(box.top);
+            const Float4 left = splat4(box.left);
+            const Float4 right = splat4(box.right);
+            const Float4 bottom = splat4(box.bottom);
+            const Float4 top = splat4(box.top);
             const std::int32_t g = std::int32_t(all[i].segment.group);
             const Mask4 group = {g, g, g, g};
             for (size_t j = i + 1; j < count; j += 4)
