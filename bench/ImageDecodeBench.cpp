@@ -5,9 +5,9 @@
 // takes, and a PNG of the largest texture that compresses to almost nothing.
 #include "bench/PeakMemory.h"
 
+#include "support/FileBytes.h"
 #include "support/HeadlessEngine.h"
 #include "support/ImageFiles.h"
-#include "world/images/ImageDecoding.h"
 #include "world/images/JpegDecoding.h"
 #include "world/properties/Validators.h"
 
@@ -16,32 +16,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
 {
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
-    return bytes.str();
-}
-
 const std::string badImages = std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/";
 const std::string textures = std::string(VELLUMAR_TEST_DATA_DIR) + "/../../Media/materials/textures/";
 
 /// Decodes file as the program decodes a texture; whether it was refused.
-bool decoded(std::string& file, Ogre::Image& image)
+bool decoded(const std::string& file, Ogre::Image& image)
 {
-    Ogre::MemoryDataStream stream(&file[0], file.size(), false, true);
     try
     {
-        decodeImage(stream, MAX_TEXTURE_SIDE, image);
+        decodeImageBytes(image, file, MAX_TEXTURE_SIDE);
         return true;
     }
     catch (const Ogre::Exception&)
@@ -88,16 +75,16 @@ std::string largestBlackPng()
 }
 } // namespace
 
-BENCHMARK_CAPTURE(ours, RefusedJpegDamaged, readFile(badImages + "jpeg-damaged/tex.jpg"))
+BENCHMARK_CAPTURE(ours, RefusedJpegDamaged, fileBytes(badImages + "jpeg-damaged/tex.jpg"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ours, RefusedPngDamaged, readFile(badImages + "png-damaged/hm.png"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ours, RefusedHdrTruncated, readFile(badImages + "hdr-truncated/hdr_trunc.hdr"))
+BENCHMARK_CAPTURE(ours, RefusedPngDamaged, fileBytes(badImages + "png-damaged/hm.png"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, RefusedHdrTruncated, fileBytes(badImages + "hdr-truncated/hdr_trunc.hdr"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ours, DefaultHeightmap, readFile(textures + "terrain1.png"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(engines, DefaultHeightmap, readFile(textures + "terrain1.png"), "png")
+BENCHMARK_CAPTURE(ours, DefaultHeightmap, fileBytes(textures + "terrain1.png"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engines, DefaultHeightmap, fileBytes(textures + "terrain1.png"), "png")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ours, DefaultTexture, readFile(textures + "terrain_texture1.jpg"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(engines, DefaultTexture, readFile(textures + "terrain_texture1.jpg"), "jpg")
+BENCHMARK_CAPTURE(ours, DefaultTexture, fileBytes(textures + "terrain_texture1.jpg"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engines, DefaultTexture, fileBytes(textures + "terrain_texture1.jpg"), "jpg")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, JpegOfTheMostScans, image_files::jpegOfScans(2048, 2048, MAX_JPEG_SCANS))
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "world/Terrain.h"
 
+#include "world/DisplayText.h"
 #include "world/properties/PropertyEnum.h"
 #include "world/properties/PropertyImage.h"
 #include "world/properties/PropertyReal.h"
@@ -23,7 +24,7 @@ std::function<void(const std::string& text, const wxString& caption)> showTerrai
 
 void showTerrainErrorBox(const std::string& text, const wxString& caption)
 {
-    wxMessageBox(wxString::FromUTF8(text.c_str()), caption, wxOK | wxICON_EXCLAMATION);
+    wxMessageBox(displayText(text), caption, wxOK | wxICON_EXCLAMATION);
 }
 
 namespace

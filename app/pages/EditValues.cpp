@@ -1,7 +1,5 @@
 #include "app/pages/EditValues.h"
 
-#include "world/properties/RangeMessage.h"
-
 #include <cmath>
 #include <limits>
 
@@ -25,9 +23,4 @@ float toReal32(double value)
 wxString invalidValueMessage(const wxString& name, const std::string& reason)
 {
     return "Invalid value entered for property '" + name + "'. " + wideText(reason);
-}
-
-std::string finiteNumberReason()
-{
-    return finiteNumberMessage();
 }

@@ -20,5 +20,3 @@ float toReal32(double value);
 /// The text of the "Validation Failed" box for a refused edit:
 /// "Invalid value entered for property '<name>'. <reason>".
 wxString invalidValueMessage(const wxString& name, const std::string& reason);
-/// The reason given for a real that is not finite as a 32-bit real.
-std::string finiteNumberReason();

@@ -4,6 +4,7 @@
 #include "app/pages/ValidationFailedBox.h"
 #include "world/WorldFrame.h"
 #include "world/WorldNode.h"
+#include "world/properties/RangeMessage.h"
 
 #include <wx/propgrid/advprops.h>
 
@@ -76,7 +77,7 @@ bool NodePropertyPage::moveToGridPosition()
     {
         if (!std::isfinite(value))
         {
-            showValidationFailed(invalidValueMessage(property->GetLabel(), finiteNumberReason()));
+            showValidationFailed(invalidValueMessage(property->GetLabel(), finiteNumberMessage()));
             return false;
         }
     }

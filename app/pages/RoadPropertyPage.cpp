@@ -6,6 +6,7 @@
 #include "world/RoadGenParams.h"
 #include "world/WorldFrame.h"
 #include "world/WorldRoad.h"
+#include "world/properties/RangeMessage.h"
 
 #include <cmath>
 #include <limits>
@@ -125,7 +126,7 @@ wxString RoadPropertyPage::readGrid(RoadGenParams& params) const
     if (!(drawSize > 0.5f))
         return "Invalid 'Segment Draw Size' value entered, a greater than 0.5 is required.";
     if (!std::isfinite(drawSize))
-        return invalidValueMessage(segmentDrawSize->GetLabel(), finiteNumberReason());
+        return invalidValueMessage(segmentDrawSize->GetLabel(), finiteNumberMessage());
     const float size = toReal32(GetPropertyValueAsDouble(sampleSize));
     const float width = toReal32(GetPropertyValueAsDouble(roadWidth));
     for (const auto& [property, value, bounds] : {std::make_tuple(sampleSize, size, sampleSizes),

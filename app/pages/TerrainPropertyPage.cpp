@@ -44,7 +44,7 @@ bool readsAsNumber(const Property& property, const std::string& text, std::strin
 {
     if (dynamic_cast<const PropertyReal*>(&property) && !isFiniteReal(text))
     {
-        message = finiteNumberReason();
+        message = finiteNumberMessage();
         return false;
     }
     std::uint64_t max = 0;

@@ -5,6 +5,7 @@
 #include "world/images/ImageDecoding.h"
 #include "world/images/JpegDecoding.h"
 
+#include "support/FileBytes.h"
 #include "support/HeadlessEngine.h"
 #include "support/ImageFiles.h"
 
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,23 +20,14 @@ using namespace image_files;
 
 namespace
 {
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    EXPECT_TRUE(file.good()) << path;
-    return bytes.str();
-}
-
 std::string caseFile(const std::string& name)
 {
-    return readFile(std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/" + name);
+    return fileBytes(std::string(VELLUMAR_TEST_DATA_DIR) + "/bad-images/" + name);
 }
 
 std::string mediaTexture(const std::string& name)
 {
-    return readFile(std::string(VELLUMAR_TEST_DATA_DIR) + "/../../Media/materials/textures/" + name);
+    return fileBytes(std::string(VELLUMAR_TEST_DATA_DIR) + "/../../Media/materials/textures/" + name);
 }
 
 /// Decodes file with the largest side a texture may have.

@@ -47,6 +47,15 @@ public:
         step();
     }
 
+    /// Reads the file's header: it tells whatever size it holds, and the
+    /// caller judges it.
+    ImageHeader readInfo()
+    {
+        png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        run([&] { png_read_info(png, info); });
+        return header();
+    }
+
     ImageHeader header() const
     {
         return {png_get_image_width(png, info), png_get_image_height(png, info), png_get_bit_depth(png, info) == 16};
@@ -81,18 +90,13 @@ private:
 ImageHeader readPngHeader(Ogre::DataStream& stream)
 {
     PngRead read(stream);
-    // The header tells whatever size it holds; the caller judges it.
-    png_set_user_limits(read.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    read.run([&] { png_read_info(read.png, read.info); });
-    return read.header();
+    return read.readInfo();
 }
 
 void decodePng(Ogre::DataStream& stream, unsigned maxSide, Ogre::Image& image)
 {
     PngRead read(stream);
-    png_set_user_limits(read.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    read.run([&] { png_read_info(read.png, read.info); });
-    const ImageHeader header = read.header();
+    const ImageHeader header = read.readInfo();
     checkImageSides(header, maxSide, pngSource);
 
     read.run([&] {
