@@ -290,12 +290,12 @@ public:
     /// computeBlockPolygon, to slav: one per node, two around the tip of a
     /// dead end.
     static void initBlockSlav(const NodeList& face, const RoadList& roads, SLAV& slav);
-    /// Draws how the inset of every face proceeds into the debug object
-    /// (nothing without one). Each step draws every vertex of its ring: the
-    /// steps drawn take their vertices from the budget's inset drawing, and
-    /// once it is spent (logged once) the drawing ends there. The search for
-    /// the faces takes its work from the budget's crossing meter.
-    void drawInsetDebug(CellBudget& budget);
+    /// Draws how the inset of every face (faces, with the roads along each)
+    /// proceeds into the debug object (nothing without one). Each step draws
+    /// every vertex of its ring: the steps drawn take their vertices from the
+    /// budget's inset drawing, and once it is spent (logged once) the drawing
+    /// ends there.
+    void drawInsetDebug(const NodeLists& faces, const std::vector<RoadList>& faceRoads, CellBudget& budget);
     /// Builds the buildings mesh and its entity N + "BuildsEnt" from the
     /// builder, replacing any of the same names, then deletes the builder and
     /// the blocks. Nothing without a builder.

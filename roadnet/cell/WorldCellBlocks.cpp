@@ -263,13 +263,10 @@ void WorldCell::initBlockSlav(const NodeList& face, const RoadList& roads, SLAV&
     }
 }
 
-void WorldCell::drawInsetDebug(CellBudget& budget)
+void WorldCell::drawInsetDebug(const NodeLists& faces, const std::vector<RoadList>& faceRoads, CellBudget& budget)
 {
     if (!debugObject)
         return;
-    NodeLists faces;
-    std::vector<RoadList> faceRoads;
-    extractCycles(graph, faces, nullptr, passLimit(graph), &faceRoads, &budget.crossingMeter());
     // The segments of step k under "tz/Hilite/Rainbow" followed by the digit
     // of k mod 6, the outlines under "tz/Default".
     std::vector<std::unique_ptr<DebugLines>> segments;

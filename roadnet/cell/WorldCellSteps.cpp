@@ -137,9 +137,10 @@ void WorldCell::buildDebugObject()
 {
     debugObject = new Ogre::ManualObject(name + "Debug");
     CellBudget budget(name, CellBudget::Serves::DEBUG_DRAWING);
-    NodeLists cycles;
-    extractCycles(graph, cycles, debugObject, passLimit(graph), nullptr, &budget.crossingMeter());
-    drawInsetDebug(budget);
+    NodeLists faces;
+    std::vector<RoadList> faceRoads;
+    extractCycles(graph, faces, debugObject, passLimit(graph), &faceRoads, &budget.crossingMeter());
+    drawInsetDebug(faces, faceRoads, budget);
     drawBlocksDebug();
     sceneNode->attachObject(debugObject);
 }
