@@ -24,6 +24,7 @@
 #include "roadnet/scene/GeometryArena.h"
 #include "roadnet/scene/SpareMeshBuffers.h"
 #include "support/LogCapture.h"
+#include "tests/roadnet/TinyRecords.h"
 #include "tests/world/EditedWorld.h"
 #include "world/ViewMode.h"
 
@@ -89,33 +90,6 @@ CellGenParams tinyBlocksRecord()
     params.pavementWidth = 0.2f;
     params.lotWidth = CellGenParams::MIN_LENGTH;
     params.lotDepth = CellGenParams::MIN_LENGTH;
-    return params;
-}
-
-/// The record of a cell two thousand kilometres wide: segments, snap radius
-/// and lots of half a metre, the least the cell page accepts, in a straight
-/// grid. Each snap query there weighs the roads around a node a million
-/// metres from the origin.
-CellGenParams tinyRecord()
-{
-    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
-    params.segmentSize = CellGenParams::MIN_LENGTH;
-    params.segmentDeviance = 0.0f;
-    params.aspect = 1.0f;
-    params.snapSize = CellGenParams::MIN_LENGTH;
-    params.lotWidth = CellGenParams::MIN_LENGTH;
-    params.lotDepth = CellGenParams::MIN_LENGTH;
-    params.lotDeviance = 0.0f;
-    return params;
-}
-
-/// tinyRecord whose segments along the second axis reach a million times as
-/// far: they run across the cell to its boundary, half a metre apart, and
-/// each snap query weighs the roads of the whole cell.
-CellGenParams farAspectRecord()
-{
-    CellGenParams params = tinyRecord();
-    params.aspect = CellGenParams::MAX_MAGNITUDE;
     return params;
 }
 
@@ -523,7 +497,9 @@ void registerAll()
         once("Cell/TinyBlocks/7800" + suffix, record(tinyBlocksRecord()), 7800.0f, false);
         // A cell of 1,998 km off the terrain (its roads straight, as roads
         // off the terrain are) with the tiny record, and the largest cell
-        // with that record's segments a million times as long one way.
+        // with that record's segments a million times as long one way. Each
+        // snap query of the first weighs the roads around a node a million
+        // metres from the origin.
         once("Cell/HugeTinyRecord/1998000" + suffix, record(tinyRecord()), 1998000.0f, false, 1998000.0f);
         once("Cell/TinyFarAspect/7900" + suffix, record(farAspectRecord()), 7900.0f, false);
     }

@@ -20,10 +20,6 @@
 unsigned WorldRoad::nameCounter = 0;
 RoadGenParams WorldRoad::defaultGenParams;
 
-namespace
-{
-}
-
 WorldRoad::WorldRoad(WorldNode* src, WorldNode* dst, RoadGraph* plotGraph, RoadGraph* roadGraph,
                      Ogre::SceneManager* sceneManager)
     : WorldRoad(src, dst, plotGraph, roadGraph, sceneManager, defaultGenParams)

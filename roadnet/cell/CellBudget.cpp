@@ -13,4 +13,3 @@ void CellBudget::logReached(const Cap& cap) const
         log->logMessage("Cell " + cellName + ": work budget reached at " + std::to_string(cap.limit) + " "
                         + cap.what + "; " + (drawing ? DRAWING_CUT : CITY_KEPT));
 }
-

@@ -2,13 +2,13 @@
 #include "roadnet/cell/WorldCell.h"
 
 #include "roadnet/cell/CellBudget.h"
-#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/cell/CellRandom.h"
 #include "roadnet/graph/JunctionReader.h"
 #include "roadnet/graph/PrimaryRoadInterface.h"
 #include "roadnet/graph/SimpleNode.h"
 #include "roadnet/graph/SimpleRoad.h"
 #include "roadnet/memory/ReadAhead.h"
+#include "roadnet/scene/CustomGroup.h"
 #include "roadnet/scene/ExportDoc.h"
 #include "roadnet/scene/MaterialSet.h"
 #include "roadnet/scene/MeshBuilder.h"
@@ -22,7 +22,6 @@
 
 namespace
 {
-
 /// The first material of a category; null when there is no material set or
 /// the category is empty (the mesh then shows the engine's default).
 const Ogre::Material* firstMaterial(const std::string& category)

@@ -432,9 +432,6 @@ bool RoadGraph::hasCrossing(const RoadGraph& graph, Vertex u, Vertex v)
 int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& target,
     Real snapRadius, Vector3& point, Vertex& node, Edge& road, std::size_t* visited)
 {
-    std::size_t uncounted = 0;
-    std::size_t& looked = visited != nullptr ? *visited : uncounted;
-    looked = 0;
     const Vector2 start = position(graph, from);
     // Kept from query to query: growth makes thousands of them.
     thread_local std::vector<NearbyRoad> secondaryRoads, primaryRoads;
@@ -444,7 +441,7 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
     secondaryVertices.clear();
     primaryVertices.clear();
     collectNearby(graph, start, target, snapRadius, secondaryRoads, primaryRoads,
-        secondaryVertices, primaryVertices, &looked);
+        secondaryVertices, primaryVertices, visited);
     const NearbyBox box(start, target, snapRadius);
 
     // Whether the road from `from` to end (the node endVertex, or a point on
@@ -457,7 +454,7 @@ int RoadGraph::snapNewRoad(const RoadGraph& graph, Vertex from, const Vector2& t
         // An end snapped beyond the box: the roads near the new road itself.
         thread_local std::vector<NearbyRoad> beyond;
         beyond.clear();
-        collectNearbyRoads(graph, start, end, 0, beyond, &looked);
+        collectNearbyRoads(graph, start, end, 0, beyond, visited);
         return newRoadCrosses(graph, from, endVertex, end, endingSlot, beyond);
     };
     const auto reaches = [&](Vertex v) { return !crosses(v, position(graph, v), nullptr); };

@@ -150,9 +150,9 @@ public:
     /// roads (see collectNearby): a node must not move once a query has seen
     /// its roads.
     ///
-    /// visited, when given, is set to what the query's searches for nearby
-    /// roads visited (see collectNearby): its cost grows with it, and the
-    /// roads it weighs are among them.
+    /// visited, when given, is raised by what the query's searches for
+    /// nearby roads visited (see collectNearby): its cost grows with it, and
+    /// the roads it weighs are among them.
     static int snapNewRoad(const RoadGraph& graph, Vertex from, const Ogre::Vector2& target,
         Ogre::Real snapRadius, Ogre::Vector3& point, Vertex& node, Edge& road,
         std::size_t* visited = nullptr);

@@ -9,6 +9,7 @@
 #include "roadnet/cell/WorldCell.h"
 
 #include "CellFixture.h"
+#include "TinyRecords.h"
 #include "support/HeadlessEngine.h"
 #include "support/LogCapture.h"
 
@@ -296,16 +297,8 @@ TEST_F(SquareCellTest, SegmentsStretchedAcrossTheLargestCellStopAtWhatTheirSnapQ
     GTEST_SKIP() << "two hundred million visits take minutes under the sanitizers; the budget's own tests run "
                     "there";
 #endif
-    CellGenParams params = WorldCell::presetGenParams(CellGenParams::MANHATTAN);
-    params.segmentSize = CellGenParams::MIN_LENGTH;
-    params.segmentDeviance = 0.0f;
-    params.aspect = CellGenParams::MAX_MAGNITUDE;
-    params.snapSize = CellGenParams::MIN_LENGTH;
-    params.lotWidth = CellGenParams::MIN_LENGTH;
-    params.lotDepth = CellGenParams::MIN_LENGTH;
-    params.lotDeviance = 0.0f;
     LogCapture log;
-    WorldCell& cell = squareCell(7900, params);
+    WorldCell& cell = squareCell(7900, farAspectRecord());
     cell.updateRoads();
     EXPECT_EQ(log.count(reachedLine(cell.getName(), CellBudget::MAX_SNAP_VISITS, CellBudget::SNAP_VISITS),
                         Ogre::LML_NORMAL),

@@ -5,8 +5,9 @@
 
 #include "document/WorldDocumentIO.h"
 #include "roadnet/cell/Building.h"
-#include "roadnet/scene/ExportDoc.h"
 #include "roadnet/cell/WorldCell.h"
+#include "roadnet/scene/CustomGroup.h"
+#include "roadnet/scene/ExportDoc.h"
 #include "world/Tool.h"
 #include "world/WorldNode.h"
 #include "world/WorldRoad.h"
@@ -507,7 +508,7 @@ TEST_F(ViewEditingTest, AnEditTakesTheMeshesOfWhatItDeletesOutOfTheEngineAndNoOt
     {
         EXPECT_TRUE(meshes.at(left + kind).expired()) << kind;
         EXPECT_FALSE(meshes.at(right + kind).expired()) << kind;
-        EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(right + kind, "custom")) << kind;
+        EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(right + kind, customGroup)) << kind;
     }
 }
 
